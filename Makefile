@@ -1,0 +1,48 @@
+# Vendle: `make run` and `make test` do every step on a fresh Debian machine.
+BUILD_DIR := build
+TEST_DIR := build-test
+FUZZ_DIR := build-fuzz
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+# Tests, benchmarks and fuzzing only ever talk to loopback.
+export VENDLE_DISCOVERY_BROADCAST := 127.255.255.255
+
+.PHONY: deps build run test bench fuzz clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVENDLE_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/vendle $(ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENDLE_SANITIZE=ON -DVENDLE_BENCH=OFF
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+bench: build
+	@mkdir -p $(BUILD_DIR)/bench
+	@set -e; for program in $(BUILD_DIR)/bench/*; do \
+	  case "$$program" in *.json) continue;; esac; \
+	  [ -x "$$program" ] || continue; \
+	  echo "== $$program"; \
+	  "$$program" --benchmark_out="$$program.json" --benchmark_out_format=json; \
+	done
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENDLE_FUZZ=ON -DVENDLE_TESTS=OFF -DVENDLE_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@set -e; for target in $(FUZZ_DIR)/fuzz/*; do \
+	  [ -x "$$target" ] || continue; \
+	  echo "== $$target"; \
+	  "$$target" -max_total_time=60 -rss_limit_mb=2048; \
+	done
+
+clean:
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(FUZZ_DIR)

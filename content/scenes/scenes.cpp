@@ -1,0 +1,11 @@
+#include "content/scenes/scenes.h"
+
+#include "engine/core/world.h"
+
+namespace content {
+
+void RegisterScenes(engine::World& world) {
+  world.scenes().Register("Sandbox", BuildSandbox, 0);
+}
+
+}  // namespace content

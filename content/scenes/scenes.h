@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace content {
+
+/// Registers every scene by name (and build index where it has one).
+void RegisterScenes(engine::World& world);
+
+void BuildSandbox(engine::World& world);
+
+}  // namespace content

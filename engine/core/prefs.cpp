@@ -1,0 +1,73 @@
+#include "engine/core/prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { Load(); }
+
+void Prefs::Load() {
+  auto text = ReadWholeFile(file_);
+  if (!text) return;
+  nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!document.is_object()) {
+    log_.Warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences");
+    return;
+  }
+  for (auto& [key, value] : document.items()) {
+    if (value.is_string()) {
+      values_[key] = value.get<std::string>();
+    } else if (value.is_number()) {
+      values_[key] = value.get<float>();
+    }
+  }
+}
+
+void Prefs::Save() {
+  nlohmann::json document = nlohmann::json::object();
+  for (auto& [key, value] : values_) {
+    if (auto* text = std::get_if<std::string>(&value)) {
+      document[key] = *text;
+    } else {
+      document[key] = std::get<float>(value);
+    }
+  }
+  if (!WriteWholeFileAtomically(file_, document.dump(2))) {
+    log_.Error("Could not write preferences to " + file_.string());
+  }
+}
+
+bool Prefs::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* text = std::get_if<std::string>(&it->second);
+  return text ? *text : fallback;
+}
+
+float Prefs::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  auto* number = std::get_if<float>(&it->second);
+  return number ? *number : fallback;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  Save();
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  values_[key] = value;
+  Save();
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) Save();
+}
+
+}  // namespace engine

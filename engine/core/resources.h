@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+/// A template: a named builder that fills a fresh root object with components and children.
+struct Prefab {
+  std::string path;  // "Level Prefabs/Crate"; also the network asset id
+  std::string name;  // the last part of the path
+  std::function<void(GameObject& root)> build;
+};
+
+/// The World's templates, by path.
+class Resources {
+ public:
+  /// Registers (or replaces) the template at `path`; returns it.
+  const Prefab& Register(std::string path, std::function<void(GameObject& root)> build);
+  /// The template at `path`, or nullptr.
+  const Prefab* Load(std::string_view path) const;
+  /// Every template directly or indirectly below `folder`, ordered by path.
+  std::vector<const Prefab*> LoadAll(std::string_view folder) const;
+
+ private:
+  std::map<std::string, Prefab, std::less<>> prefabs_;  // node-stable: callers keep pointers
+};
+
+}  // namespace engine

@@ -1,0 +1,445 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/data_folder.h"
+
+namespace engine {
+
+namespace {
+thread_local World* current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+constexpr int kMaxDestroyRounds = 16;
+}  // namespace
+
+World::World(WorldSettings settings)
+    : settings_(std::move(settings)),
+      dataFolder_(settings_.dataFolder.empty() ? DefaultDataFolder() : settings_.dataFolder),
+      random_(settings_.randomSeed) {
+  log_.prefix = settings_.logPrefix;
+  log_.echo = settings_.echoLog;
+  if (!current) current = this;
+}
+
+World::~World() {
+  Scope scope(*this);
+  std::vector<GameObject*> all(roots_.begin(), roots_.end());
+  DestroyNow(all, {});
+  for (SequenceSlot& slot : sequences_) slot.handle.destroy();
+  sequences_.clear();
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  if (current == this) current = nullptr;
+}
+
+World& World::Current() { return *current; }
+bool World::HasCurrent() { return current != nullptr; }
+
+World::Scope::Scope(World& world) : previous_(current) { current = &world; }
+World::Scope::~Scope() { current = previous_; }
+
+Prefs& World::prefs() {
+  if (!prefs_) prefs_ = std::make_unique<Prefs>(dataFolder_ / "prefs.json", log_);
+  return *prefs_;
+}
+
+// ---- objects -------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent) {
+    object.transform_->parent_ = parent;
+    parent->children_.push_back(object.transform_);
+    object.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+  } else {
+    roots_.push_back(&object);
+  }
+  return object;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
+  Scope scope(*this);
+  GameObject* root = nullptr;
+  Build([&] {
+    root = &CreateObject(prefab.name + "(Clone)", parent);
+    root->prefab_ = &prefab;
+    prefab.build(*root);
+  });
+  return *root;
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                               Transform* parent) {
+  Scope scope(*this);
+  GameObject* root = nullptr;
+  Build([&] {
+    root = &CreateObject(prefab.name + "(Clone)", parent);
+    root->prefab_ = &prefab;
+    prefab.build(*root);
+    root->transform().SetPositionAndRotation(position, rotation);
+  });
+  return *root;
+}
+
+void World::RegisterComponent(Component& component, uint8_t hooks) {
+  if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
+  if (hooks & kHookUpdate) updaters_.push_back(&component);
+  if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
+  pendingStart_.push_back(&component);
+  Refresh(component);
+}
+
+void World::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  std::vector<Ref<Component>> waking;
+  waking.swap(pendingAwake_);
+  for (Ref<Component>& ref : waking) {
+    if (Component* component = ref.get()) {
+      component->pendingAwake_ = false;
+      Refresh(*component);
+    }
+  }
+}
+
+// Brings a component's hooks in line with its enabled flag and its object's activity:
+// Awake once the object is active, then OnEnable / OnDisable on every change.
+void World::Refresh(Component& component) {
+  GameObject& object = *component.gameObject_;
+  if (component.dead_ || &component == object.transform_) return;
+  Scope scope(*this);
+  if (object.activeInHierarchy_ && !component.awoken_) {
+    if (buildDepth_ > 0) {
+      if (!component.pendingAwake_) {
+        component.pendingAwake_ = true;
+        pendingAwake_.emplace_back(&component);
+      }
+      return;
+    }
+    component.awoken_ = true;
+    component.Awake();
+  }
+  bool shouldRun = component.awoken_ && component.enabled_ && object.activeInHierarchy_ &&
+                   !component.dead_;
+  if (shouldRun == component.activeAndEnabled_) return;
+  component.activeAndEnabled_ = shouldRun;
+  if (shouldRun) {
+    component.OnEnable();
+  } else {
+    CancelSequences(component);
+    component.OnDisable();
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform().root()->gameObject();
+  root.survivesLoads_ = true;
+}
+
+// ---- destruction -----------------------------------------------------------------------
+
+void World::RequestDestroy(GameObject& object) {
+  object.destroyRequested_ = true;
+  for (Transform* child : object.transform().children()) RequestDestroy(child->gameObject());
+}
+
+void World::Destroy(GameObject& object, float delay) {
+  if (delay <= 0) RequestDestroy(object);
+  pendingDestroys_.push_back({Ref<Object>(&object), true, time_.time + std::max(0.0f, delay)});
+}
+
+void World::Destroy(Component& component, float delay) {
+  if (&component == component.gameObject_->transform_) {
+    log_.Error("Can't destroy Transform component of '" + component.name() + "'");
+    return;
+  }
+  if (delay <= 0) component.destroyRequested_ = true;
+  pendingDestroys_.push_back({Ref<Object>(&component), false, time_.time + std::max(0.0f, delay)});
+}
+
+void World::RunDueDestroys() {
+  for (int round = 0; round < kMaxDestroyRounds && !pendingDestroys_.empty(); ++round) {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    std::erase_if(pendingDestroys_, [&](const PendingDestroy& pending) {
+      Object* target = pending.target.get();
+      if (!target) return true;
+      if (pending.dueTime > time_.time + kTimeEpsilon) return false;
+      if (pending.isObject) {
+        objects.push_back(static_cast<GameObject*>(target));
+      } else {
+        components.push_back(static_cast<Component*>(target));
+      }
+      return true;
+    });
+    if (objects.empty() && components.empty()) return;
+    DestroyNow(std::move(objects), std::move(components));
+  }
+}
+
+// Runs OnDisable and OnDestroy for the objects (with their children) and the components,
+// then frees them.
+void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components) {
+  Scope scope(*this);
+  std::vector<GameObject*> doomed;
+  auto collect = [&](auto& self, GameObject& object) -> void {
+    if (object.dead_) return;
+    object.dead_ = true;
+    object.destroyRequested_ = true;
+    doomed.push_back(&object);
+    for (Transform* child : object.transform().children()) self(self, child->gameObject());
+  };
+  for (GameObject* object : objects) collect(collect, *object);
+
+  std::vector<Component*> ending;
+  for (GameObject* object : doomed) {
+    for (auto& component : object->components_) ending.push_back(component.get());
+  }
+  for (Component* component : components) {
+    if (component->dead_ || component->gameObject_->dead_) continue;
+    ending.push_back(component);
+    deadComponents_.push_back(component);
+  }
+  for (Component* component : ending) {
+    if (component->dead_) continue;
+    if (component->activeAndEnabled_) {
+      component->activeAndEnabled_ = false;
+      CancelSequences(*component);
+      component->OnDisable();
+    }
+  }
+  for (Component* component : ending) {
+    if (component->dead_) continue;
+    component->dead_ = true;
+    component->destroyRequested_ = true;
+    if (component->awoken_ && component != component->gameObject_->transform_) {
+      component->OnDestroy();
+    }
+  }
+  sweepNeeded_ = true;
+  Sweep();
+}
+
+void World::Sweep() {
+  if (!sweepNeeded_) return;
+  sweepNeeded_ = false;
+  auto dead = [](Component* component) { return component->dead_; };
+  std::erase_if(fixedUpdaters_, dead);
+  std::erase_if(updaters_, dead);
+  std::erase_if(lateUpdaters_, dead);
+  std::erase_if(pendingStart_, dead);
+  SweepSequences();
+
+  for (Component* component : deadComponents_) {
+    auto& list = component->gameObject_->components_;
+    std::erase_if(list, [component](auto& owned) { return owned.get() == component; });
+  }
+  deadComponents_.clear();
+
+  for (auto& object : objects_) {
+    if (!object->dead_) continue;
+    Transform* parent = object->transform_->parent_;
+    if (parent && !parent->gameObject().dead_) std::erase(parent->children_, object->transform_);
+  }
+  std::erase_if(roots_, [](GameObject* root) { return root->dead_; });
+  std::erase_if(objects_, [](auto& object) { return object->dead_; });
+}
+
+// ---- scenes ---------------------------------------------------------------------------
+
+void World::LoadPendingScene() {
+  if (auto index = std::exchange(scenes_.pendingUnknownIndex_, std::nullopt); index && !scenes_.pending_) {
+    log_.Error("Scene with build index " + std::to_string(*index) +
+               " couldn't be loaded because it is not in the build list");
+    return;
+  }
+  std::string name = *scenes_.pending_;
+  scenes_.pending_.reset();
+  auto entry = scenes_.builders_.find(name);
+  if (entry == scenes_.builders_.end()) {
+    log_.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+    return;
+  }
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading();
+
+  std::vector<GameObject*> leaving;
+  for (GameObject* root : roots_) {
+    if (!root->survivesLoads_) leaving.push_back(root);
+  }
+  DestroyNow(leaving, {});
+
+  scenes_.active_ = Scene{name, entry->second.buildIndex};
+  SceneBuilder builder = entry->second.builder;  // a copy: the builder may register scenes
+  Build([&] { builder(*this); });
+
+  Scene loaded = scenes_.active_;
+  std::vector<Component*> listeners;
+  for (GameObject* root : roots_) {
+    for (Component* component : root->GetComponentsInChildren<Component>()) {
+      listeners.push_back(component);
+    }
+  }
+  for (Component* component : listeners) {
+    if (component->activeAndEnabled_ && !component->dead_) component->OnSceneLoaded(loaded);
+  }
+}
+
+// ---- the frame ------------------------------------------------------------------------
+
+void World::Tick(float frameSeconds) {
+  Scope scope(*this);
+  ++time_.frameCount;
+  if (scenes_.loadPending()) LoadPendingScene();
+
+  float frame = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
+  time_.unscaledDeltaTime = frame;
+  time_.unscaledTime += frame;
+  time_.deltaTime = frame * std::max(0.0f, time_.timeScale);
+  time_.time += time_.deltaTime;
+  accumulator_ += time_.deltaTime;
+
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkReceive();
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  RunUpdates(updaters_, &Component::Update);
+  RunSequences();
+  RunUpdates(lateUpdaters_, &Component::LateUpdate);
+  RunDueDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkSend();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+}
+
+void World::RunStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> waiting;
+  waiting.swap(pendingStart_);
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    Component* component = waiting[i];
+    if (component->dead_) continue;
+    if (!component->activeAndEnabled_) {
+      pendingStart_.push_back(component);
+      continue;
+    }
+    component->started_ = true;
+    component->Start();
+  }
+}
+
+void World::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()) {
+  // Components added during the loop wait for the next frame (they have not started).
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* component = list[i];
+    if (component->activeAndEnabled_ && component->started_) (component->*hook)();
+  }
+}
+
+void World::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0) return;
+  float frameDelta = time_.deltaTime;
+  while (accumulator_ + kTimeEpsilon >= step) {
+    accumulator_ -= step;
+    time_.inFixedStep = true;
+    time_.deltaTime = static_cast<float>(step);
+    RunUpdates(fixedUpdaters_, &Component::FixedUpdate);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(static_cast<float>(step));
+    time_.fixedTime += step;
+    time_.inFixedStep = false;
+  }
+  time_.deltaTime = frameDelta;
+}
+
+// ---- sequences ------------------------------------------------------------------------
+
+SequenceId World::AddSequence(Component& owner, Sequence sequence) {
+  if (!owner.activeAndEnabled_) {
+    log_.Warning("Sequence couldn't be started because '" + owner.name() + "' is inactive");
+    return 0;
+  }
+  Sequence::Handle handle = sequence.Release();
+  if (!handle) return 0;
+  handle.promise().world = this;
+  SequenceId id = nextSequenceId_++;
+  sequences_.push_back({id, &owner, handle, false});
+  ResumeSlot(sequences_.size() - 1);
+  return id;
+}
+
+void World::ResumeSlot(size_t index) {
+  Sequence::Handle handle = sequences_[index].handle;
+  ++resumeDepth_;
+  handle.resume();
+  --resumeDepth_;
+  if (handle.done()) sequences_[index].cancelled = true;
+}
+
+void World::RunSequences() {
+  const size_t count = sequences_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (sequences_[i].cancelled) continue;
+    const Sequence::promise_type& promise = sequences_[i].handle.promise();
+    if (time_.frameCount < promise.resumeAtFrame) continue;
+    if (time_.time + kTimeEpsilon < promise.resumeAtTime) continue;
+    ResumeSlot(i);
+  }
+  SweepSequences();
+}
+
+void World::CancelSequences(const Component& owner, SequenceId only) {
+  for (SequenceSlot& slot : sequences_) {
+    if (slot.owner == &owner && (only == 0 || slot.id == only)) slot.cancelled = true;
+  }
+}
+
+void World::SweepSequences() {
+  if (resumeDepth_ > 0) return;
+  std::erase_if(sequences_, [](SequenceSlot& slot) {
+    if (!slot.cancelled) return false;
+    slot.handle.destroy();
+    return true;
+  });
+}
+
+// ---- lookups --------------------------------------------------------------------------
+
+namespace {
+template <class Match>
+GameObject* FindFirst(GameObject& object, const Match& match) {
+  if (!object.activeInHierarchy()) return nullptr;
+  if (match(object)) return &object;
+  for (Transform* child : object.transform().children()) {
+    if (GameObject* found = FindFirst(child->gameObject(), match)) return found;
+  }
+  return nullptr;
+}
+template <class Match>
+void FindEvery(GameObject& object, const Match& match, std::vector<GameObject*>& found) {
+  if (!object.activeInHierarchy()) return;
+  if (match(object)) found.push_back(&object);
+  for (Transform* child : object.transform().children()) FindEvery(child->gameObject(), match, found);
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view name) const {
+  auto match = [name](const GameObject& object) { return object.name == name && !object.dead_; };
+  for (GameObject* root : roots_) {
+    if (GameObject* found = FindFirst(*root, match)) return found;
+  }
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  auto found = FindGameObjectsWithTag(tag);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  auto match = [tag](const GameObject& object) { return object.tag == tag && !object.dead_; };
+  for (GameObject* root : roots_) FindEvery(*root, match, found);
+  return found;
+}
+
+}  // namespace engine
