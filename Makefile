@@ -14,7 +14,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVENDLE_TESTS=OFF
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DVENDLE_TESTS=OFF -DVENDLE_BENCH=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build

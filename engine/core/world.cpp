@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 thread_local World* current = nullptr;
-constexpr double kTimeEpsilon = 1e-9;
+// Frames last milliseconds; this only absorbs float rounding of the step lengths (0.02f < 0.02).
+constexpr double kTimeEpsilon = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
 }  // namespace
 
