@@ -1,0 +1,84 @@
+#include "game/levels/level_manager.h"
+
+#include "engine/core/world.h"
+
+namespace vendle {
+
+namespace {
+
+constexpr float kAdSpacingSeconds = 30;
+
+struct LevelManagerStatics {
+  engine::Ref<LevelManager> instance;
+  // What the catalogue accessors hand out while no instance exists.
+  std::vector<LevelInfo> noLevels;
+};
+
+LevelManagerStatics& Statics() { return engine::PerWorld<LevelManagerStatics>::Get(); }
+
+}  // namespace
+
+LevelManager* LevelManager::Instance() { return Statics().instance.get(); }
+
+LevelInfo LevelManager::Level() {
+  LevelManager* instance = Instance();
+  return instance ? instance->level : LevelInfo{};
+}
+
+void LevelManager::SetLevel(const LevelInfo& info) {
+  if (LevelManager* instance = Instance()) instance->level = info;
+}
+
+std::vector<LevelInfo>& LevelManager::Levels() {
+  LevelManager* instance = Instance();
+  if (instance) return instance->levels;
+  Statics().noLevels.clear();
+  return Statics().noLevels;
+}
+
+std::vector<LevelInfo>& LevelManager::Arenas() {
+  LevelManager* instance = Instance();
+  if (instance) return instance->arenas;
+  Statics().noLevels.clear();
+  return Statics().noLevels;
+}
+
+int LevelManager::LevelIndex() {
+  LevelManager* instance = Instance();
+  if (!instance) return -1;
+  for (size_t i = 0; i < instance->levels.size(); ++i) {
+    if (instance->levels[i] == instance->level) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool LevelManager::HasLevelOffset(int offset) {
+  int target = LevelIndex() + offset;
+  return target >= 0 && target < static_cast<int>(Levels().size());
+}
+
+LevelInfo LevelManager::GetLevelOffset(int offset) {
+  if (!HasLevelOffset(offset)) return {};
+  return Levels()[LevelIndex() + offset];
+}
+
+std::string LevelManager::BestTimeKey(int index) { return "lvl" + std::to_string(index); }
+
+void LevelManager::AdShown() { adDelay += kAdSpacingSeconds; }
+
+void LevelManager::Awake() {
+  LevelManager* existing = Instance();
+  if (existing && existing != this) {
+    world().Destroy(gameObject());
+    return;
+  }
+  Statics().instance.Reset(this);
+  world().DontDestroyOnLoad(transform().root()->gameObject());
+}
+
+void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
+  if (Instance() != this) return;  // a duplicate waiting for its removal
+  startTime = static_cast<float>(world().time().time);
+}
+
+}  // namespace vendle
