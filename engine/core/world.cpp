@@ -59,25 +59,23 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
-  Scope scope(*this);
-  GameObject* root = nullptr;
-  Build([&] {
-    root = &CreateObject(prefab.name + "(Clone)", parent);
-    root->prefab_ = &prefab;
-    prefab.build(*root);
-  });
-  return *root;
+  return InstantiateAt(prefab, parent, nullptr);
 }
 
 GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
                                Transform* parent) {
+  Pose pose{position, rotation};
+  return InstantiateAt(prefab, parent, &pose);
+}
+
+GameObject& World::InstantiateAt(const Prefab& prefab, Transform* parent, const Pose* pose) {
   Scope scope(*this);
   GameObject* root = nullptr;
   Build([&] {
     root = &CreateObject(prefab.name + "(Clone)", parent);
     root->prefab_ = &prefab;
     prefab.build(*root);
-    root->transform().SetPositionAndRotation(position, rotation);
+    if (pose) root->transform().SetPositionAndRotation(pose->position, pose->rotation);
   });
   return *root;
 }

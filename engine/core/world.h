@@ -196,6 +196,11 @@ class World {
     double dueTime;
   };
 
+  struct Pose {
+    Vec3 position;
+    float rotation;
+  };
+  GameObject& InstantiateAt(const Prefab& prefab, Transform* parent, const Pose* pose);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   void RegisterComponent(Component& component, uint8_t hooks);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ using engine::World;
 
 class Plain : public Component {};
 
-engine::WorldSettings Quiet() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
+using testing_support::Quiet;
 
 TEST(Destroy, RefReadsEmptyOnceTheObjectIsGoneAtTheEndOfTheFrame) {
   World world(Quiet());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ class Recorder : public Component {
 
 class Plain : public Component {};
 
-engine::WorldSettings Quiet() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
+using testing_support::Quiet;
 
 TEST(Lifecycle, FirstFrameRunsHooksInFrameOrder) {
   std::vector<std::string> log;  // outlives the World, whose end still calls hooks

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ class SceneListener : public Component {
   size_t objectsWhenAsked = 0;
 };
 
-engine::WorldSettings Quiet() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
+using testing_support::Quiet;
 
 void RegisterTwoScenes(World& world) {
   world.scenes().Register("Menu", [](World& w) { w.CreateObject("Title"); }, 0);

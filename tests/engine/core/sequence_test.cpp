@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ class Steps : public Component {
   std::vector<uint64_t> marks;
 };
 
-engine::WorldSettings Quiet() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
+using testing_support::Quiet;
 
 TEST(Sequences, RunAtOnceUpToTheFirstWait) {
   World world(Quiet());

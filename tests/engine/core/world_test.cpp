@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ class Registers : public Component {
   int seenCount = 0;
 };
 
-engine::WorldSettings Quiet(uint32_t seed = 1) {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  settings.randomSeed = seed;
-  return settings;
-}
+using testing_support::Quiet;
 
 TEST(Worlds, TwoWorldsSideBySideShareNothing) {
   World host(Quiet()), client(Quiet());
