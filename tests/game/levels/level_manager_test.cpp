@@ -2,18 +2,14 @@
 
 #include "engine/core/world.h"
 #include "game/levels/level_manager.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
 using engine::World;
 using vendle::LevelInfo;
+using testing_support::Quiet;
 using vendle::LevelManager;
-
-engine::WorldSettings Quiet() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 const LevelInfo kA{"Level A", false, false};
 const LevelInfo kB{"Level B", false, true};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace vendle {
+
+/// A respawn location of a level. Its fields live on the server's copy, where the respawn
+/// reads them.
+class Spawnpoint final : public engine::Component {
+ public:
+  bool active = true;
+  int team = 0;
+  int priority = 0;
+  /// Turns itself active when a figure walks into its trigger area.
+  bool activateWithTrigger = false;
+
+  /// The spawn point a player of `team` respawns at: the active one of that team with the
+  /// highest priority, the later in `candidates` among equals; nullptr when none serves.
+  static Spawnpoint* Choose(const std::vector<Spawnpoint*>& candidates, int team);
+};
+
+}  // namespace vendle
