@@ -1,0 +1,44 @@
+#include "game/player/player_input.h"
+
+#include <cmath>
+
+namespace vendle {
+
+namespace {
+
+constexpr float kSprintDeflection = 0.5f;
+constexpr float kLimpBelow = -0.8f;
+constexpr float kJumpAbove = 0.8f;
+constexpr float kWalkGain = 3;
+
+bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right) {
+  PlayerInput read;
+  read.input = left.x;
+  read.mouse = {right.x, right.y, 0};
+  bool aiming = right.Length() != 0;
+  read.leftArm = aiming;
+  read.rightArm = aiming;
+  read.use = aiming;
+  read.sprint = left.Length() > kSprintDeflection;
+  read.ragdoll = left.y < kLimpBelow;
+  return read;
+}
+
+bool AsksForJump(engine::Vec2 left) { return left.y > kJumpAbove; }
+
+float ControllerInput(float input) { return engine::math::Clamp(kWalkGain * input, -1, 1); }
+
+bool SyncState::IsFinite() const {
+  if (!Finite(position) || !Finite(inputs.mouse) || !std::isfinite(inputs.input)) return false;
+  if (!limbAngles) return true;
+  for (float angle : *limbAngles) {
+    if (!std::isfinite(angle)) return false;
+  }
+  return true;
+}
+
+}  // namespace vendle

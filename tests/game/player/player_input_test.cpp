@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/player/player_input.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using vendle::PlayerInput;
+using vendle::ReadPlayerInput;
+
+TEST(PlayerInput, SticksMapToTheSyncedInputs) {
+  struct Case {
+    Vec2 left, right;
+    PlayerInput expected;
+  };
+  const Case cases[] = {
+      {{0, 0}, {0, 0}, {}},
+      {{0.34f, 0}, {0, 0}, {{}, 0.34f}},
+      {{0.5f, 0}, {0, 0}, {{}, 0.5f}},                               // exactly half: no sprint
+      {{0.51f, 0}, {0, 0}, {{}, 0.51f, false, false, true}},
+      {{0, -0.81f}, {0, 0}, {{}, 0, false, false, true, true}},     // limp (and over half)
+      {{0, -0.8f}, {0, 0}, {{}, 0, false, false, true, false}},
+      {{0, 0}, {0.01f, 0}, {{0.01f, 0, 0}, 0, true, true, false, false, true}},
+      {{0, 0}, {-0.6f, 0.8f}, {{-0.6f, 0.8f, 0}, 0, true, true, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadPlayerInput(c.left, c.right), c.expected)
+        << "L " << c.left.x << "," << c.left.y << " R " << c.right.x << "," << c.right.y;
+  }
+}
+
+TEST(PlayerInput, JumpAndWalkGain) {
+  EXPECT_TRUE(vendle::AsksForJump({0, 0.81f}));
+  EXPECT_FALSE(vendle::AsksForJump({0, 0.8f}));
+  EXPECT_FLOAT_EQ(vendle::ControllerInput(0.34f), 1);  // keyboard 0.34 already walks at full
+  EXPECT_FLOAT_EQ(vendle::ControllerInput(-0.2f), -0.6f);
+  EXPECT_FLOAT_EQ(vendle::ControllerInput(-5), -1);
+}
+
+TEST(SyncState, AnyNonFiniteValueIsCaught) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  vendle::SyncState fine{{1, 2, 0}, std::vector<float>(11, 90.0f), {{0.5f, 0.5f, 0}, 0.2f}};
+  EXPECT_TRUE(fine.IsFinite());
+  vendle::SyncState noArray = fine;
+  noArray.limbAngles.reset();
+  EXPECT_TRUE(noArray.IsFinite());
+
+  auto broken = [&](auto poison) {
+    vendle::SyncState state = fine;
+    poison(state);
+    return state.IsFinite();
+  };
+  EXPECT_FALSE(broken([&](auto& s) { s.position.x = nan; }));
+  EXPECT_FALSE(broken([&](auto& s) { s.position.z = inf; }));
+  EXPECT_FALSE(broken([&](auto& s) { (*s.limbAngles)[10] = -inf; }));
+  EXPECT_FALSE(broken([&](auto& s) { s.inputs.mouse.y = nan; }));
+  EXPECT_FALSE(broken([&](auto& s) { s.inputs.input = inf; }));
+}
+
+}  // namespace
