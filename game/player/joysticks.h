@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "game/player/smort_button.h"
+
+namespace vendle {
+
+/// The in-game touch overlay: two sticks, the use and camera buttons, the running and best
+/// times. The only input source of the local player; on a desktop the sticks fall back to the
+/// "Horizontal"/"Vertical" and "JX"/"JY" axes.
+class Joysticks final : public engine::Component {
+ public:
+  engine::Ref<engine::Joystick> leftJoystick;
+  engine::Ref<engine::Joystick> rightJoystick;
+  engine::Ref<SmortButton> useButton;
+  engine::Ref<SmortButton> camButton;
+  engine::Ref<engine::Text> time;
+  engine::Ref<engine::Text> best;
+
+  /// The overlay of the current scene, or nullptr.
+  static Joysticks* Instance();
+
+  /// The walking stick: twice the on-screen stick's deflection, clamped to -1..1, or the
+  /// "Horizontal"/"Vertical" axes while it is centred; (0, 0) without an overlay.
+  static engine::Vec2 Left();
+  /// The aiming stick as it is, or the "JX"/"JY" axes while it is centred.
+  static engine::Vec2 Right();
+
+  /// Pixels per unit of the camera while the camera button is held and otherwise.
+  static constexpr int kZoomedOutPixelSize = 6;
+  static constexpr int kNormalPixelSize = 16;
+
+  void Awake() override;
+  void Update() override;
+  void OnSceneLoaded(const engine::Scene& scene) override;
+};
+
+}  // namespace vendle

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/player/joysticks.h"
+#include "tests/support/quiet_world.h"
+
+namespace {
+
+using engine::Vec2;
+using vendle::Joysticks;
+
+// An overlay with two fixed sticks of radius 100 around (200, 200) and (1000, 200).
+struct OverlayWorld {
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope{world};
+  Joysticks* overlay = nullptr;
+  engine::Joystick* left = nullptr;
+  engine::Joystick* right = nullptr;
+
+  explicit OverlayWorld(bool withSticks = true) {
+    auto& canvas = world.CreateObject("Touch Overlay");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();
+    overlay = &canvas.AddComponent<Joysticks>();
+    if (withSticks) {
+      left = &Stick(canvas, {200, 200});
+      right = &Stick(canvas, {1000, 200});
+      overlay->leftJoystick = left;
+      overlay->rightJoystick = right;
+    }
+    world.Tick(0.02f);  // lays the canvas out
+  }
+  engine::Joystick& Stick(engine::GameObject& canvas, Vec2 at) {
+    auto& object = world.CreateObject("Stick", &canvas.transform());
+    object.AddComponent<engine::RectTransform>().Place({0, 0}, at - Vec2{100, 100}, {200, 200});
+    return object.AddComponent<engine::Joystick>();
+  }
+  void Push(engine::Joystick& stick, Vec2 deflection) {
+    Vec2 centre = stick.center();
+    stick.OnPointerDown({1, centre + deflection * stick.radius()});
+  }
+  void Keys(engine::Key key, bool down) {
+    world.Get<engine::Input>().SetKey(key, down);
+    world.Tick(0.02f);
+  }
+};
+
+TEST(Joysticks, LeftDoublesAndClampsRightPassesThrough) {
+  OverlayWorld w;
+  struct Case {
+    Vec2 deflection, left;
+  };
+  for (Case c : {Case{{0.25f, 0}, {0.5f, 0}}, Case{{0.5f, 0}, {1, 0}}, Case{{0.8f, 0}, {1, 0}},
+                 Case{{-0.3f, 0.4f}, {-0.6f, 0.8f}}, Case{{0, -0.6f}, {0, -1}}}) {
+    w.Push(*w.left, c.deflection);
+    w.Push(*w.right, c.deflection);
+    Vec2 left = Joysticks::Left(), right = Joysticks::Right();
+    EXPECT_NEAR(left.x, c.left.x, 1e-4) << c.deflection.x << "," << c.deflection.y;
+    EXPECT_NEAR(left.y, c.left.y, 1e-4) << c.deflection.x << "," << c.deflection.y;
+    EXPECT_NEAR(right.x, c.deflection.x, 1e-4);
+    EXPECT_NEAR(right.y, c.deflection.y, 1e-4);
+  }
+}
+
+TEST(Joysticks, CentredSticksFallBackToTheAxes) {
+  OverlayWorld w;
+  w.Keys(engine::Key::kRight, true);
+  w.world.Get<engine::Input>().SetStick(1, {0, -0.7f});
+  w.world.Tick(0.02f);
+  EXPECT_EQ(Joysticks::Left(), (Vec2{1, 0}));  // the keys are not doubled
+  EXPECT_NEAR(Joysticks::Right().y, -0.7f, 1e-5);
+
+  w.Push(*w.left, {-0.1f, 0});  // a touched stick wins over the keys
+  EXPECT_NEAR(Joysticks::Left().x, -0.2f, 1e-4);
+}
+
+TEST(Joysticks, NoOverlayOrNoSticksGivesNoInputAtAll) {
+  {
+    engine::World world(testing_support::Quiet());
+    engine::World::Scope scope(world);
+    world.Get<engine::Input>().SetKey(engine::Key::kRight, true);
+    world.Get<engine::Input>().SetStick(1, {1, 0});
+    world.Tick(0.02f);
+    EXPECT_EQ(Joysticks::Left(), Vec2{});
+    EXPECT_EQ(Joysticks::Right(), Vec2{});
+  }
+  OverlayWorld bare(false);
+  bare.Keys(engine::Key::kRight, true);
+  EXPECT_EQ(Joysticks::Left(), Vec2{});
+  EXPECT_EQ(Joysticks::Right(), Vec2{});
+}
+
+TEST(Joysticks, ADestroyedOverlayCountsAsAbsent) {
+  OverlayWorld w;
+  w.Push(*w.left, {0.5f, 0});
+  w.world.Destroy(w.overlay->gameObject());
+  w.world.Tick(0.02f);
+  EXPECT_EQ(Joysticks::Instance(), nullptr);
+  EXPECT_EQ(Joysticks::Left(), Vec2{});
+}
+
+}  // namespace
