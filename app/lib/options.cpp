@@ -24,6 +24,18 @@ bool ParseSize(const std::string& text, int& width, int& height) {
          width > 0 && height > 0;
 }
 
+bool ParsePort(const std::string& text, int& port) {
+  return ParseNumber(text, port) && port >= 0 && port <= 65535;
+}
+
+// "ADDR:PORT"; the address is whatever comes before the last colon.
+bool ParseJoin(const std::string& text, std::string& address, int& port) {
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  address = text.substr(0, colon);
+  return ParsePort(text.substr(colon + 1), port) && port > 0;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -35,7 +47,12 @@ std::string UsageText() {
          "  --frames N             the frame --screenshot captures (default 60)\n"
          "  --quit-after SECONDS   quit after this many seconds\n"
          "  --data-dir DIR         keep saved data (preferences, levels) in DIR\n"
-         "  --window WxH           window size in pixels (default 1280x720)\n";
+         "  --window WxH           window size in pixels (default 1280x720)\n"
+         "  --host                 host a session in the arena\n"
+         "  --port P               the port --host listens on (default 7777)\n"
+         "  --join ADDR:PORT       join the session hosted there\n"
+         "  --nickname NAME        store NAME as the player's nickname\n"
+         "  --dump-state FILE      on exit, write this peer's players to FILE as JSON\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -81,10 +98,34 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--window needs a size such as 1280x720";
         return std::nullopt;
       }
+    } else if (arg == "--host") {
+      options.host = true;
+    } else if (arg == "--port") {
+      if (!(text = value())) return std::nullopt;
+      if (!ParsePort(*text, options.port)) {
+        error = "--port needs a port number from 0 to 65535";
+        return std::nullopt;
+      }
+    } else if (arg == "--join") {
+      if (!(text = value())) return std::nullopt;
+      if (!ParseJoin(*text, options.joinAddress, options.joinPort)) {
+        error = "--join needs an address and port such as 127.0.0.1:7777";
+        return std::nullopt;
+      }
+    } else if (arg == "--nickname") {
+      if (!(text = value())) return std::nullopt;
+      options.nickname = *text;
+    } else if (arg == "--dump-state") {
+      if (!(text = value())) return std::nullopt;
+      options.dumpStateFile = *text;
     } else {
       error = "unknown option " + arg;
       return std::nullopt;
     }
+  }
+  if (options.host && !options.joinAddress.empty()) {
+    error = "--host and --join cannot be used together";
+    return std::nullopt;
   }
   return options;
 }

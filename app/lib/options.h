@@ -17,6 +17,12 @@ struct Options {
   std::string dataDir;           // empty: the default persistent data folder
   int windowWidth = 1280;
   int windowHeight = 720;
+  bool host = false;             // host a session straight into the arena
+  int port = 7777;               // the port a host listens on
+  std::string joinAddress;       // with joinPort: join the host there
+  int joinPort = 0;
+  std::optional<std::string> nickname;  // stored as the nickname before anything starts
+  std::string dumpStateFile;     // on exit, a JSON snapshot of this peer's players
 };
 
 /// Parses argv; on a bad argument returns nullopt and fills `error`.

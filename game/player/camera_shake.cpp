@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 namespace vendle {
 
@@ -27,15 +28,15 @@ ShakeAtDistance ShakeForDistance(float distance, float magnitude) {
   return {distance / kSoundSpeed, magnitude * kReferenceDistance / counted};
 }
 
-engine::Transform* MainCameraTransform(engine::World& world) {
-  engine::GameObject* camera = world.FindWithTag("MainCamera");
+engine::Transform* MainCameraTransform() {
+  engine::Camera* camera = engine::Camera::main();
   return camera ? &camera->transform() : nullptr;
 }
 
 engine::Sequence ShakeCameraSequence(float delay, float duration, float magnitude) {
   co_await engine::WaitSeconds{delay};
   engine::World& world = engine::World::Current();
-  engine::Ref<engine::Transform> target(MainCameraTransform(world));
+  engine::Ref<engine::Transform> target(MainCameraTransform());
   for (float elapsed = 0; elapsed < duration && target; elapsed += world.time().deltaTime) {
     float x = world.random().Range(-1, 1) * magnitude;
     float y = world.random().Range(-1, 1) * magnitude;

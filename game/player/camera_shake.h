@@ -5,7 +5,6 @@
 
 namespace engine {
 class Transform;
-class World;
 }
 
 namespace vendle {
@@ -24,8 +23,8 @@ struct ShakeAtDistance {
 };
 ShakeAtDistance ShakeForDistance(float distance, float magnitude);
 
-/// The main camera's transform (the object tagged "MainCamera"), or nullptr.
-engine::Transform* MainCameraTransform(engine::World& world);
+/// The main camera's transform, or nullptr.
+engine::Transform* MainCameraTransform();
 
 /// Waits `delay` seconds, then shakes the main camera's local position by up to `magnitude` in
 /// x and y every frame for `duration` seconds, then puts it back to rest at (0, 0, 0).

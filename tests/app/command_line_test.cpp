@@ -26,10 +26,32 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(options->windowHeight, 600);
 }
 
+TEST(CommandLine, ParsesTheSessionOptions) {
+  std::string error;
+  auto host = app::ParseOptions({"--host", "--port", "0", "--nickname", "Ann B", "--dump-state",
+                                 "s.json"},
+                                error);
+  ASSERT_TRUE(host) << error;
+  EXPECT_TRUE(host->host);
+  EXPECT_EQ(host->port, 0);
+  EXPECT_EQ(host->nickname, "Ann B");
+  EXPECT_EQ(host->dumpStateFile, "s.json");
+
+  auto join = app::ParseOptions({"--join", "127.0.0.1:40123"}, error);
+  ASSERT_TRUE(join) << error;
+  EXPECT_EQ(join->joinAddress, "127.0.0.1");
+  EXPECT_EQ(join->joinPort, 40123);
+  EXPECT_FALSE(join->host);
+  EXPECT_FALSE(join->nickname);
+  EXPECT_EQ(join->port, 7777);
+}
+
 TEST(CommandLine, RefusesBadArguments) {
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
            {"--frames"}, {"--frames", "0"}, {"--quit-after", "soon"}, {"--window", "800"},
-           {"--window", "0x600"}, {"--fly"}}) {
+           {"--window", "0x600"}, {"--fly"}, {"--port", "70000"}, {"--port", "-1"},
+           {"--join", "127.0.0.1"}, {"--join", ":7777"}, {"--join", "127.0.0.1:0"},
+           {"--join", "127.0.0.1:x"}, {"--host", "--join", "127.0.0.1:7777"}, {"--nickname"}}) {
     std::string error;
     EXPECT_FALSE(app::ParseOptions(args, error)) << args[0];
     EXPECT_FALSE(error.empty());

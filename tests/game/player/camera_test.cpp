@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "game/player/camera_shake.h"
 #include "tests/support/quiet_world.h"
 
@@ -43,7 +44,7 @@ struct CameraWorld {
   engine::World::Scope scope{world};
   engine::GameObject& camera = world.CreateObject("Main Camera");
   Holder& runner = world.CreateObject("Runner").AddComponent<Holder>();
-  CameraWorld() { camera.tag = "MainCamera"; }
+  CameraWorld() { camera.AddComponent<engine::Camera>(); }
 };
 
 TEST(CameraShake, WaitsShakesWithinMagnitudeThenRests) {
