@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <memory>
 #include <string>
 #include <thread>
@@ -73,8 +75,25 @@ struct Display {
   }
 };
 
+bool Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// SDL falls back to its off-screen driver when there is no display; only a driver asked
+// for by name (SDL_VIDEODRIVER=offscreen for screenshots without X) counts as a display.
+bool HasDisplay() {
+  if (Environment("SDL_VIDEODRIVER")) return true;
+  if (!Environment("DISPLAY") && !Environment("WAYLAND_DISPLAY")) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
 // Opens the window, or returns null when there is no display to open it on.
 std::unique_ptr<Display> OpenDisplay(const Options& options) {
+  if (!Environment("SDL_VIDEODRIVER") && !Environment("DISPLAY") && !Environment("WAYLAND_DISPLAY")) {
+    return nullptr;
+  }
   // Fingers arrive as touches and the mouse as the mouse, never one as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -84,6 +103,7 @@ std::unique_ptr<Display> OpenDisplay(const Options& options) {
     return nullptr;
   }
   auto display = std::make_unique<Display>();
+  if (!HasDisplay()) return nullptr;
   if (TTF_Init() != 0) std::fprintf(stderr, "vendle: text is off: %s\n", TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
   display->window = SDL_CreateWindow("Vendle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
