@@ -1,9 +1,17 @@
 #include "content/content.h"
 
+#include "content/player/stickman.h"
 #include "content/scenes/scenes.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics2d.h"
+#include "game/common/layers.h"
 
 namespace content {
 
-void Install(engine::World& world) { RegisterScenes(world); }
+void Install(engine::World& world) {
+  vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
+  RegisterStickman(world.resources());
+  RegisterScenes(world);
+}
 
 }  // namespace content

@@ -23,12 +23,14 @@ World::World(WorldSettings settings)
 }
 
 World::~World() {
-  Scope scope(*this);
-  std::vector<GameObject*> all(roots_.begin(), roots_.end());
-  DestroyNow(all, {});
-  for (SequenceSlot& slot : sequences_) slot.handle.destroy();
-  sequences_.clear();
-  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  {
+    Scope scope(*this);
+    std::vector<GameObject*> all(roots_.begin(), roots_.end());
+    DestroyNow(all, {});
+    for (SequenceSlot& slot : sequences_) slot.handle.destroy();
+    sequences_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  }  // the scope restores the previous current World, which may be this one
   if (current == this) current = nullptr;
 }
 

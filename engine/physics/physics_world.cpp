@@ -116,6 +116,8 @@ void Physics2D::Impl::ApplyMove(Rigidbody2D& rb, float dt) {
   b2Body& body = *rb.body_;
   b2Vec2 targetPosition = rb.movePosition_ ? ToB2(*rb.movePosition_) : body.GetPosition();
   float targetAngle = rb.moveRotation_ ? *rb.moveRotation_ * kDeg2Rad : body.GetAngle();
+  const bool moves = rb.movePosition_.has_value();
+  const bool turns = rb.moveRotation_.has_value();
   rb.movePosition_.reset();
   rb.moveRotation_.reset();
   if (rb.type_ == RigidbodyType2D::Static) {
@@ -136,8 +138,9 @@ void Physics2D::Impl::ApplyMove(Rigidbody2D& rb, float dt) {
       movedKinematic.push_back(&rb);
     }
   }
-  body.SetLinearVelocity(velocity);
-  body.SetAngularVelocity(angularVelocity);
+  // A dynamic body keeps the motion it was not asked to change.
+  if (moves || rb.type_ != RigidbodyType2D::Dynamic) body.SetLinearVelocity(velocity);
+  if (turns || rb.type_ != RigidbodyType2D::Dynamic) body.SetAngularVelocity(angularVelocity);
   body.SetAwake(true);
 }
 

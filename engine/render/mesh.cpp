@@ -23,8 +23,17 @@ Vertex MakeVertex(Vec2 at, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
 
 }  // namespace
 
-void Mesh::AddConvex(const Vec2* points, int count, const Color& color) {
-  if (count < 3 || color.a <= 0) return;
+void Mesh::AddConvex(const Vec2* outline, int outlineCount, const Color& color) {
+  if (outlineCount < 3 || color.a <= 0) return;
+  // Repeated points (touching round corners) have no edge direction: drop them.
+  unique_.clear();
+  for (int i = 0; i < outlineCount; ++i) {
+    if (unique_.empty() || (outline[i] - unique_.back()).SqrLength() > 1e-4f) unique_.push_back(outline[i]);
+  }
+  while (unique_.size() > 1 && (unique_.front() - unique_.back()).SqrLength() <= 1e-4f) unique_.pop_back();
+  const Vec2* points = unique_.data();
+  const int count = static_cast<int>(unique_.size());
+  if (count < 3) return;
   float area = 0;
   for (int i = 0; i < count; ++i) area += Cross(points[i], points[(i + 1) % count]);
   if (std::fabs(area) < 1e-6f) return;

@@ -32,6 +32,9 @@ struct Mesh {
                              static_cast<int>(indices.size()));
     }
   }
+
+ private:
+  std::vector<Vec2> unique_;  // AddConvex's outline without repeated points
 };
 
 /// Outline points of shapes, in any 2D space (counter-clockwise in a y-up space).

@@ -3,8 +3,8 @@
 namespace engine {
 
 float Joystick::radius() const {
-  if (kind == JoystickKind::kFloating) return floatingSize * 0.5f;
-  return std::min(rect().width, rect().height) * 0.5f;
+  float fits = std::min(rect().width, rect().height) * 0.5f;
+  return kind == JoystickKind::kFloating ? std::min(floatingSize * 0.5f, fits) : fits;
 }
 
 Vec2 Joystick::center() const {
@@ -16,7 +16,7 @@ void Joystick::OnPointerDown(const PointerEvent& event) {
   if (kind == JoystickKind::kFloating) {
     // Keep the whole stick inside its area.
     const Rect& area = rect();
-    float r = std::min({radius(), area.width * 0.5f, area.height * 0.5f});
+    float r = radius();
     floatingCenter_ = {math::Clamp(event.position.x, area.x + r, area.x + area.width - r),
                        math::Clamp(event.position.y, area.y + r, area.y + area.height - r)};
   }

@@ -14,7 +14,8 @@ enum class JoystickKind {
 class Joystick final : public Widget {
  public:
   JoystickKind kind = JoystickKind::kFixed;
-  /// Diameter of the floating stick (a fixed stick fills the shorter side of its rectangle).
+  /// Diameter of the floating stick, at most the shorter side of its area (a fixed stick
+  /// fills the shorter side of its rectangle).
   float floatingSize = 180;
   /// Handle reach as a fraction of the stick's radius.
   float handleRange = 1;

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/math.h"
+
+namespace content {
+
+/// The stick figure's measurements in world units (metres) and kilograms, standing upright
+/// with its soles at y = 0 and facing right. The body template, the pose rig and the
+/// benchmark's raw Box2D copy are all built from these numbers.
+namespace figure {
+
+inline constexpr float kHipY = 0.93f;
+inline constexpr float kKneeY = 0.49f;
+inline constexpr float kAnkleY = 0.05f;
+inline constexpr float kWaistY = 1.08f;
+inline constexpr float kNeckY = 1.50f;
+inline constexpr float kShoulderY = 1.47f;
+inline constexpr float kElbowY = 1.15f;
+inline constexpr float kWristY = 0.81f;
+inline constexpr float kHeadCenterY = 1.67f;
+inline constexpr float kHeadRadius = 0.12f;
+inline constexpr float kHeadTopY = kHeadCenterY + kHeadRadius;
+inline constexpr float kTorsoCenterY = (kWaistY + kNeckY) / 2;
+
+inline constexpr float kThighLength = kHipY - kKneeY;
+inline constexpr float kShinLength = kKneeY - kAnkleY;
+inline constexpr float kUpperArmLength = kShoulderY - kElbowY;
+inline constexpr float kForearmLength = kElbowY - kWristY;
+
+/// How a part hangs from its parent: a hinge at `joint`, or a weld for the hands.
+enum class Joint { kNone, kHinge, kWeld };
+
+struct Part {
+  const char* name;
+  /// Capsules run vertically from `top` to `bottom` (joint to joint); circles sit at `top`.
+  float top;
+  float bottom;
+  float radius;
+  float mass;
+  /// Index of the part it hangs from (-1 for the root), and where.
+  int parent;
+  float jointY;
+  Joint joint;
+  bool circle;
+  /// Drawn behind the torso (the far side of a figure facing right).
+  bool farSide;
+};
+
+/// Indices into kParts.
+enum PartIndex {
+  kTorso, kHead, kPelvis,
+  kLeftUpperArm, kLeftForearm, kRightUpperArm, kRightForearm,
+  kLeftThigh, kLeftShin, kRightThigh, kRightShin,
+  kLeftHand, kRightHand,
+  kPartCount
+};
+
+/// The eleven limbs come first, in the order of the pose rig's bones; the hands follow.
+inline constexpr int kLimbCount = 11;
+
+// Masses: about 3.5 kg in all. A light figure keeps the joint loads of walking and landing
+// (which grow with the mass) well below those of an explosion's fixed impulse.
+inline constexpr std::array<Part, kPartCount> kParts{{
+    {"Torso", kNeckY, kWaistY, 0.065f, 1.05f, kPelvis, kWaistY, Joint::kHinge, false, false},
+    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, 0.26f, kTorso, kNeckY, Joint::kHinge, true,
+     false},
+    {"Pelvis", kWaistY, kHipY, 0.07f, 0.53f, -1, 0, Joint::kNone, false, false},
+    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
+     true},
+    {"LeftForearm", kElbowY, kWristY, 0.04f, 0.095f, kLeftUpperArm, kElbowY, Joint::kHinge, false,
+     true},
+    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
+     false},
+    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge,
+     false, false},
+    {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, true},
+    {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, false, true},
+    {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, false},
+    {"RightShin", kKneeY, kAnkleY, 0.05f, 0.24f, kRightThigh, kKneeY, Joint::kHinge, false, false},
+    {"LeftHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kLeftForearm, kWristY,
+     Joint::kWeld, true, true},
+    {"RightHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kRightForearm, kWristY,
+     Joint::kWeld, true, false},
+}};
+
+inline constexpr float TotalMass() {
+  float total = 0;
+  for (const Part& part : kParts) total += part.mass;
+  return total;
+}
+
+inline constexpr float CenterY(const Part& part) { return (part.top + part.bottom) / 2; }
+
+/// Collider area, for the density that gives the part its mass.
+inline float Area(const Part& part) {
+  float circle = engine::kPi * part.radius * part.radius;
+  return part.circle ? circle : circle + 2 * part.radius * (part.top - part.bottom);
+}
+
+/// A hinge breaks above this reaction force (N). Walking, running, turning, jumping and landing
+/// from 2 m stay far below it; an explosion's push of 16 N·s per part (about 800 N when a
+/// joint stops it within one 0.02 s step) exceeds it.
+inline constexpr float kBreakForce = 500;
+
+}  // namespace figure
+}  // namespace content

@@ -1,0 +1,140 @@
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/player/stickman.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/player/stickman_controller.h"
+#include "game/session/menu_stickman.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr engine::Color kSky = engine::Color::Bytes(226, 230, 236);
+constexpr engine::Color kSolid = engine::Color::Bytes(128, 136, 150);
+
+// Drives a figure from the keyboard and mouse: arrows walk, Shift sprints, a mouse button held
+// aims both arms at the pointer, L toggles limp. VENDLE_FIGURE_LAB=stand|walk|run|aim|limp
+// plays one of these by itself (for screenshots).
+class FigureLabDriver final : public engine::Component {
+ public:
+  engine::Ref<vendle::StickmanController> controller;
+  engine::Ref<engine::Camera> view;
+
+  void Start() override {
+    if (const char* script = std::getenv("VENDLE_FIGURE_LAB")) script_ = script;
+    if (controller) controller->movementEnabled = true;
+  }
+
+  void Update() override {
+    vendle::StickmanController* figure = controller.get();
+    if (!figure) return;
+    auto& input = world().Get<engine::Input>();
+    if (script_.empty()) {
+      float move = input.GetAxis("Horizontal");
+      figure->input = move > 0.1f ? 1.0f : (move < -0.1f ? -1.0f : 0.0f);
+      figure->sprint = input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
+      bool aiming = input.GetMouseButton(0) || input.GetMouseButton(1);
+      figure->leftArm = figure->rightArm = aiming;
+      if (aiming) figure->mouse = AimAt(input.mousePosition());
+      if (input.GetKeyDown(engine::Key::kL)) limp_ = !limp_;
+    } else {
+      Play(*figure);
+    }
+    figure->Ragdoll(limp_);
+  }
+
+  void LateUpdate() override {
+    vendle::StickmanController* figure = controller.get();
+    if (!figure || !figure->rag || !figure->rag->mainBody || !view) return;
+    Vec2 at = figure->rag->mainBody->position();
+    view->transform().SetPosition({at.x, 1.1f, -10});
+  }
+
+ private:
+  // The arms reach for the world point aim × 10; the aim is the direction from the shoulders.
+  engine::Vec3 AimAt(Vec2 screen) const {
+    vendle::StickmanController* figure = controller.get();
+    if (!view || !figure->rag || !figure->rag->mainBody) return {};
+    Vec2 shoulder = figure->rag->mainBody->position() + Vec2{0, 0.18f};
+    Vec2 direction = (view->ScreenToWorldPoint(screen).xy() - shoulder).Normalized();
+    return {direction.x, direction.y, 0};
+  }
+
+  void Play(vendle::StickmanController& figure) {
+    double t = world().time().time;
+    figure.input = script_ == "walk" || script_ == "run" ? 1.0f : 0.0f;
+    figure.sprint = script_ == "run";
+    figure.leftArm = figure.rightArm = script_ == "aim";
+    figure.mouse = {0.7071f, 0.7071f, 0};
+    limp_ = script_ == "limp" && t > 0.4;
+  }
+
+  std::string script_;
+  bool limp_ = false;
+};
+
+engine::GameObject& Block(engine::World& world, const char* name, Vec2 center, Vec2 size) {
+  engine::GameObject& block = world.CreateObject(name);
+  block.transform().SetPosition(center);
+  block.AddComponent<engine::BoxCollider2D>().SetSize(size);
+  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
+  sprite.size = size;
+  sprite.color = kSolid;
+  sprite.sortingOrder = -5;
+  return block;
+}
+
+// A ramp rising from `foot` by `rise` over `run` to the right.
+void Ramp(engine::World& world, Vec2 foot, float run, float rise) {
+  engine::GameObject& ramp = world.CreateObject("Slope");
+  ramp.transform().SetPosition(foot);
+  std::vector<Vec2> outline{{0, 0}, {run, 0}, {run, rise}};
+  ramp.AddComponent<engine::PolygonCollider2D>().SetPoints(outline);
+  auto& sprite = ramp.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = engine::SpriteShape::kPolygon;
+  sprite.points = outline;
+  sprite.color = kSolid;
+  sprite.sortingOrder = -5;
+}
+
+}  // namespace
+
+void BuildFigureLab(engine::World& world) {
+  engine::GameObject& cameraObject = world.CreateObject("Main Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.orthographicSize = 2.2f;
+  camera.backgroundColor = kSky;
+
+  Block(world, "Ground", {10, -0.5f}, {70, 1});
+  Block(world, "Step", {9, 0.1f}, {3, 0.2f});
+  Ramp(world, {13, 0}, 6, 1.6f);
+  Block(world, "Plateau", {21, 0.8f}, {4, 1.6f});
+  Block(world, "Low Ceiling", {-4.5f, 2.2f}, {4, 0.5f});
+
+  // The title-screen figure, sprinting against a wall.
+  Block(world, "Left Wall", {-16, 1.5f}, {0.4f, 3});
+  Block(world, "Right Wall", {-12.8f, 1.5f}, {0.4f, 3});
+  vendle::StickmanController& runner = SpawnFigure(world, {-13.6f, 0}, "Menu Figure");
+  auto& menu = runner.gameObject().AddComponent<vendle::MenuStickman>();
+  menu.controller = &runner;
+  menu.input = 1;
+
+  vendle::StickmanController& figure = SpawnFigure(world, {0, 0}, "Lab Figure");
+  auto& driver = figure.gameObject().AddComponent<FigureLabDriver>();
+  driver.controller = &figure;
+  driver.view = &camera;
+}
+
+}  // namespace content

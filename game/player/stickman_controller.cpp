@@ -1,0 +1,121 @@
+#include "game/player/stickman_controller.h"
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/two_bone_ik.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "game/player/keep_upright.h"
+
+namespace vendle {
+
+namespace {
+
+float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
+
+}  // namespace
+
+void StickmanController::Start() {
+  animator = GetComponent<engine::Animator>();
+  if (rag) SetRagdoll(rag.get());
+}
+
+void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
+  limbs.clear();
+  rag = body;
+  if (!body || !body->ragdoll) return;
+  auto found = body->ragdoll->gameObject().GetComponentsInChildren<StickmanLimb>();
+  for (size_t i = 0; i < found.size(); ++i) {
+    if (i >= limbTargets.size()) {
+      world().log().Error("SetRagdoll: the body has more limbs (" + std::to_string(found.size()) +
+                          ") than the pose rig has bones (" +
+                          std::to_string(limbTargets.size()) + ")");
+      return;
+    }
+    found[i]->target = limbTargets[i];
+    limbs.emplace_back(found[i]);
+  }
+}
+
+void StickmanController::Ragdoll(bool limp) {
+  ::vendle::Ragdoll* body = rag.get();
+  if (!body || !body->ragdoll) return;
+  engine::GameObject& root = body->ragdoll->gameObject();
+  for (StickmanLimb* limb : root.GetComponentsInChildren<StickmanLimb>()) {
+    if (limb->enabled() == !limp) continue;
+    limb->SetEnabled(!limp);
+    if (!limp) limb->EaseIn(kPoseEaseSeconds);
+  }
+  if (KeepUpright* upright = root.GetComponentInChildren<KeepUpright>()) {
+    if (upright->enabled() != !limp) {
+      upright->SetEnabled(!limp);
+      if (!limp) upright->EaseIn(kSupportEaseSeconds);
+    }
+  }
+}
+
+void StickmanController::Update() {
+  if (!rag) return;
+  for (const auto& limb : limbs) {
+    if (limb && limb->target) limb->targetRotation = Wrap360(limb->target->rotation());
+  }
+}
+
+void StickmanController::LateUpdate() {
+  if (!rag) return;
+  running = input != 0;
+  speed = std::fabs(input);
+  if (input != 0) inverted = input < 0;
+
+  engine::Vec3 aimPoint = mouse * 10;
+  PlaceArmTarget(lArm.get(), leftArm, aimPoint);
+  PlaceArmTarget(rArm.get(), rightArm, aimPoint);
+
+  if (engine::Animator* anim = animator.get()) {
+    anim->SetBool("Walking", input != 0 && !sprint);
+    anim->SetBool("Running", input != 0 && sprint);
+    anim->SetFloat("Speed", speed * animSpeed);
+    anim->SetLayerWeight(1, leftArm || rightArm ? 1.0f : 0.8f);
+  }
+
+  engine::Vec3 facing = inverted ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1};
+  if (iklegs) iklegs->SetLocalScale(facing);
+  if (ikarms) ikarms->SetLocalScale(facing);
+  if (rLeg) rLeg->flip = inverted;
+  if (lLeg) lLeg->flip = inverted;
+  if (rArm) rArm->flip = !inverted;
+  if (lArm) lArm->flip = !inverted;
+
+  ApplyHipLimits();
+}
+
+void StickmanController::PlaceArmTarget(engine::TwoBoneIK* arm, bool raised,
+                                        engine::Vec3 aimPoint) const {
+  if (!arm || arm->transform().childCount() == 0) return;
+  engine::Transform* effector = arm->transform().GetChild(0);
+  if (raised) {
+    effector->SetPosition(aimPoint);
+  } else {
+    effector->SetLocalPosition({});
+  }
+}
+
+void StickmanController::ApplyHipLimits() const {
+  float s = inverted ? -1.0f : 1.0f;
+  for (engine::HingeJoint2D* hinge : {rag->lLegHinge.get(), rag->rLegHinge.get()}) {
+    if (hinge) hinge->SetLimits({legMinAngle * s, legMaxAngle * s});
+  }
+}
+
+void StickmanController::FixedUpdate() {
+  if (!movementEnabled || !rag || !rag->characterController) return;
+  float v = sprint ? runSpeed : walkSpeed;
+  rag->characterController->Move(v * input, false, false);
+}
+
+}  // namespace vendle

@@ -1,0 +1,38 @@
+#include "game/player/stickman_limb.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
+
+namespace vendle {
+
+namespace {
+// Where an ease-in starts: slow enough that a limp figure rises instead of jumping up.
+constexpr float kEaseFloor = 0.03f;
+}  // namespace
+
+void StickmanLimb::Start() {
+  rb = GetComponent<engine::Rigidbody2D>();
+  player = GetComponentInParent<Player>();
+}
+
+void StickmanLimb::EaseIn(float seconds) {
+  easeStart_ = world().time().time;
+  easeSeconds_ = seconds;
+}
+
+float StickmanLimb::easeFactor() const {
+  if (easeSeconds_ <= 0) return 1;
+  float t = static_cast<float>(world().time().time - easeStart_) / easeSeconds_;
+  return t >= 1 ? 1 : engine::math::Lerp(kEaseFloor, 1, t);
+}
+
+void StickmanLimb::FixedUpdate() {
+  engine::Rigidbody2D* body = rb.get();
+  if (!body) return;
+  float current = body->rotation();
+  float fraction = engine::math::Clamp01(lerp) * easeFactor();
+  body->MoveRotation(current + fraction * engine::math::DeltaAngle(current, targetRotation));
+}
+
+}  // namespace vendle

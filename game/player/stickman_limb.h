@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "game/player/player.h"
+
+namespace engine {
+class Rigidbody2D;
+class ParticleSystem;
+}  // namespace engine
+
+namespace vendle {
+
+/// One physical part of a figure that turns itself to the angle of its pose-rig bone every
+/// physics step.
+class StickmanLimb final : public engine::Component {
+ public:
+  engine::Ref<Player> player;
+  engine::Ref<engine::Rigidbody2D> rb;
+  engine::Ref<engine::Transform> target;
+  /// Fraction of the remaining angle covered per physics step.
+  float lerp = 1;
+  /// Degrees (0..360), refreshed every frame from `target`.
+  float targetRotation = 0;
+  std::vector<engine::Ref<StickmanLimb>> childLimbs;
+  std::vector<engine::Ref<engine::ParticleSystem>> particleSystemsOnJointBreak;
+
+  /// Brings the posing back in gradually over `seconds`: snapping a limp figure into its pose
+  /// at once throws it into the air.
+  void EaseIn(float seconds);
+  /// The share of `lerp` in force now (1 outside an ease-in).
+  float easeFactor() const;
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  double easeStart_ = 0;
+  float easeSeconds_ = 0;
+};
+
+}  // namespace vendle
