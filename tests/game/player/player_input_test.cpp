@@ -44,22 +44,20 @@ TEST(PlayerInput, JumpAndWalkGain) {
 TEST(SyncState, AnyNonFiniteValueIsCaught) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  vendle::SyncState fine{{1, 2, 0}, std::vector<float>(11, 90.0f), {{0.5f, 0.5f, 0}, 0.2f}};
-  EXPECT_TRUE(fine.IsFinite());
-  vendle::SyncState noArray = fine;
-  noArray.limbAngles.reset();
-  EXPECT_TRUE(noArray.IsFinite());
-
-  auto broken = [&](auto poison) {
-    vendle::SyncState state = fine;
-    poison(state);
-    return state.IsFinite();
+  const std::vector<float> angles(11, 90.0f);
+  auto state = [&](Vec3 position, std::vector<float> pose, Vec3 aim, float walk) {
+    return vendle::SyncState{position, std::move(pose), {aim, walk}};
   };
-  EXPECT_FALSE(broken([&](auto& s) { s.position.x = nan; }));
-  EXPECT_FALSE(broken([&](auto& s) { s.position.z = inf; }));
-  EXPECT_FALSE(broken([&](auto& s) { (*s.limbAngles)[10] = -inf; }));
-  EXPECT_FALSE(broken([&](auto& s) { s.inputs.mouse.y = nan; }));
-  EXPECT_FALSE(broken([&](auto& s) { s.inputs.input = inf; }));
+  EXPECT_TRUE(state({1, 2, 0}, angles, {0.5f, 0.5f, 0}, 0.2f).IsFinite());
+  EXPECT_TRUE((vendle::SyncState{{1, 2, 0}, std::nullopt, {}}.IsFinite()));
+
+  std::vector<float> poisonedPose = angles;
+  poisonedPose[10] = -inf;
+  EXPECT_FALSE(state({nan, 2, 0}, angles, {}, 0).IsFinite());
+  EXPECT_FALSE(state({1, 2, inf}, angles, {}, 0).IsFinite());
+  EXPECT_FALSE(state({1, 2, 0}, poisonedPose, {}, 0).IsFinite());
+  EXPECT_FALSE(state({1, 2, 0}, angles, {0, nan, 0}, 0).IsFinite());
+  EXPECT_FALSE(state({1, 2, 0}, angles, {}, inf).IsFinite());
 }
 
 }  // namespace
