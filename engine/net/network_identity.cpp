@@ -13,6 +13,8 @@ NetworkConnection* NetworkIdentity::connectionToClient() const {
   return server && ownerConnectionId_ >= 0 ? server->FindConnection(ownerConnectionId_) : nullptr;
 }
 
+void NetworkIdentity::Awake() { CollectBehaviours(); }
+
 void NetworkIdentity::OnDestroy() {
   if (NetworkServer* server = world().TryGet<NetworkServer>()) server->OnIdentityDestroyed(*this);
   if (NetworkClient* client = world().TryGet<NetworkClient>()) client->OnIdentityDestroyed(*this);

@@ -42,6 +42,7 @@ class NetworkIdentity final : public Component {
   /// The networked behaviours of the object and its children, in hierarchy order.
   const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
 
+  void Awake() override;
   void OnDestroy() override;
 
   /// Full state (every behaviour, every variable) or delta of the dirty behaviours.
