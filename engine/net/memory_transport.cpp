@@ -120,7 +120,8 @@ void MemoryTransport::ClientPoll(TransportClientEvents& events) {
     clientConnected_ = true;
     events.OnClientConnected();
   }
-  while (pipe_ && pipe_->open && !pipe_->toClient.empty()) {
+  // Frames sent before the server closed the pipe still arrive, as over TCP.
+  while (pipe_ && !pipe_->toClient.empty()) {
     std::vector<uint8_t> frame = std::move(pipe_->toClient.front());
     pipe_->toClient.pop_front();
     pipe_->toClientBytes -= frame.size();
