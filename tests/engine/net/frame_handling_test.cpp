@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/frame.h"
+#include "engine/net/memory_transport.h"
+#include "engine/net/messages.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/network_reader.h"
+#include "engine/net/network_server.h"
+#include "tests/support/quiet_world.h"
+
+namespace {
+
+using engine::LogLevel;
+using engine::MessageType;
+using engine::NetworkWriter;
+using Bytes = std::vector<uint8_t>;
+
+NetworkWriter Message(MessageType type) {
+  NetworkWriter writer;
+  writer.WriteByte(static_cast<uint8_t>(type));
+  return writer;
+}
+
+NetworkWriter Hello(uint32_t version) {
+  NetworkWriter hello = Message(MessageType::kHello);
+  hello.WritePackedUInt32(version);
+  return hello;
+}
+
+Bytes Frame(const std::vector<NetworkWriter>& messages) {
+  engine::FrameBatcher batch(SIZE_MAX);
+  for (const NetworkWriter& message : messages) batch.Add(message.data());
+  return batch.Take().front();
+}
+
+// Records what a hand-driven client receives.
+struct Recorder : engine::TransportClientEvents {
+  void OnClientConnected() override { connected = true; }
+  void OnClientFrame(std::span<const uint8_t> frame) override {
+    engine::ForEachMessage(frame, [&](std::span<const uint8_t> message) {
+      messages.emplace_back(message.begin(), message.end());
+    });
+  }
+  void OnClientDisconnected() override { disconnected = true; }
+  bool Received(MessageType type) const {
+    for (const Bytes& message : messages) {
+      if (!message.empty() && message[0] == static_cast<uint8_t>(type)) return true;
+    }
+    return false;
+  }
+  bool connected = false;
+  bool disconnected = false;
+  std::vector<Bytes> messages;
+};
+
+// A server over the memory transport and a raw client that sends hand-made frames.
+struct Fixture {
+  Fixture() {
+    server.Build([&] {
+      engine::GameObject& session = server.CreateObject("Session");
+      serverTransport = &session.AddComponent<engine::MemoryTransport>();
+      manager = &session.AddComponent<engine::NetworkManager>();
+    });
+    serverTransport->network = &network;
+    serverTransport->maxFrameSize = 1024;
+    EXPECT_TRUE(manager->StartServer());
+    engine::World::Scope scope(raw);
+    raw.Build([&] {
+      clientTransport = &raw.CreateObject("Raw").AddComponent<engine::MemoryTransport>();
+    });
+    clientTransport->network = &network;
+    clientTransport->ClientConnect("memory");
+    Step();
+  }
+
+  void Step(int frames = 2) {
+    for (int i = 0; i < frames; ++i) {
+      server.Tick(1.0f / 60);
+      engine::World::Scope scope(raw);
+      clientTransport->ClientPoll(recorder);
+    }
+  }
+
+  void Send(const Bytes& frame) { clientTransport->ClientSend(frame); }
+
+  engine::MemoryNetwork network;
+  engine::World server{testing_support::Quiet()};
+  engine::World raw{testing_support::Quiet()};
+  engine::MemoryTransport* serverTransport = nullptr;
+  engine::MemoryTransport* clientTransport = nullptr;
+  engine::NetworkManager* manager = nullptr;
+  Recorder recorder;
+};
+
+TEST(FrameHandlingTest, MalformedMessageIsDroppedAndTheRestOfTheFrameHandled) {
+  Fixture f;
+  ASSERT_TRUE(f.recorder.connected);
+  NetworkWriter truncatedCommand = Message(MessageType::kCommand);
+  truncatedCommand.WritePackedUInt32(1);  // netId, then nothing
+  NetworkWriter ping = Message(MessageType::kPing);
+  ping.WriteUInt64(1234);
+  f.Send(Frame({Hello(engine::kProtocolVersion), truncatedCommand, ping}));
+  f.Step();
+  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "Malformed message of type 8"));
+  EXPECT_TRUE(f.recorder.Received(MessageType::kSceneChange));
+  EXPECT_TRUE(f.recorder.Received(MessageType::kPong));
+  EXPECT_FALSE(f.recorder.disconnected);
+}
+
+TEST(FrameHandlingTest, ProtocolMismatchIsToldWhyAndDisconnected) {
+  Fixture f;
+  f.Send(Frame({Hello(engine::kProtocolVersion + 1)}));
+  f.Step(3);
+  ASSERT_TRUE(f.recorder.Received(MessageType::kDisconnect));
+  engine::NetworkReader reader(f.recorder.messages.back());
+  reader.ReadByte();
+  EXPECT_NE(reader.ReadString().value_or("").find("Version mismatch"), std::string::npos);
+  EXPECT_TRUE(f.recorder.disconnected);
+  EXPECT_TRUE(f.manager->server().connections().empty());
+}
+
+TEST(FrameHandlingTest, MessagesBeforeTheHandshakeAreRefused) {
+  Fixture f;
+  f.Send(Frame({Message(MessageType::kReady)}));
+  f.Step(3);
+  EXPECT_TRUE(f.recorder.disconnected);
+}
+
+TEST(FrameHandlingTest, FrameOverTheLimitDisconnectsOnlyThatConnection) {
+  Fixture f;
+  f.Send(Bytes(2048, 0));
+  f.Step(3);
+  EXPECT_TRUE(f.recorder.disconnected);
+  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "over the size limit"));
+  EXPECT_TRUE(f.manager->server().active());
+}
+
+TEST(FrameHandlingTest, BrokenFrameLayoutKeepsTheMessagesBeforeIt) {
+  Fixture f;
+  Bytes frame = Frame({Hello(engine::kProtocolVersion)});
+  frame.push_back(0x50);  // a length running past the end
+  frame.push_back(0x0B);
+  f.Send(frame);
+  f.Step();
+  EXPECT_TRUE(f.recorder.Received(MessageType::kSceneChange));
+  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "broken frame"));
+}
+
+TEST(FrameBatcherTest, SplitsAtTheFrameSizeAndRefusesOversizeMessages) {
+  engine::FrameBatcher batch(10);
+  Bytes four(4, 7);
+  EXPECT_TRUE(batch.Add(four));
+  EXPECT_TRUE(batch.Add(four));  // 5 + 5 bytes: one frame
+  EXPECT_TRUE(batch.Add(four));
+  EXPECT_FALSE(batch.Add(Bytes(10, 1)));
+  auto frames = batch.Take();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].size(), 10u);
+  EXPECT_TRUE(batch.empty());
+}
+
+TEST(FrameAssemblerTest, ReassemblesSplitStreamAndRejectsOversizeFrames) {
+  engine::FrameAssembler assembler(8);
+  std::vector<Bytes> frames;
+  auto collect = [&](std::span<const uint8_t> frame) { frames.emplace_back(frame.begin(), frame.end()); };
+  Bytes stream = {3, 0, 0, 0, 'a', 'b', 'c', 1, 0, 0, 0, 'd'};
+  EXPECT_TRUE(assembler.Feed(std::span(stream).first(5), collect));
+  EXPECT_TRUE(assembler.Feed(std::span(stream).subspan(5), collect));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], (Bytes{'a', 'b', 'c'}));
+  Bytes oversize = {9, 0, 0, 0};
+  EXPECT_FALSE(assembler.Feed(oversize, collect));
+}
+
+}  // namespace
