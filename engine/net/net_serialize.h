@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/net/network_identity.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
 
