@@ -1,5 +1,6 @@
 #include "content/content.h"
 
+#include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
@@ -11,6 +12,7 @@ namespace content {
 void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
+  RegisterPlayer(world.resources());
   RegisterScenes(world);
 }
 

@@ -12,5 +12,7 @@ void RegisterScenes(engine::World& world);
 void BuildSandbox(engine::World& world);
 /// Flat ground, a step, a slope and a low ceiling for trying the stick figure.
 void BuildFigureLab(engine::World& world);
+/// The arena: ground, platforms, spawn points and a glued crate.
+void BuildSandboxArena(engine::World& world);
 
 }  // namespace content

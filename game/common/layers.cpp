@@ -5,6 +5,8 @@
 namespace vendle {
 
 void ApplyCollisionMatrix(engine::Physics2D& physics) {
+  // Living figures pass through each other: everybody's first body starts at the same spot.
+  physics.IgnoreLayerCollision(Layers::kStickman, Layers::kStickman, true);
   for (int debris : {Layers::kBrokenJoint, Layers::kDeadStickman}) {
     physics.IgnoreLayerCollision(debris, Layers::kStickman, true);
   }

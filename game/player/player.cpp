@@ -1,13 +1,33 @@
 #include "game/player/player.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/world.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/layers.h"
+#include "game/levels/level_manager.h"
+#include "game/player/camera_shake.h"
+#include "game/player/joysticks.h"
+#include "game/player/ragdoll.h"
+#include "game/player/spawnpoint.h"
+#include "game/player/stickman_controller.h"
+#include "game/player/stickman_limb.h"
 
 namespace vendle {
 
 namespace {
 
 constexpr const char* kNicknameKey = "nickname";
+constexpr float kLabelHeight = 3;
+constexpr float kDetachedDensity = 0.01f;
+constexpr float kNoOverride = 0.00001f;
 
 struct PlayerStatics {
   engine::Ref<Player> local;
@@ -16,6 +36,11 @@ struct PlayerStatics {
 };
 
 PlayerStatics& Statics() { return engine::PerWorld<PlayerStatics>::Get(); }
+
+float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
 
 }  // namespace
 
@@ -33,10 +58,270 @@ void Player::SetMyNickname(const std::string& name) {
   engine::World::Current().prefs().SetString(kNicknameKey, name);
 }
 
+// ---- camera ---------------------------------------------------------------------------
+
+void Player::ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude) {
+  Player* local = Local();
+  engine::Transform* camera = MainCameraTransform();
+  if (!local || !camera) return;
+  float distance = engine::Distance(position.xy(), camera->position().xy());
+  ShakeAtDistance shake = ShakeForDistance(distance, magnitude);
+  local->StartSequence(ShakeCamera(shake.delay, duration, shake.magnitude));
+}
+
+engine::Sequence Player::ShakeCamera(float delay, float duration, float magnitude) {
+  return ShakeCameraSequence(delay, duration, magnitude);
+}
+
+void Player::FollowWithCamera() {
+  engine::Vec3 target = cameraTargetPosition;
+  if (target.Length() < kNoOverride && HasBody() && rag->mouseOffset) {
+    target = rag->mouseOffset->position();
+  }
+  cameraHolder->SetPosition(CameraFollowStep(cameraHolder->position(), target));
+  if (ppc) ppc->assetsPPU = cameraPixelSize;
+}
+
+// ---- body and health ------------------------------------------------------------------
+
+bool Player::HasBody() const { return static_cast<bool>(rag); }
+
+float Player::Health() const {
+  if (!rag || !rag->head) return 0;
+  if (!controller || controller->limbs.empty()) return std::numeric_limits<float>::quiet_NaN();
+  int attached = 0;
+  for (const auto& limb : controller->limbs) attached += limb ? 1 : 0;
+  return static_cast<float>(attached) / static_cast<float>(controller->limbs.size());
+}
+
 void Player::Colorize(const engine::Color& color) {
   for (auto& sprite : spriteRenderers) {
     if (sprite) sprite->color = color;
   }
 }
+
+bool Player::TeamColor(engine::Color& color) const {
+  int index = team;
+  if (index < 0 || index >= static_cast<int>(teamColors.size())) return false;
+  color = teamColors[index];
+  return true;
+}
+
+void Player::CreateNewRagdoll(engine::Vec3 position) {
+  if (!ragdollPrefab) {
+    world().log().Error("Player " + gameObject().name + " has no body template");
+    return;
+  }
+  engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
+  body.transform().SetPosition(position);
+  SetRagdoll(body.GetComponent<Ragdoll>());
+}
+
+void Player::SetRagdoll(Ragdoll* body) {
+  if (rag) DisableRagdoll();
+  rag = body;
+  if (controller) controller->SetRagdoll(body);
+  if (!body) return;
+  // The figure's parts are siblings below the body's root, not children of its main body.
+  engine::GameObject& parts = body->gameObject();
+  // A copy's limbs come off only when the owner says so.
+  if (!isLocalPlayer()) {
+    for (auto* hinge : parts.GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+      hinge->breakForce = INFINITY;
+    }
+  }
+  for (auto* sprite : parts.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    spriteRenderers.emplace_back(sprite);
+  }
+  if (engine::Color color; TeamColor(color)) Colorize(color);
+}
+
+void Player::DisableRagdoll() {
+  if (!rag) return;
+  for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
+    limb->gameObject().layer = Layers::kDeadStickman;
+    world().Destroy(*limb);
+  }
+}
+
+void Player::SendLimbLoss(StickmanLimb& limb) {
+  cmdBreakJoint(*this, limb.gameObject().name);
+  // The limb falls apart into its pieces in the next step.
+  for (const auto& child : limb.childLimbs) {
+    if (!child) continue;
+    if (auto* hinge = child->GetComponent<engine::HingeJoint2D>()) hinge->breakForce = 0;
+  }
+}
+
+void Player::BreakJoint(const std::string& name) {
+  if (isLocalPlayer() || !rag) return;
+  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    engine::GameObject& part = hinge->gameObject();
+    if (part.name != name) continue;
+    hinge->breakForce = 0;
+    if (auto* collider = part.GetComponent<engine::Collider2D>()) {
+      collider->SetDensity(kDetachedDensity);
+    }
+    part.layer = Layers::kDeadStickman;
+  }
+}
+
+// ---- start-up and the per-frame and per-step updates ------------------------------------
+
+void Player::Start() {
+  bool teams = LevelManager::Level().teams;
+  if (isLocalPlayer()) {
+    Player* previous = Local();
+    if (previous && previous != this) previous->SetEnabled(false);
+    Statics().local.Reset(this);
+    world().Get<engine::Physics2D>().autoSimulation = true;
+    if (controller) controller->movementEnabled = true;
+    mainCamera = engine::Camera::main();
+    if (mainCamera) {
+      ppc = mainCamera->GetComponent<engine::PixelPerfectCamera>();
+      cameraHolder = mainCamera->transform().parent();
+    }
+    cmdSetName(*this, MyNickname());
+    if (teams) cmdSetTeam(*this, SelectedTeam());
+  }
+  if (teams) lastRagdollCount = 0;
+  auto& players = Players();
+  std::erase_if(players, [](const engine::Ref<Player>& entry) { return !entry; });
+  if (std::find(players.begin(), players.end(), this) == players.end()) players.emplace_back(this);
+}
+
+void Player::Update() {
+  if (ragdollCount != lastRagdollCount) {
+    lastRagdollCount = ragdollCount;
+    CreateNewRagdoll(lastSpawnpoint);
+  }
+  if (isLocalPlayer() && HasBody()) {
+    Jump(Joysticks::Left());
+    ReadPoseAngles();
+  }
+  if (!HasBody()) {
+    if (nicknameMesh) nicknameMesh->text.clear();
+    return;
+  }
+  FeedController();
+  FaceSprites();
+  UpdateNameLabel();
+}
+
+void Player::Jump(engine::Vec2 left) {
+  float now = static_cast<float>(world().time().time);
+  if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
+  nextJumpTime = now + jumpDelay;
+  for (const auto& limb : rag->limbs) {
+    if (limb && limb->rb) limb->rb->AddForce({0, jumpForce});
+  }
+}
+
+void Player::ReadPoseAngles() {
+  if (!controller) return;
+  const auto& limbs = controller->limbs;
+  for (int i = 0; i < kLimbCount && i < static_cast<int>(limbs.size()); ++i) {
+    if (limbs[i] && limbs[i]->target) limbAngles[i] = Wrap360(limbs[i]->target->rotation());
+  }
+}
+
+void Player::FeedController() {
+  if (!controller || controller->limbs.empty()) return;
+  controller->mouse = mouse;
+  controller->input = ControllerInput(input);
+  controller->leftArm = leftArm;
+  controller->rightArm = rightArm;
+  controller->sprint = sprint;
+  controller->Ragdoll(ragdoll);
+}
+
+void Player::FaceSprites() {
+  bool flip = controller && controller->inverted;
+  for (auto& sprite : spriteRenderers) {
+    if (sprite) sprite->flipX = flip;
+  }
+}
+
+void Player::UpdateNameLabel() {
+  if (!nicknameMesh) return;
+  if (!rag->mainBody) return;
+  engine::Vec2 body = rag->mainBody->position();
+  nicknameMesh->transform().SetPosition({body.x, body.y + kLabelHeight, 0});
+  nicknameMesh->text = nickname->value_or(std::string());
+  if (engine::Color color; TeamColor(color)) nicknameMesh->color = color;
+}
+
+void Player::FixedUpdate() {
+  if (isLocalPlayer() && cameraHolder) {
+    FollowWithCamera();
+    if (HasBody()) SendSync();
+  }
+  if (!HasBody()) return;
+  Grab();
+}
+
+void Player::SendSync() {
+  if (!rag->mainBody) return;
+  PlayerInput read = ReadPlayerInput(Joysticks::Left(), Joysticks::Right());
+  engine::Vec2 at = rag->mainBody->position();
+  cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles),
+          read.mouse, read.input, read.leftArm, read.rightArm, read.sprint, read.ragdoll, read.use);
+}
+
+// ---- messages -------------------------------------------------------------------------
+
+void Player::CmdSetName(std::optional<std::string> name) { nickname = name; }
+
+void Player::CmdSetTeam(int32_t newTeam) { team = newTeam; }
+
+void Player::StoreInputs(const PlayerInput& inputs) {
+  mouse = inputs.mouse;
+  input = inputs.input;
+  leftArm = inputs.leftArm;
+  rightArm = inputs.rightArm;
+  sprint = inputs.sprint;
+  ragdoll = inputs.ragdoll;
+  use = inputs.use;
+}
+
+void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
+  if (HasBody() && rag->mainBody) rag->mainBody->MovePosition(position.xy());
+  limbAngles = angles.value_or(std::vector<float>());
+}
+
+void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
+                     engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
+                     bool grab) {
+  SyncState state{position, std::move(angles), {aim, walk, left, right, run, limp, grab}};
+  if (!state.IsFinite()) {
+    world().log().Warning("CmdSync from " + gameObject().name +
+                          " dropped: it carries a value that is not a finite number");
+    return;
+  }
+  StoreInputs(state.inputs);
+  if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
+  rpcSync(*this, state.position, state.limbAngles, aim, walk, left, right, run, limp, grab);
+}
+
+void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
+                     engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
+                     bool grab) {
+  StoreInputs({aim, walk, left, right, run, limp, grab});
+  if (isLocalPlayer()) return;
+  MoveCopyTo(position, std::move(angles));
+}
+
+void Player::CmdAskForRespawn() {
+  Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
+  lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
+  ragdollCount = ragdollCount + 1;
+}
+
+void Player::CmdBreakJoint(std::string name) {
+  BreakJoint(name);
+  rpcBreakJoint(*this, name);
+}
+
+void Player::RpcBreakJoint(std::string name) { BreakJoint(name); }
 
 }  // namespace vendle

@@ -7,8 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/sequence.h"
 #include "engine/core/transform.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/remote_call.h"
 #include "engine/render/color.h"
+#include "game/common/net_types.h"
+#include "game/player/player_input.h"
 
 namespace engine {
 struct Prefab;
@@ -16,22 +21,31 @@ class TextLabel;
 class SpriteRenderer;
 class Camera;
 class PixelPerfectCamera;
+class NetworkIdentity;
+class Joint2D;
 }  // namespace engine
 
 namespace vendle {
 
+class Ragdoll;
+class StickmanController;
+class StickmanLimb;
+
 /// The networked player, one per connection on every peer: identity (nickname, team), the
 /// current figure body, respawn counters, camera settings and the inputs that the sync relays.
-class Player : public engine::Component {
+/// Each client is authoritative for its own figure; the server decides respawns.
+class Player : public engine::NetworkBehaviour {
  public:
   static constexpr int kLimbCount = 11;
 
-  int team = 0;
+  SyncVar<int32_t> team{this};
   std::vector<engine::Color> teamColors;
   const engine::Prefab* ragdollPrefab = nullptr;
   const engine::Prefab* debrisPrefab = nullptr;
   engine::Ref<engine::TextLabel> nicknameMesh;
   engine::Ref<engine::Transform> cameraHolder;
+  engine::Ref<StickmanController> controller;
+  engine::Ref<Ragdoll> rag;
   engine::Vec3 mouse;
   float input = 0;
   bool leftArm = false;
@@ -41,9 +55,9 @@ class Player : public engine::Component {
   bool use = false;
   /// Standable ground below the body; written by the figure's probes.
   bool grounded = false;
-  std::optional<std::string> nickname;
-  engine::Vec3 lastSpawnpoint;
-  int ragdollCount = 0;
+  SyncVar<std::optional<std::string>> nickname{this};
+  SyncVar<engine::Vec3> lastSpawnpoint{this};
+  SyncVar<int32_t> ragdollCount{this};
   /// The ragdollCount for which this peer last built a body.
   int lastRagdollCount = -1;
   int cameraPixelSize = 16;
@@ -52,8 +66,12 @@ class Player : public engine::Component {
   std::vector<float> limbAngles = std::vector<float>(kLimbCount, 0.0f);
   /// Every sprite of every body this player has had.
   std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
+  /// The networked object a hand holds.
+  engine::Ref<engine::NetworkIdentity> handId;
   engine::Ref<engine::Camera> mainCamera;
+  /// Force per limb of a jump.
   float jumpForce = 0;
+  /// Least seconds between jumps.
   float jumpDelay = 0;
   float nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
@@ -69,8 +87,71 @@ class Player : public engine::Component {
   static std::optional<std::string> MyNickname();
   static void SetMyNickname(const std::string& name);
 
+  /// Shakes this peer's camera for an event at `position`: later and weaker the farther away.
+  static void ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude);
+  /// The shake as a sequence for the caller to start on an object of its choice.
+  static engine::Sequence ShakeCamera(float delay, float duration, float magnitude);
+
+  /// 0 without a body or head, else the share of the controller's limbs still attached;
+  /// NaN while the controller lists no limbs.
+  float Health() const;
+  bool HasBody() const;
+
   /// Colours every sprite this player's bodies have had.
   void Colorize(const engine::Color& color);
+
+  /// Builds a body from ragdollPrefab at `position` and attaches it.
+  void CreateNewRagdoll(engine::Vec3 position);
+  /// Attaches a body; the previous one becomes a corpse.
+  void SetRagdoll(Ragdoll* body);
+  /// Makes the current body limp and lifeless.
+  void DisableRagdoll();
+  /// Breaks, on a copy, the limb joints of the object named `name`.
+  void BreakJoint(const std::string& name);
+  /// On the owner: tells the server that `limb` came off and lets its children fall off too.
+  void SendLimbLoss(StickmanLimb& limb);
+
+  // Commands (run on the server) and client calls (run on every client).
+  void CmdSetName(std::optional<std::string> name);
+  void CmdSetTeam(int32_t newTeam);
+  void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
+               engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
+               bool grab);
+  void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
+               engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
+               bool grab);
+  void CmdAskForRespawn();
+  void CmdBreakJoint(std::string name);
+  void RpcBreakJoint(std::string name);
+
+  static inline const engine::Command<&Player::CmdSetName> cmdSetName{"Player", "CmdSetName"};
+  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam"};
+  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync"};
+  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync"};
+  static inline const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn{
+      "Player", "CmdAskForRespawn"};
+  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{"Player",
+                                                                            "CmdBreakJoint"};
+  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{"Player",
+                                                                               "RpcBreakJoint"};
+
+  void Start() override;
+  void Update() override;
+  void FixedUpdate() override;
+
+ private:
+  void Jump(engine::Vec2 left);
+  void ReadPoseAngles();
+  void FeedController();
+  void FaceSprites();
+  void UpdateNameLabel();
+  void FollowWithCamera();
+  void SendSync();
+
+  void Grab() {}
+  void StoreInputs(const PlayerInput& inputs);
+  void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
+  bool TeamColor(engine::Color& color) const;
 };
 
 }  // namespace vendle

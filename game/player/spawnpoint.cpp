@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/physics/collider2d.h"
+#include "game/player/character_controller2d.h"
+
 namespace vendle {
 
 Spawnpoint* Spawnpoint::Choose(const std::vector<Spawnpoint*>& candidates, int team) {
@@ -13,6 +16,12 @@ Spawnpoint* Spawnpoint::Choose(const std::vector<Spawnpoint*>& candidates, int t
     if (point->active && point->team == team) chosen = point;
   }
   return chosen;
+}
+
+void Spawnpoint::OnTriggerEnter2D(engine::Collider2D& other) {
+  // Only a figure's main body carries the ground mover.
+  if (!isServer() || !activateWithTrigger) return;
+  if (other.GetComponent<CharacterController2D>()) active = true;
 }
 
 }  // namespace vendle

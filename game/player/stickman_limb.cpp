@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/player/limb_loss.h"
 
 namespace vendle {
 
@@ -34,5 +35,7 @@ void StickmanLimb::FixedUpdate() {
   float fraction = engine::math::Clamp01(lerp) * easeFactor();
   body->MoveRotation(current + fraction * engine::math::DeltaAngle(current, targetRotation));
 }
+
+void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) { HandleLimbJointBreak(*this, joint); }
 
 }  // namespace vendle

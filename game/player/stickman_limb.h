@@ -36,6 +36,7 @@ class StickmanLimb final : public engine::Component {
 
   void Start() override;
   void FixedUpdate() override;
+  void OnJointBreak2D(engine::Joint2D& joint) override;
 
  private:
   double easeStart_ = 0;

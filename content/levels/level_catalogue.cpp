@@ -1,0 +1,24 @@
+#include "content/levels/level_catalogue.h"
+
+#include "engine/core/world.h"
+#include "game/levels/level_manager.h"
+
+namespace content {
+
+namespace {
+// The first interstitial waits for a few minutes of play.
+constexpr float kFirstAdDelay = 180;
+}  // namespace
+
+vendle::LevelManager& EnsureLevelManager(engine::World& world) {
+  if (vendle::LevelManager* existing = vendle::LevelManager::Instance()) return *existing;
+  vendle::LevelManager* made = nullptr;
+  world.Build([&] {
+    made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
+    made->arenas = {{kSandboxArena, false, false}};
+    made->adDelay = kFirstAdDelay;
+  });
+  return *made;
+}
+
+}  // namespace content

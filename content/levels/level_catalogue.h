@@ -1,0 +1,19 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+namespace vendle {
+class LevelManager;
+}
+
+namespace content {
+
+/// The arena's scene name and its catalogue entry.
+inline constexpr const char* kSandboxArena = "Sandbox Arena";
+
+/// The level manager with the game's catalogues; made by the first scene that needs it and
+/// kept across loads, so every later call returns the same one.
+vendle::LevelManager& EnsureLevelManager(engine::World& world);
+
+}  // namespace content

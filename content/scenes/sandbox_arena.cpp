@@ -1,0 +1,92 @@
+#include "content/levels/level_catalogue.h"
+#include "content/player/player_template.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/player/joint_break_sync.h"
+#include "game/player/spawnpoint.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+constexpr engine::Color kCrate = engine::Color::Bytes(176, 128, 72);
+constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
+
+engine::GameObject& Block(engine::World& world, const char* name, Vec2 center, Vec2 size,
+                          engine::Color color) {
+  engine::GameObject& block = world.CreateObject(name);
+  block.transform().SetPosition(center);
+  block.AddComponent<engine::BoxCollider2D>().SetSize(size);
+  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
+  sprite.size = size;
+  sprite.color = color;
+  return block;
+}
+
+vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, Vec2 at, int priority) {
+  engine::GameObject& object = world.CreateObject(name);
+  object.transform().SetPosition(at);
+  object.AddComponent<engine::NetworkIdentity>();
+  auto& point = object.AddComponent<vendle::Spawnpoint>();
+  point.priority = priority;
+  return point;
+}
+
+// A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
+// loose when something pulls it with more than the glue's break force.
+void GluedCrate(engine::World& world, Vec2 at) {
+  engine::GameObject& glue = world.CreateObject("Glue");
+  glue.transform().SetPosition(at);
+  glue.AddComponent<engine::NetworkIdentity>();
+  glue.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
+  glue.AddComponent<engine::BoxCollider2D>().SetSize({1.2f, 0.3f});
+  auto& pad = glue.AddComponent<engine::SpriteRenderer>();
+  pad.size = {1.2f, 0.3f};
+  pad.color = kGlue;
+  glue.AddComponent<vendle::JointBreakSync>();
+
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.transform().SetPosition({at.x, at.y + 0.5f});  // sunk a little into the pad
+  crate.AddComponent<engine::Rigidbody2D>();
+  crate.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 0.8f});
+  auto& box = crate.AddComponent<engine::SpriteRenderer>();
+  box.size = {0.8f, 0.8f};
+  box.color = kCrate;
+}
+
+}  // namespace
+
+void BuildSandboxArena(engine::World& world) {
+  EnsureLevelManager(world);
+  BuildCameraHolder(world);
+  BuildTouchOverlay(world);
+
+  Block(world, "Ground", {0, -1}, {60, 2}, kSolid);
+  Block(world, "Left Wall", {-31, 6}, {2, 16}, kSolid);
+  Block(world, "Right Wall", {31, 6}, {2, 16}, kSolid);
+  Block(world, "Platform Left", {-12, 3}, {8, 0.5f}, kSolid);
+  Block(world, "Platform Right", {12, 5}, {8, 0.5f}, kSolid);
+  Block(world, "Step", {4, 0.4f}, {3, 0.8f}, kSolid);
+
+  SpawnPoint(world, "Spawn Low", {-4, 0.5f}, 0);
+  SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);
+  // A spawn point that takes over once a figure has walked onto the right platform.
+  vendle::Spawnpoint& ledge = SpawnPoint(world, "Spawn Ledge", {12, 5.5f}, 2);
+  ledge.active = false;
+  ledge.activateWithTrigger = true;
+  auto& area = ledge.gameObject().AddComponent<engine::BoxCollider2D>();
+  area.SetSize({6, 3});
+  area.SetIsTrigger(true);
+
+  GluedCrate(world, {-8, 0.15f});
+}
+
+}  // namespace content
