@@ -1,5 +1,6 @@
 #include "content/levels/level_catalogue.h"
 
+#include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
 #include "game/levels/level_manager.h"
 
@@ -17,6 +18,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
     made->arenas = {{kSandboxArena, false, false}};
     made->adDelay = kFirstAdDelay;
+    made->interstitialAd = &world.Get<engine::Ads>().service();
+    made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);
   });
   return *made;
 }

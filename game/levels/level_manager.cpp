@@ -1,6 +1,9 @@
 #include "game/levels/level_manager.h"
 
+#include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/network_server.h"
 
 namespace vendle {
 
@@ -62,6 +65,15 @@ LevelInfo LevelManager::GetLevelOffset(int offset) {
   return Levels()[LevelIndex() + offset];
 }
 
+void LevelManager::ServerLoadLevel(const LevelInfo& info) {
+  engine::World& world = engine::World::Current();
+  if (!engine::RequireServer(world, "System.Void LevelManager::ServerLoadLevel(LevelInfo)")) return;
+  SetLevel(info);
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+    manager->ServerChangeScene(info.name);
+  }
+}
+
 std::string LevelManager::BestTimeKey(int index) { return "lvl" + std::to_string(index); }
 
 void LevelManager::AdShown() { adDelay += kAdSpacingSeconds; }
@@ -78,7 +90,11 @@ void LevelManager::Awake() {
 
 void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (Instance() != this) return;  // a duplicate waiting for its removal
-  startTime = static_cast<float>(world().time().time);
+  float now = static_cast<float>(world().time().time);
+  startTime = now;
+  if (now < adDelay || !interstitialAd) return;
+  interstitialAd->ShowIfLoaded();
+  interstitialAd->LoadInterstitial();
 }
 
 }  // namespace vendle

@@ -7,12 +7,18 @@
 #include "engine/core/ref.h"
 #include "game/levels/level_info.h"
 
+namespace engine {
+class AdService;
+}
+
 namespace vendle {
 
 /// The one scene-independent keeper of the level catalogues and of the level being played.
 /// It survives scene loads; a second instance destroys itself at once.
 class LevelManager final : public engine::Component {
  public:
+  /// The full-screen advertisement offered between levels (a service of the World).
+  engine::AdService* interstitialAd = nullptr;
   LevelInfo level;
   std::vector<LevelInfo> levels;
   std::vector<LevelInfo> arenas;
@@ -35,10 +41,13 @@ class LevelManager final : public engine::Component {
   static bool HasLevelOffset(int offset);
   /// levels[LevelIndex() + offset]; check HasLevelOffset first.
   static LevelInfo GetLevelOffset(int offset);
+  /// Makes `info` the current level and moves the whole session to its scene. Host only.
+  static void ServerLoadLevel(const LevelInfo& info);
   /// The preference key of a catalogue level's best time: "lvl" + index.
   static std::string BestTimeKey(int index);
 
-  /// Pushes the next interstitial 30 seconds further away.
+  /// Pushes the next interstitial 30 seconds further away; wired to the interstitial's
+  /// shown-notification.
   void AdShown();
 
   void Awake() override;

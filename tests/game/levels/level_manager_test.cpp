@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
+#include "game/levels/level_info_wire.h"
 #include "game/levels/level_manager.h"
 #include "tests/support/quiet_world.h"
 
@@ -40,6 +44,20 @@ TEST(LevelInfo, EqualityOverAllThreeFields) {
   EXPECT_NE(kA, (LevelInfo{"Level A", true, false}));
   EXPECT_NE(kA, (LevelInfo{"Level A", false, true}));
   EXPECT_NE(kA, (LevelInfo{"level a", false, false}));
+}
+
+TEST(LevelInfo, WireFormIsNameTeamsRestartRespawnAndNothingElse) {
+  engine::NetworkWriter writer;
+  engine::NetSerializer<LevelInfo>::Write(writer, {"Ab", true, false});
+  EXPECT_EQ(writer.data(), (std::vector<uint8_t>{3, 0, 'A', 'b', 1, 0}));
+
+  engine::NetworkReader reader(writer.data());
+  EXPECT_EQ(engine::NetSerializer<LevelInfo>::Read(reader), (LevelInfo{"Ab", true, false}));
+  EXPECT_EQ(reader.remaining(), 0u);
+
+  const std::vector<uint8_t> cut = {3, 0, 'A', 'b', 1};
+  engine::NetworkReader shortReader(cut);
+  EXPECT_THROW(engine::NetSerializer<LevelInfo>::Read(shortReader), engine::NetworkReadError);
 }
 
 TEST(LevelManager, LevelOffsetsFollowTheCatalogue) {
@@ -96,6 +114,64 @@ TEST(LevelManager, OneInstanceSurvivesSceneLoadsAndStampsEachLoad) {
   EXPECT_EQ(m.world.FindObjectsOfType<LevelManager>().size(), 1u);
   EXPECT_NEAR(first->startTime, 3.0f, 0.05f);
   EXPECT_EQ(first->levels.size(), 3u);
+}
+
+// An interstitial that is always loaded and counts what it is asked to do.
+class CountingAds final : public engine::AdService {
+ public:
+  void Initialize(std::function<void()> done) override { done(); }
+  void LoadInterstitial() override { ++loads; }
+  bool IsLoaded() const override { return true; }
+  void ShowIfLoaded() override {
+    ++shows;
+    onShown.Invoke();
+  }
+  int loads = 0;
+  int shows = 0;
+};
+
+TEST(LevelManager, InterstitialsWaitForAdDelayAndEachShownOnePushesItBy30) {
+  ManagerWorld m;
+  CountingAds ads;
+  LevelManager& manager = *LevelManager::Instance();
+  manager.interstitialAd = &ads;
+  ads.onShown.Add(manager, &LevelManager::AdShown);
+  auto reload = [&] {
+    m.world.scenes().LoadScene("Level");
+    m.world.Tick(0);
+  };
+  auto loadAt = [&](double seconds) {
+    while (m.world.time().time < seconds) {
+      m.world.Tick(static_cast<float>(std::min(0.25, seconds - m.world.time().time)));
+    }
+    reload();
+  };
+
+  loadAt(50);
+  EXPECT_EQ(ads.shows, 0);
+  EXPECT_EQ(ads.loads, 0);
+  EXPECT_FLOAT_EQ(manager.startTime, 50);
+  loadAt(60);
+  EXPECT_EQ(ads.shows, 1);
+  EXPECT_EQ(ads.loads, 1);
+  EXPECT_FLOAT_EQ(manager.adDelay, 90);
+  loadAt(89);
+  EXPECT_EQ(ads.shows, 1);
+  // Counted from the previous delay, not from now: after a long level every load offers one
+  // until the delay has caught up with the clock.
+  loadAt(200);
+  EXPECT_EQ(ads.shows, 2);
+  for (int i = 0; i < 4; ++i) reload();
+  EXPECT_EQ(ads.shows, 5);
+  EXPECT_FLOAT_EQ(manager.adDelay, 210);
+}
+
+TEST(LevelManager, ServerLoadLevelNeedsARunningServer) {
+  ManagerWorld m;
+  LevelManager::ServerLoadLevel(kC);
+  EXPECT_TRUE(m.world.log().Contains(engine::LogLevel::kWarning,
+                                     "[Server] function 'System.Void LevelManager::ServerLoadLevel"));
+  EXPECT_EQ(LevelManager::Level(), LevelInfo{});
 }
 
 }  // namespace
