@@ -153,7 +153,10 @@ void World::Destroy(Component& component, float delay) {
     log_.Error("Can't destroy Transform component of '" + component.name() + "'");
     return;
   }
-  if (delay <= 0) component.destroyRequested_ = true;
+  if (delay <= 0) {
+    if (component.destroyRequested_) return;  // already on its way out this frame
+    component.destroyRequested_ = true;
+  }
   pendingDestroys_.push_back({Ref<Object>(&component), false, time_.time + std::max(0.0f, delay)});
 }
 

@@ -58,6 +58,20 @@ TEST(Destroy, ComponentAloneLeavesItsObject) {
   EXPECT_EQ(object.components().size(), 1u) << "only the Transform is left";
 }
 
+TEST(Destroy, AComponentDestroyedTwiceInOneFrameGoesOnce) {
+  World world(Quiet());
+  GameObject& object = world.CreateObject("object");
+  Ref<Plain> first(object.AddComponent<Plain>());
+  Ref<Plain> second(object.AddComponent<Plain>());
+  world.Destroy(*first);
+  world.Destroy(*second);
+  world.Destroy(*first);
+  world.Tick(0.02f);
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(object.components().size(), 1u);  // the Transform
+}
+
 TEST(Destroy, RefToNullAndUpcast) {
   World world(Quiet());
   Ref<Plain> empty;
