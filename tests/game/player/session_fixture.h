@@ -111,6 +111,11 @@ class Session {
     }
   }
 
+  /// Ticks every peer once with one physics step.
+  void Step() {
+    for (auto& peer : peers_) peer->world->Tick(0.02f);
+  }
+
   /// Runs until every peer sees every player with a body, or gives up after `seconds`.
   bool RunUntilEveryoneHasABody(float seconds = 5) {
     for (float t = 0; t < seconds; t += 0.1f) {
@@ -138,6 +143,13 @@ class Session {
   engine::MemoryNetwork memory_;
   std::vector<std::unique_ptr<Peer>> peers_;
 };
+
+/// A part of a player's current body by its object's name, or nullptr.
+inline engine::GameObject* BodyPart(vendle::Player& player, const std::string& name) {
+  if (!player.rag) return nullptr;
+  engine::Transform* part = player.rag->transform().Find(name);
+  return part ? &part->gameObject() : nullptr;
+}
 
 /// The world position of a player's main body.
 inline engine::Vec2 BodyPosition(vendle::Player& player) {
