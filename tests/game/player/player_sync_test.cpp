@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <tuple>
+
+#include "engine/net/network_server.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "game/common/format.h"
+#include "game/player/joysticks.h"
+#include "game/player/stickman_controller.h"
+#include "game/player/stickman_limb.h"
+#include "tests/game/player/session_fixture.h"
+
+namespace {
+
+using testing_support::BodyPosition;
+using testing_support::Peer;
+using testing_support::Session;
+using vendle::Player;
+
+template <class Tuple>
+size_t EncodedSize(const Tuple& values) {
+  engine::NetworkWriter writer;
+  std::apply(
+      [&](const auto&... value) {
+        (engine::NetSerializer<std::decay_t<decltype(value)>>::Write(writer, value), ...);
+      },
+      values);
+  return writer.size();
+}
+
+TEST(SyncMessage, CarriesSeventyEightBytesWithElevenAngles) {
+  using Arguments = engine::detail::MethodTraits<decltype(&Player::CmdSync)>::Arguments;
+  static_assert(
+      std::is_same_v<Arguments, engine::detail::MethodTraits<decltype(&Player::RpcSync)>::Arguments>,
+      "CmdSync and RpcSync carry the same fields");
+  Arguments sync;
+  std::get<1>(sync) = std::vector<float>(Player::kLimbCount, 0.0f);
+  EXPECT_EQ(EncodedSize(sync), 78u);
+  std::get<1>(sync).reset();  // no array: the count -1 packs to one byte
+  EXPECT_EQ(EncodedSize(sync), 34u);
+}
+
+struct TwoClients : ::testing::Test {
+  Session session;
+  Peer& host = session.StartHost("Host");
+  Peer& ann = session.Join("Ann");
+  Peer& bob = session.Join("Bob");
+  void SetUp() override { ASSERT_TRUE(session.RunUntilEveryoneHasABody()); }
+};
+
+TEST_F(TwoClients, ASyncWithANonFiniteValueIsDroppedWithAWarningAndNotRelayed) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    engine::Vec3 position;
+    std::vector<float> angles;
+    engine::Vec3 aim;
+  };
+  std::vector<float> badAngles(11, 0.0f);
+  badAngles[4] = inf;
+  for (const Case& c : {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}},
+                        Case{{0, 1, 0}, badAngles, {}},
+                        Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
+    host.world->log().Clear();
+    {
+      engine::World::Scope scope(*ann.world);
+      Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles), c.aim,
+                      1.0f, true, true, true, false, true);
+    }
+    session.Run(0.1f);
+    EXPECT_TRUE(host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync"));
+    for (Peer* peer : {&host, &bob}) {
+      Player& copy = *peer->CopyOf(ann);
+      EXPECT_EQ(copy.input, 0);
+      EXPECT_FALSE(copy.sprint);
+      EXPECT_TRUE(std::isfinite(BodyPosition(copy).x));
+      for (float angle : copy.limbAngles) EXPECT_TRUE(std::isfinite(angle));
+    }
+  }
+}
+
+TEST_F(TwoClients, LimpWhileTheStickIsPulledDownOnOwnerAndCopies) {
+  ann.input().SetKey(engine::Key::kDown, true);
+  session.Run(0.3f);
+  for (Peer* peer : {&ann, &host, &bob}) {
+    Player& copy = *peer->CopyOf(ann);
+    EXPECT_TRUE(copy.ragdoll);
+    for (const auto& limb : copy.controller->limbs) EXPECT_FALSE(limb->enabled());
+  }
+  ann.input().SetKey(engine::Key::kDown, false);
+  session.Run(0.3f);
+  for (const auto& limb : bob.CopyOf(ann)->controller->limbs) EXPECT_TRUE(limb->enabled());
+}
+
+TEST_F(TwoClients, AJumpStartsAtMostOncePerJumpDelayWhileGrounded) {
+  Player& me = *ann.local();
+  float standing = BodyPosition(me).y;
+  ann.input().SetKey(engine::Key::kUp, true);
+  std::set<float> jumps;
+  float highest = standing;
+  for (int frame = 0; frame < 180; ++frame) {
+    session.Run(1.0f / 60);
+    if (me.nextJumpTime > 0) jumps.insert(me.nextJumpTime);
+    highest = std::max(highest, BodyPosition(me).y);
+  }
+  ASSERT_GE(jumps.size(), 2u);
+  EXPECT_LE(jumps.size(), 3u);  // 3 s with a delay of 1.2 s
+  for (auto it = std::next(jumps.begin()); it != jumps.end(); ++it) {
+    EXPECT_GE(*it - *std::prev(it), me.jumpDelay - 1e-3f);
+  }
+  EXPECT_GT(highest - standing, 1.0f) << "the jump should clear about the figure's height";
+  EXPECT_LT(highest - standing, 3.0f);
+  // No limb came off from the take-off or the landings.
+  EXPECT_FLOAT_EQ(me.Health(), 1);
+}
+
+TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
+  Player& me = *ann.local();
+  ASSERT_TRUE(me.cameraHolder);
+  ASSERT_TRUE(me.ppc);
+  engine::Vec3 before = me.cameraHolder->position();
+  ann.world->Tick(0.02f);
+  engine::Vec3 target = me.rag->mouseOffset->position();
+  engine::Vec3 after = me.cameraHolder->position();
+  EXPECT_NEAR(after.x, before.x + (target.x - before.x) * 0.45f, 0.05f);
+  EXPECT_FLOAT_EQ(after.z, -10);
+  EXPECT_EQ(me.ppc->assetsPPU, 16);
+
+  engine::World::Scope scope(*ann.world);
+  vendle::Joysticks& overlay = *vendle::Joysticks::Instance();
+  overlay.camButton->pressed = true;
+  ann.world->Tick(0.02f);
+  EXPECT_EQ(me.cameraPixelSize, 6);
+  ann.world->Tick(0.02f);
+  EXPECT_EQ(me.ppc->assetsPPU, 6);
+  overlay.camButton->pressed = false;
+  ann.world->Tick(0.02f);
+  EXPECT_EQ(me.cameraPixelSize, 16);
+
+  me.cameraTargetPosition = {20, 5, 0};
+  for (int i = 0; i < 40; ++i) ann.world->Tick(0.02f);
+  EXPECT_NEAR(me.cameraHolder->position().x, 20, 0.01f);
+  me.cameraTargetPosition = {};
+  for (int i = 0; i < 40; ++i) ann.world->Tick(0.02f);
+  EXPECT_NEAR(me.cameraHolder->position().x, me.rag->mouseOffset->position().x, 0.05f);
+  EXPECT_EQ(overlay.time->text, vendle::Format::Time(ann.world->time().time -
+                                                     vendle::LevelManager::Instance()->startTime));
+}
+
+TEST_F(TwoClients, TheNameLabelFloatsThreeUnitsAboveTheMainBody) {
+  for (Peer* peer : {&ann, &host, &bob}) {
+    Player& copy = *peer->CopyOf(ann);
+    engine::Vec2 body = BodyPosition(copy);
+    engine::Vec3 label = copy.nicknameMesh->transform().position();
+    EXPECT_NEAR(label.x, body.x, 0.1f);
+    EXPECT_NEAR(label.y, body.y + 3, 0.1f);
+    EXPECT_EQ(copy.nicknameMesh->text, "Ann");
+  }
+}
+
+TEST_F(TwoClients, ASceneReloadGivesNewLocalPlayersAndPurgesTheRegistry) {
+  Player* first = ann.local();
+  {
+    engine::World::Scope scope(*host.world);
+    host.manager->ServerChangeScene(content::kSandboxArena);
+  }
+  session.Run(0.5f);
+  engine::World::Scope scope(*ann.world);
+  Player* second = Player::Local();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Player::Players().size(), 3u);
+  for (const auto& entry : Player::Players()) EXPECT_TRUE(entry);
+  EXPECT_TRUE(second->HasBody());
+}
+
+}  // namespace
