@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/lib/options.h"
+#include "app/lib/session.h"
 #include "content/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -22,6 +23,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/player/player.h"
 
 namespace app {
 
@@ -216,12 +218,25 @@ int Run(int argc, char** argv) {
   engine::World world(SettingsFor(*options, display == nullptr));
   world.Get<engine::Input>();  // input first: every later system reads this frame's state
   content::Install(world);
+  if (options->nickname) {
+    engine::World::Scope scope(world);
+    vendle::Player::SetMyNickname(*options->nickname);
+  }
+  bool inSession = options->host || !options->joinAddress.empty();
   std::string scene = StartScene(world, *options);
   if (!world.scenes().Has(scene)) {
     std::fprintf(stderr, "vendle: no scene named '%s'\n", scene.c_str());
     return 2;
   }
-  world.scenes().LoadScene(scene);
+  if (inSession) {
+    if (!StartSession(world, *options, error)) {
+      std::fprintf(stderr, "vendle: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    world.scenes().LoadScene(scene);
+  }
+  int exitCode = 0;
   if (!display) {
     std::printf("No display: running headless.\n");
     if (!options->screenshotFile.empty()) {
@@ -229,9 +244,14 @@ int Run(int argc, char** argv) {
       return 1;
     }
     RunHeadless(world, *options);
-    return 0;
+  } else {
+    exitCode = RunWindowed(world, *display, *options);
   }
-  return RunWindowed(world, *display, *options);
+  if (!options->dumpStateFile.empty() && !DumpState(world, options->dumpStateFile, error)) {
+    std::fprintf(stderr, "vendle: %s\n", error.c_str());
+    return 1;
+  }
+  return exitCode;
 }
 
 }  // namespace app
