@@ -31,8 +31,9 @@ void Weaken(Peer& owner, const std::string& part) {
   hinge->breakForce = 0;
 }
 
-struct ThreePeers : ::testing::Test {
-  Session session;
+// A host and two clients, over the in-memory transport and over loopback TCP.
+struct ThreePeers : ::testing::TestWithParam<bool> {
+  Session session{GetParam()};
   Peer& host = session.StartHost("Host");
   Peer& ann = session.Join("Ann");
   Peer& bob = session.Join("Bob");
@@ -40,7 +41,7 @@ struct ThreePeers : ::testing::Test {
   std::vector<Player*> CopiesOfAnn() { return {host.CopyOf(ann), bob.CopyOf(ann)}; }
 };
 
-TEST_F(ThreePeers, OnlyTheOwnersHingesCanBreak) {
+TEST_P(ThreePeers, OnlyTheOwnersHingesCanBreak) {
   for (auto* hinge : ann.local()->rag->GetComponentsInChildren<engine::HingeJoint2D>()) {
     EXPECT_TRUE(std::isfinite(hinge->breakForce)) << hinge->gameObject().name;
   }
@@ -51,7 +52,7 @@ TEST_F(ThreePeers, OnlyTheOwnersHingesCanBreak) {
   }
 }
 
-TEST_F(ThreePeers, ALostUpperArmTakesItsForearmOnTheOwnerAndJointByJointOnCopies) {
+TEST_P(ThreePeers, ALostUpperArmTakesItsForearmOnTheOwnerAndJointByJointOnCopies) {
   Weaken(ann, "LeftUpperArm");
   ann.world->Tick(0.02f);  // the upper arm breaks, its forearm is weakened
   EXPECT_EQ(Hinge(*ann.local(), "LeftUpperArm"), nullptr);
@@ -79,7 +80,7 @@ TEST_F(ThreePeers, ALostUpperArmTakesItsForearmOnTheOwnerAndJointByJointOnCopies
   EXPECT_EQ(BodyPart(bobsCopy, "LeftForearm")->GetComponent<vendle::StickmanLimb>(), nullptr);
 }
 
-TEST_F(ThreePeers, ThreeLostLimbsOfElevenLeaveEightElevenths) {
+TEST_P(ThreePeers, ThreeLostLimbsOfElevenLeaveEightElevenths) {
   for (const char* part : {"LeftForearm", "RightForearm", "LeftShin"}) Weaken(ann, part);
   session.Run(0.5f);
   for (Peer* peer : {&ann, &host, &bob}) {
@@ -88,7 +89,7 @@ TEST_F(ThreePeers, ThreeLostLimbsOfElevenLeaveEightElevenths) {
   }
 }
 
-TEST_F(ThreePeers, LosingTheHeadMakesACorpseEverywhere) {
+TEST_P(ThreePeers, LosingTheHeadMakesACorpseEverywhere) {
   Weaken(ann, "Head");
   session.Run(0.5f);
   for (Peer* peer : {&ann, &host, &bob}) {
@@ -102,7 +103,7 @@ TEST_F(ThreePeers, LosingTheHeadMakesACorpseEverywhere) {
   }
 }
 
-TEST_F(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJoinerAtOnce) {
+TEST_P(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJoinerAtOnce) {
   vendle::Ragdoll* old = ann.local()->rag.get();
   {
     engine::World::Scope scope(*ann.world);
@@ -127,6 +128,9 @@ TEST_F(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJo
   EXPECT_EQ(lateCopy->lastRagdollCount, 1);
   EXPECT_LT(engine::Distance(BodyPosition(*lateCopy), BodyPosition(*ann.local())), 0.5f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, ThreePeers, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Tcp" : "Memory"; });
 
 TEST(TeamLevel, NoBodyUntilTheFirstRespawnAndTheTeamComesFromTheLobby) {
   Session session(false, {content::kSandboxArena, true, false});
