@@ -45,8 +45,37 @@ std::string StartScene(engine::World& world, const Options& options) {
   return scenes.empty() ? std::string() : scenes.front().name;
 }
 
+// VENDLE_HOLD_KEY=left|right|up|down:SECONDS holds that arrow key for the first seconds of
+// game time, so scripted runs (screenshots, session checks) can move their figure.
+struct HeldKey {
+  engine::Key key = engine::Key::kUnknown;
+  double seconds = 0;
+};
+
+HeldKey HeldKeyFromEnvironment() {
+  const char* text = std::getenv("VENDLE_HOLD_KEY");
+  if (!text) return {};
+  std::string_view spec(text);
+  size_t colon = spec.find(':');
+  if (colon == std::string_view::npos) return {};
+  std::string_view name = spec.substr(0, colon);
+  HeldKey held;
+  if (name == "left") held.key = engine::Key::kLeft;
+  if (name == "right") held.key = engine::Key::kRight;
+  if (name == "up") held.key = engine::Key::kUp;
+  if (name == "down") held.key = engine::Key::kDown;
+  held.seconds = std::atof(std::string(spec.substr(colon + 1)).c_str());
+  return held;
+}
+
+void ApplyHeldKey(engine::World& world, const HeldKey& held) {
+  if (held.key == engine::Key::kUnknown) return;
+  world.Get<engine::Input>().SetKey(held.key, world.time().time < held.seconds);
+}
+
 // Ticks the World in real time at 60 frames a second until it quits or time runs out.
 void RunHeadless(engine::World& world, const Options& options) {
+  const HeldKey held = HeldKeyFromEnvironment();
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
   auto last = started;
@@ -55,6 +84,7 @@ void RunHeadless(engine::World& world, const Options& options) {
     auto now = Clock::now();
     double elapsed = std::chrono::duration<double>(now - started).count();
     if (options.quitAfterSeconds >= 0 && elapsed >= options.quitAfterSeconds) break;
+    ApplyHeldKey(world, held);
     world.Tick(std::chrono::duration<float>(now - last).count());
     last = now;
     std::this_thread::sleep_until(now + frame);
@@ -161,6 +191,7 @@ int RunWindowed(engine::World& world, Display& display, const Options& options) 
     return copy;
   };
   engine::SdlInputFeed feed;
+  const HeldKey held = HeldKeyFromEnvironment();
 
   using Clock = std::chrono::steady_clock;
   const bool capturing = !options.screenshotFile.empty();
@@ -175,6 +206,7 @@ int RunWindowed(engine::World& world, Display& display, const Options& options) 
       break;
     }
     if (!PumpEvents(display, feed, input)) break;
+    ApplyHeldKey(world, held);
     // A screenshot run advances exactly one display frame per frame, however fast it draws.
     float frame = capturing ? 1.0f / static_cast<float>(display.refreshRate)
                             : std::chrono::duration<float>(now - last).count();

@@ -132,7 +132,6 @@ void BuildCameraHolder(engine::World& world) {
 
 void BuildTouchOverlay(engine::World& world) {
   engine::GameObject& canvas = world.CreateObject("Touch Overlay");
-  canvas.AddComponent<engine::RectTransform>();
   canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
   engine::Transform& at = canvas.transform();
   auto& overlay = canvas.AddComponent<vendle::Joysticks>();

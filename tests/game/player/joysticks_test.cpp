@@ -24,7 +24,6 @@ struct OverlayWorld {
   explicit OverlayWorld(bool withSticks = true) {
     auto& canvas = world.CreateObject("Touch Overlay");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::RectTransform>();
     overlay = &canvas.AddComponent<Joysticks>();
     if (withSticks) {
       left = &Stick(canvas, {200, 200});

@@ -1,0 +1,218 @@
+// One fixed step of a server with N players: every player's CmdSync arrives, the server moves
+// that player's copy, relays RpcSync to every client and steps all figures (posing, upright
+// supports, probes, physics). The floor is the same bodies and joints stepped by Box2D alone.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "content/content.h"
+#include "content/levels/level_catalogue.h"
+#include "content/player/figure_shape.h"
+#include "content/player/player_template.h"
+#include "engine/core/world.h"
+#include "engine/net/frame.h"
+#include "engine/net/memory_transport.h"
+#include "engine/net/messages.h"
+#include "engine/net/net_serialize.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/remote_call.h"
+#include "game/levels/level_manager.h"
+#include "game/player/player.h"
+#include "game/player/ragdoll.h"
+
+namespace {
+
+using namespace content::figure;
+
+constexpr float kStep = 0.02f;
+constexpr float kSpacing = 1.5f;
+constexpr float kGroundWidth = 60;
+
+float FigureX(int64_t i, int64_t count) {
+  return (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kSpacing;
+}
+
+engine::WorldSettings QuietSettings() {
+  engine::WorldSettings settings;
+  settings.echoLog = false;
+  return settings;
+}
+
+// A peer of the session: its World and the manager on its memory transport.
+struct Peer {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(QuietSettings());
+  engine::MemoryTransport* transport = nullptr;
+  engine::NetworkManager* manager = nullptr;
+
+  explicit Peer(engine::MemoryNetwork& network) {
+    engine::World::Scope scope(*world);
+    content::Install(*world);
+    content::EnsureLevelManager(*world);
+    vendle::LevelManager::SetLevel({content::kSandboxArena, false, false});
+    world->Build([&] {
+      engine::GameObject& session = world->CreateObject("Network Manager");
+      transport = &session.AddComponent<engine::MemoryTransport>();
+      transport->network = &network;
+      manager = &session.AddComponent<engine::NetworkManager>();
+      manager->playerPrefab = world->resources().Load(content::kPlayerPrefab);
+      manager->onlineScene = content::kSandboxArena;
+      manager->networkAddress = "memory";
+    });
+  }
+};
+
+// Swallows what the server sends a client that is no longer ticked.
+struct Drain final : engine::TransportClientEvents {
+  void OnClientConnected() override {}
+  void OnClientFrame(std::span<const uint8_t>) override {}
+  void OnClientDisconnected() override {}
+};
+
+// One CmdSync of a player as its client would frame it.
+std::vector<uint8_t> SyncFrame(vendle::Player& player, engine::Vec2 at) {
+  engine::NetworkIdentity& identity = *player.netIdentity();
+  uint32_t index = 0;
+  while (identity.behaviours()[index] != &player) ++index;
+  engine::NetworkWriter message;
+  message.WriteByte(static_cast<uint8_t>(engine::MessageType::kCommand));
+  message.WritePackedUInt32(identity.netId());
+  message.WritePackedUInt32(index);
+  message.WriteUInt16(engine::RemoteCallId("Player", "CmdSync"));
+  message.WriteVector3({at.x, at.y, 0});
+  message.WriteFloatArray(std::optional<std::vector<float>>(std::vector<float>(11, 10.0f)));
+  message.WriteVector3({0.6f, 0.8f, 0});
+  message.WriteFloat(0.2f);
+  for (bool flag : {true, true, false, false, false}) message.WriteBool(flag);
+  engine::FrameBatcher batch(SIZE_MAX);
+  batch.Add(message.data());
+  return batch.Take().front();
+}
+
+void EngineStep(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  engine::MemoryNetwork network;
+  Peer server(network);
+  {
+    engine::World::Scope scope(*server.world);
+    server.manager->StartServer();
+  }
+  std::vector<std::unique_ptr<Peer>> clients;
+  for (int64_t i = 0; i < count; ++i) {
+    clients.push_back(std::make_unique<Peer>(network));
+    engine::World::Scope scope(*clients.back()->world);
+    clients.back()->manager->StartClient();
+  }
+  auto serverPlayers = [&] { return server.world->FindObjectsOfType<vendle::Player>(); };
+  for (int frame = 0; frame < 600; ++frame) {
+    server.world->Tick(kStep);
+    for (auto& client : clients) client->world->Tick(kStep);
+    auto players = serverPlayers();
+    bool ready = static_cast<int64_t>(players.size()) == count;
+    for (vendle::Player* player : players) ready = ready && player->HasBody();
+    if (ready) break;
+  }
+  std::vector<vendle::Player*> players = serverPlayers();
+  if (static_cast<int64_t>(players.size()) != count) {
+    state.SkipWithError("the players did not all join");
+    return;
+  }
+  // Spread the figures over the arena and let them settle.
+  std::vector<std::vector<uint8_t>> frames;
+  for (int64_t i = 0; i < count; ++i) {
+    vendle::Player& player = *players[i];
+    player.rag->transform().SetPosition({FigureX(i, count), 0});
+    frames.push_back(SyncFrame(player, {FigureX(i, count), kTorsoCenterY}));
+  }
+  Drain drain;
+  auto step = [&] {
+    for (size_t i = 0; i < clients.size(); ++i) clients[i]->transport->ClientSend(frames[i]);
+    server.world->Tick(kStep);
+    for (auto& client : clients) client->transport->ClientPoll(drain);
+  };
+  for (int i = 0; i < 50; ++i) step();
+  for (auto _ : state) step();
+  if (players.front()->input != 0.2f) state.SkipWithError("the syncs did not arrive");
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["relayed_per_step"] = static_cast<double>(count * count);
+}
+
+// The figure's parts and joints as plain Box2D, in the same places and with the same masses.
+void AddRawFigure(b2World& world, float x) {
+  std::vector<b2Body*> bodies;
+  for (const Part& part : kParts) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(x, CenterY(part));
+    def.allowSleep = false;  // posed figures never sleep either
+    b2Body* body = world.CreateBody(&def);
+    b2FixtureDef fixture;
+    fixture.density = part.mass / Area(part);
+    fixture.friction = 0.4f;
+    b2CircleShape circle;
+    b2PolygonShape capsule;
+    if (part.circle) {
+      circle.m_radius = part.radius;
+      fixture.shape = &circle;
+    } else {
+      // An eight-sided outline, as the physics layer approximates a capsule.
+      float half = (part.top - part.bottom) / 2;
+      b2Vec2 points[8];
+      for (int i = 0; i < 8; ++i) {
+        float angle = engine::kPi * (static_cast<float>(i % 4) / 3.0f) + (i < 4 ? 0 : engine::kPi);
+        float capY = i < 4 ? half : -half;
+        points[i].Set(part.radius * std::cos(angle), capY + part.radius * std::sin(angle));
+      }
+      capsule.Set(points, 8);
+      fixture.shape = &capsule;
+    }
+    fixture.filter.groupIndex = -1;  // living figures pass through each other and themselves
+    body->CreateFixture(&fixture);
+    bodies.push_back(body);
+  }
+  for (size_t i = 0; i < kParts.size(); ++i) {
+    const Part& part = kParts[i];
+    if (part.parent < 0) continue;
+    b2Vec2 anchor(x, part.jointY);
+    if (part.joint == Joint::kWeld) {
+      b2WeldJointDef weld;
+      weld.Initialize(bodies[part.parent], bodies[i], anchor);
+      world.CreateJoint(&weld);
+    } else {
+      b2RevoluteJointDef hinge;
+      hinge.Initialize(bodies[part.parent], bodies[i], anchor);
+      if (i == kLeftThigh || i == kRightThigh) {
+        hinge.enableLimit = true;
+        hinge.lowerAngle = -60 * engine::kDeg2Rad;
+        hinge.upperAngle = 120 * engine::kDeg2Rad;
+      }
+      world.CreateJoint(&hinge);
+    }
+  }
+}
+
+void RawStep(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  b2World world(b2Vec2(0, -9.81f));
+  b2BodyDef groundDef;
+  groundDef.position.Set(0, -1);
+  b2Body* ground = world.CreateBody(&groundDef);
+  b2PolygonShape box;
+  box.SetAsBox(kGroundWidth / 2, 1);
+  ground->CreateFixture(&box, 0)->SetFriction(0.8f);
+  for (int64_t i = 0; i < count; ++i) AddRawFigure(world, FigureX(i, count));
+  for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
+  for (auto _ : state) world.Step(kStep, 8, 3);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+}  // namespace
+
+BENCHMARK(EngineStep)->Name("BM_SessionStep/Engine")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawStep)->Name("BM_SessionStep/RawBox2D")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
