@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/levels/level_manager.h"
 #include "game/player/joysticks.h"
 #include "tests/support/quiet_world.h"
 
@@ -91,6 +92,48 @@ TEST(Joysticks, NoOverlayOrNoSticksGivesNoInputAtAll) {
   bare.Keys(engine::Key::kRight, true);
   EXPECT_EQ(Joysticks::Left(), Vec2{});
   EXPECT_EQ(Joysticks::Right(), Vec2{});
+}
+
+// A level scene with the manager, the overlay and its two texts, as the game builds them.
+struct TimedLevel {
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope{world};
+  Joysticks* overlay = nullptr;
+
+  explicit TimedLevel(bool teams) {
+    world.scenes().Register("Pit", [this](engine::World& w) {
+      if (!vendle::LevelManager::Instance()) {
+        auto& manager = w.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
+        manager.levels = {{"Intro", false, false}, {"Pit", false, false}, {"Pit", true, false}};
+      }
+      auto& canvas = w.CreateObject("Touch Overlay");
+      canvas.AddComponent<engine::Canvas>();
+      overlay = &canvas.AddComponent<Joysticks>();
+      overlay->time = &w.CreateObject("Time", &canvas.transform()).AddComponent<engine::Text>();
+      overlay->best = &w.CreateObject("Best", &canvas.transform()).AddComponent<engine::Text>();
+      overlay->time->text = overlay->best->text = "--";
+    });
+    world.prefs().SetFloat("lvl1", 75.5f);
+    world.scenes().LoadScene("Pit");
+    world.Tick(0);
+    vendle::LevelManager::SetLevel({"Pit", teams, false});
+    world.scenes().LoadScene("Pit");  // now the current level is known at load
+    world.Tick(0);
+  }
+};
+
+TEST(Joysticks, ATimedLevelShowsItsRunningAndBestTimes) {
+  TimedLevel level(false);
+  for (int i = 0; i < 50; ++i) level.world.Tick(0.25f);
+  EXPECT_EQ(level.overlay->time->text, "00:12:500");
+  EXPECT_EQ(level.overlay->best->text, "01:15:500");  // "lvl1": the second catalogue entry
+}
+
+TEST(Joysticks, ATeamLevelShowsNeitherTime) {
+  TimedLevel level(true);
+  for (int i = 0; i < 5; ++i) level.world.Tick(0.25f);
+  EXPECT_EQ(level.overlay->time->text, "--");
+  EXPECT_EQ(level.overlay->best->text, "--");
 }
 
 TEST(Joysticks, ADestroyedOverlayCountsAsAbsent) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
 #include "tests/game/player/session_fixture.h"
@@ -32,6 +33,21 @@ TEST(PlayerSession, PlayersRegisterWithNicknamesBodiesAndOneLocalEach) {
   }
   EXPECT_NE(host.local(), nullptr);
   EXPECT_NE(host.local()->netId(), ann.local()->netId());
+}
+
+TEST(PlayerSession, WithoutAStoredNicknameTheNameIsNoneAndTheLabelEmpty) {
+  Session session;
+  Peer& host = session.StartHost();
+  Peer& nameless = session.Join("");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  {
+    engine::World::Scope scope(*nameless.world);
+    EXPECT_FALSE(Player::MyNickname());
+  }
+  Player& copy = *host.CopyOf(nameless);
+  EXPECT_FALSE(copy.nickname.value());
+  EXPECT_EQ(copy.nicknameMesh->text, "");
+  EXPECT_EQ(host.CopyOf(host)->nicknameMesh->text, "Host");
 }
 
 TEST(PlayerSession, AFigureWalksOnItsOwnWorldAndItsCopiesFollowOverTcp) {
