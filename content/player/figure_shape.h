@@ -19,8 +19,8 @@ inline constexpr float kNeckY = 1.50f;
 inline constexpr float kShoulderY = 1.47f;
 inline constexpr float kElbowY = 1.15f;
 inline constexpr float kWristY = 0.81f;
-inline constexpr float kHeadCenterY = 1.67f;
-inline constexpr float kHeadRadius = 0.12f;
+inline constexpr float kHeadRadius = 0.14f;  // a stick figure's head reads a little large
+inline constexpr float kHeadCenterY = kNeckY + 0.02f + kHeadRadius;
 inline constexpr float kHeadTopY = kHeadCenterY + kHeadRadius;
 inline constexpr float kTorsoCenterY = (kWaistY + kNeckY) / 2;
 

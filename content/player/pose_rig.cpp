@@ -86,19 +86,22 @@ const char* kRightLegIK = "Rig/iklegs/RightLegIK";
 const char* kLeftArmIK = "Rig/ikarms/LeftArmIK";
 const char* kRightArmIK = "Rig/ikarms/RightArmIK";
 const char* kTorsoBone = "Rig/ikarms/Torso";
+const char* kPelvisBone = "Rig/iklegs/Pelvis";
 
 // Standing: legs a little apart, arms slightly forward and bent, so that the limbs do not
 // hide behind each other and the figure does not read as a pole.
 constexpr float kStandThigh = 5;
 constexpr float kStandKnee = 4;
-constexpr float kStandArm = 10;
+constexpr float kStandNearArm = 12;
+constexpr float kStandFarArm = -8;
 constexpr float kStandElbow = 10;
 
 engine::AnimationClip LegClip(const char* name, const Gait& gait, float length) {
   return engine::AnimationClip::Looping(name, length)
       .Move(kLeftLegIK, Cycle([&](float phase) { return GaitFoot(gait, phase); }))
       .Move(kRightLegIK, Cycle([&](float phase) { return GaitFoot(gait, phase + engine::kPi); }))
-      .Rotate(kTorsoBone, {-gait.lean});
+      .Rotate(kTorsoBone, {-gait.lean})
+      .Rotate(kPelvisBone, {-gait.lean});
 }
 
 engine::AnimationClip ArmClip(const char* name, const Gait& gait, float length) {
@@ -111,13 +114,14 @@ engine::AnimationClip StandLegs() {
   return engine::AnimationClip::Looping("Idle", 1)
       .Move(kLeftLegIK, {FootAt(kStandThigh, kStandKnee)})
       .Move(kRightLegIK, {FootAt(-kStandThigh, kStandKnee)})
-      .Rotate(kTorsoBone, {0});
+      .Rotate(kTorsoBone, {0})
+      .Rotate(kPelvisBone, {0});
 }
 
 engine::AnimationClip StandArms() {
   return engine::AnimationClip::Looping("Idle", 1)
-      .Move(kLeftArmIK, {HandAt(kStandArm, kStandElbow)})
-      .Move(kRightArmIK, {HandAt(kStandArm, kStandElbow)});
+      .Move(kLeftArmIK, {HandAt(kStandFarArm, kStandElbow)})
+      .Move(kRightArmIK, {HandAt(kStandNearArm, kStandElbow)});
 }
 
 // Idle, "Walking" and "Running" states; the moving ones play at the rate "Speed".
@@ -195,9 +199,9 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
                             *leftLeg.end, false);
   controller.rLeg = &Solver(world, "RightLegIK", iklegs, FootAt(-kStandThigh, kStandKnee),
                             *rightLeg.end, false);
-  controller.lArm = &Solver(world, "LeftArmIK", ikarms, HandAt(kStandArm, kStandElbow),
+  controller.lArm = &Solver(world, "LeftArmIK", ikarms, HandAt(kStandFarArm, kStandElbow),
                             *leftArm.end, true);
-  controller.rArm = &Solver(world, "RightArmIK", ikarms, HandAt(kStandArm, kStandElbow),
+  controller.rArm = &Solver(world, "RightArmIK", ikarms, HandAt(kStandNearArm, kStandElbow),
                             *rightArm.end, true);
 
   // The same order as the body's limbs (figure::kParts).
