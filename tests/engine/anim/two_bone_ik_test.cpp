@@ -146,7 +146,8 @@ TEST_F(TwoBoneIKTest, ExplicitTargetAndBonesOverrideTheDefaults) {
 TEST_F(TwoBoneIKTest, AnimatorSolvesAfterSampling) {
   Animator& animator = rig_->gameObject().AddComponent<Animator>();
   animator.AddLayer("Base").AddState(
-      "Hang", AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
+      "Hang",
+      AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
   target_->SetPosition({1, 1});
   for (int i = 0; i < 3; ++i) {
     world_.Tick(0.02f);
