@@ -53,7 +53,10 @@ int Input::touchCount() const {
   }));
 }
 
-void Input::SetKey(Key key, bool down) { queue_.push_back({Event::kKey, static_cast<int>(key), down, {}, {}}); }
+void Input::SetKey(Key key, bool down) {
+  if (key <= Key::kUnknown || key >= Key::kCount) return;
+  queue_.push_back({Event::kKey, static_cast<int>(key), down, {}, {}});
+}
 void Input::SetMouseButton(int button, bool down) {
   if (ValidButton(button)) queue_.push_back({Event::kMouseButton, button, down, {}, {}});
 }

@@ -186,14 +186,16 @@ void UISystem::OnRender() {
   mesh_.Clear();
   const float screenHeight = static_cast<float>(renderer.height());
   for (const Entry& entry : entries_) {
-    UIDrawContext context{renderer, mesh_, entry.scale, screenHeight};
+    UIDrawContext context{renderer, mesh_, entry.scale, screenHeight, entry.clip};
     renderer.SetClip(context.ToPixels(entry.clip));
     entry.widget->Draw(context);
     context.Flush();
   }
   renderer.SetClip({});
   if (Dropdown* open = openDropdown_.get()) {
-    UIDrawContext context{renderer, mesh_, open->canvasScale(), screenHeight};
+    const Vec2 screen = render_.screenSize();
+    Rect whole{0, 0, screen.x / open->canvasScale(), screen.y / open->canvasScale()};
+    UIDrawContext context{renderer, mesh_, open->canvasScale(), screenHeight, whole};
     open->DrawPopup(context);
     context.Flush();
   }

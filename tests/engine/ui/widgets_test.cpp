@@ -191,6 +191,14 @@ TEST(Dropdown, ChoosesAnOptionFromItsList) {
 
   dropdown.SetValue(7);
   EXPECT_EQ(dropdown.value(), 2);
+
+  // Without room below, the list opens upwards and its rows still read from the top.
+  Dropdown& low = ui::CreateDropdown(f.root(), "Low", {"a", "b"}, {{0, 0}, {0, 10}, {200, 40}});
+  f.Frame();
+  f.Click(UIFixture::CenterOf(low));
+  EXPECT_FLOAT_EQ(low.PopupRect().y, 50);
+  f.Click({100, 60});  // the lower row: "b"
+  EXPECT_EQ(low.value(), 1);
 }
 
 TEST(Joystick, DirectionFromPointer) {
