@@ -23,7 +23,7 @@ float Input::KeyAxis(Key negative, Key positive) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
-  // Keys win over a resting stick; otherwise the stick gives its analogue value.
+  // A held key wins over the stick; otherwise the stick gives its analogue value.
   auto merge = [](float keys, float stick) {
     return keys != 0 ? keys : math::Clamp(stick, -1.0f, 1.0f);
   };

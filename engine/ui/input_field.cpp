@@ -103,7 +103,7 @@ void InputField::Draw(UIDrawContext& context) {
   if (caretX < scroll_) scroll_ = caretX;
   context.Flush();
   context.renderer.SetClip(context.ToPixels(inner.Intersect(context.clip)));
-  Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_ + 1000, inner.height};
+  Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_, inner.height};
   context.DrawText(text_, shifted, fontSize, interactable ? textColor : placeholderColor,
                    TextAlign::kLeft, TextVerticalAlign::kMiddle);
   context.renderer.SetClip(context.ToPixels(context.clip));
