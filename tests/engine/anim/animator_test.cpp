@@ -69,18 +69,24 @@ TEST_F(AnimatorTest, CrossFadeBlendsFromTheOldStateOverItsDuration) {
   AnimatorLayer& base = animator_->layer(0);
   base.transitions.clear();
   base.AddTransition("", "Walk", {{"Walking", true}}, 0.5f);  // from any state
+  base.AddTransition("Walk", "Idle", {{"Walking", false}}, 0.5f);
   animator_->Evaluate(0);
-  animator_->SetFloat("Speed", 0);  // hold the walk at its first key (0°)
   animator_->SetBool("Walking", true);
 
   animator_->Evaluate(0.25f);
   EXPECT_TRUE(animator_->isInTransition());
   EXPECT_EQ(animator_->currentState(), "Walk");
-  EXPECT_NEAR(thigh_->localRotation(), 2.5f, 1e-3f);  // halfway from idle's 5° to 0°
+  EXPECT_NEAR(thigh_->localRotation(), 12.5f, 1e-3f);  // halfway from idle's 5° to walk's 20°
 
   animator_->Evaluate(0.25f);
   EXPECT_FALSE(animator_->isInTransition());
-  EXPECT_NEAR(thigh_->localRotation(), 0, 1e-3f);
+  EXPECT_NEAR(thigh_->localRotation(), 40, 1e-3f);
+
+  // Fading out, the walk plays on from where it was: 0.6 s gives 32°, a fifth of the way to 5°.
+  animator_->SetBool("Walking", false);
+  animator_->Evaluate(0.1f);
+  EXPECT_EQ(animator_->currentState(), "Idle");
+  EXPECT_NEAR(thigh_->localRotation(), 26.6f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, SpeedParameterScalesPlayback) {

@@ -80,6 +80,21 @@ TEST_F(TwoBoneIKTest, MirroredChainStillReachesAndFlipPicksTheWorldSide) {
   EXPECT_GT(ElbowSide(), 0);
 }
 
+// A figure flips by mirroring its chain root and turning the arm's flip to "not facing left":
+// either way the elbow points backwards while the hand reaches forwards and down.
+TEST_F(TwoBoneIKTest, FacingEitherWayKeepsTheElbowBehind) {
+  for (bool facingLeft : {false, true}) {
+    float facing = facingLeft ? -1.0f : 1.0f;
+    rig_->SetLocalScale({facing, 1, 1});
+    solver_->flip = !facingLeft;
+    Vec2 goal{0.6f * facing, -1.5f};
+    target_->SetPosition(goal);
+    solver_->Solve();
+    EXPECT_LT(Distance(Hand(), goal), 0.01f) << "facing left " << facingLeft;
+    EXPECT_LT((Elbow().x - goal.x / 2) * facing, -0.1f) << "facing left " << facingLeft;
+  }
+}
+
 TEST_F(TwoBoneIKTest, UnreachableTargetGivesAStraightChainTowardsIt) {
   const Vec2 goal{-30, 40};  // 50 units away, the arm is 2 long
   target_->SetPosition(goal);
@@ -146,7 +161,8 @@ TEST_F(TwoBoneIKTest, ExplicitTargetAndBonesOverrideTheDefaults) {
 TEST_F(TwoBoneIKTest, AnimatorSolvesAfterSampling) {
   Animator& animator = rig_->gameObject().AddComponent<Animator>();
   animator.AddLayer("Base").AddState(
-      "Hang", AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
+      "Hang",
+      AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
   target_->SetPosition({1, 1});
   for (int i = 0; i < 3; ++i) {
     world_.Tick(0.02f);
