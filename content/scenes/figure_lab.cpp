@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -26,10 +27,11 @@ constexpr engine::Color kSolid = engine::Color::Bytes(128, 136, 150);
 
 // Drives a figure from the keyboard and mouse: arrows walk, Shift sprints, a mouse button held
 // aims both arms at the pointer, L toggles limp. VENDLE_FIGURE_LAB=stand|walk|run|aim|limp
-// plays one of these by itself (for screenshots).
+// plays one of these by itself, and =menu watches the title-screen figure (for screenshots).
 class FigureLabDriver final : public engine::Component {
  public:
   engine::Ref<vendle::StickmanController> controller;
+  engine::Ref<vendle::StickmanController> menuFigure;
   engine::Ref<engine::Camera> view;
 
   void Start() override {
@@ -56,7 +58,7 @@ class FigureLabDriver final : public engine::Component {
   }
 
   void LateUpdate() override {
-    vendle::StickmanController* figure = controller.get();
+    vendle::StickmanController* figure = script_ == "menu" ? menuFigure.get() : controller.get();
     if (!figure || !figure->rag || !figure->rag->mainBody || !view) return;
     Vec2 at = figure->rag->mainBody->position();
     view->transform().SetPosition({at.x, 1.1f, -10});
@@ -123,10 +125,12 @@ void BuildFigureLab(engine::World& world) {
   Block(world, "Plateau", {21, 0.8f}, {4, 1.6f});
   Block(world, "Low Ceiling", {-4.5f, 2.2f}, {4, 0.5f});
 
-  // The title-screen figure, sprinting against a wall.
-  Block(world, "Left Wall", {-16, 1.5f}, {0.4f, 3});
-  Block(world, "Right Wall", {-12.8f, 1.5f}, {0.4f, 3});
-  vendle::StickmanController& runner = SpawnFigure(world, {-13.6f, 0}, "Menu Figure");
+  // The title-screen figure sprints in place on a treadmill, held at the hips by a pin so
+  // that its feet run the belt back.
+  constexpr Vec2 kTreadmill{-13.6f, 0.1f};
+  Block(world, "Treadmill", {kTreadmill.x, kTreadmill.y / 2}, {2.4f, kTreadmill.y});
+  vendle::StickmanController& runner = SpawnFigure(world, kTreadmill, "Menu Figure");
+  runner.rag->mainBody->gameObject().AddComponent<engine::HingeJoint2D>();
   auto& menu = runner.gameObject().AddComponent<vendle::MenuStickman>();
   menu.controller = &runner;
   menu.input = 1;
@@ -134,6 +138,7 @@ void BuildFigureLab(engine::World& world) {
   vendle::StickmanController& figure = SpawnFigure(world, {0, 0}, "Lab Figure");
   auto& driver = figure.gameObject().AddComponent<FigureLabDriver>();
   driver.controller = &figure;
+  driver.menuFigure = &runner;
   driver.view = &camera;
 }
 
