@@ -41,6 +41,8 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
   void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
+  /// Moves the body to its transform when code moved the transform.
+  void TeleportIfMoved(Rigidbody2D& body);
 
   // Colliders.
   Rigidbody2D* NearestBody(const Collider2D& collider) const;

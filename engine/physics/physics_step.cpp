@@ -38,14 +38,7 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
     }
   }
   for (Rigidbody2D* rb : bodies) {
-    Transform& transform = *rb->cachedTransform_;
-    if (transform.hasChanged) {
-      transform.hasChanged = false;
-      Vec3 position = transform.position();
-      rb->z_ = position.z;
-      rb->body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
-      rb->body_->SetAwake(true);
-    }
+    TeleportIfMoved(*rb);
     if (rb->movePosition_ || rb->moveRotation_) ApplyMove(*rb, dt);
   }
   for (Collider2D* collider : looseColliders) {
@@ -55,6 +48,16 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
     collider->ownStaticBody_->SetTransform(ToB2(transform.position().xy()),
                                            transform.rotation() * kDeg2Rad);
   }
+}
+
+void Physics2D::Impl::TeleportIfMoved(Rigidbody2D& rb) {
+  Transform& transform = *rb.cachedTransform_;
+  if (!transform.hasChanged) return;
+  transform.hasChanged = false;
+  Vec3 position = transform.position();
+  rb.z_ = position.z;
+  rb.body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
+  rb.body_->SetAwake(true);
 }
 
 // Parents come before children in `bodies`, so each child lands where its body is.

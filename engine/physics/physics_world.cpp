@@ -287,6 +287,9 @@ void Physics2D::Impl::MakeJoint(Joint2D& joint) {
     world.log().Error("Joint on '" + joint.name() + "' can't connect a body to itself");
     return;
   }
+  // The joint's frame comes from the poses the bodies have now.
+  TeleportIfMoved(*own);
+  if (joint.connectedSet_) TeleportIfMoved(*joint.connected_);
   joint.joint_ = joint.CreateJoint(b2world, *other, *own->body_);
   joint.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&joint);
   joint.connectionChanged_ = false;
