@@ -146,12 +146,7 @@ void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
   for (Collider2D* collider : {&a, &b}) {
     if (collider->id_ == 0) collider->id_ = impl.nextColliderId++;
   }
-  uint64_t key = Impl::PairKey(a, b);
-  if (ignore) {
-    impl.ignoredPairs.insert(key);
-  } else {
-    impl.ignoredPairs.erase(key);
-  }
+  impl.SetIgnored(a, b, ignore);
   for (Collider2D* collider : {&a, &b}) {
     if (collider->fixture_) collider->fixture_->Refilter();
   }

@@ -46,6 +46,10 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
 
   // Colliders.
   Rigidbody2D* NearestBody(const Collider2D& collider) const;
+  /// True while a body above the collider is about to be made (its object is waking); that
+  /// body takes the collider in then.
+  bool BodyPending(const Collider2D& collider) const;
+  void SetIgnored(Collider2D& a, Collider2D& b, bool ignore);
   void Attach(Collider2D& collider);
   void Detach(Collider2D& collider);
   void Reattach(Collider2D& collider);
@@ -99,13 +103,18 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   };
 
   static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
+  static uint64_t PairKey(uint32_t a, uint32_t b);
   void AddTouch(const ContactEvent& event);
   /// Removes the pair's touch and returns its exit notice; false when it was not touching.
   bool RemoveTouch(uint64_t key, Notice& exit, bool& trigger);
   void FlushImmediateExits();
+  struct ContactPoints {
+    b2WorldManifold manifold;
+    int count = 0;
+  };
   void Deliver(NoticeKind kind, const Notice& notice);
   void DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other, const Notice& notice,
-                   bool selfIsA);
+                   const ContactPoints& points, bool selfIsA);
 
   World& world;
   b2World b2world;
@@ -115,6 +124,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   uint32_t nextColliderId = 1;
   std::array<uint32_t, kLayerCount> layerMasks;
   std::unordered_set<uint64_t> ignoredPairs;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;  // both ways
 
   std::vector<Rigidbody2D*> bodies;       // parents before children
   std::vector<Collider2D*> colliders;     // every attached collider

@@ -208,9 +208,15 @@ void Physics2D::Impl::Deliver(NoticeKind kind, const Notice& notice) {
     return found != touchIndex.end() && touches[found->second].contact == notice.contact;
   };
   if (!stillTouching()) return;
-  DeliverSide(kind, *notice.a, *notice.b, notice, true);
+  // Both sides see the same contact points, worked out once.
+  ContactPoints points;
+  if (notice.contact && (kind == kCollisionEnter || kind == kCollisionStay)) {
+    notice.contact->GetWorldManifold(&points.manifold);
+    points.count = notice.contact->GetManifold()->pointCount;
+  }
+  DeliverSide(kind, *notice.a, *notice.b, notice, points, true);
   if (!stillTouching()) return;
-  DeliverSide(kind, *notice.b, *notice.a, notice, false);
+  DeliverSide(kind, *notice.b, *notice.a, notice, points, false);
 }
 
 namespace {
@@ -229,7 +235,8 @@ void CallComponents(GameObject& object, const Call& call) {
 }  // namespace
 
 void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other,
-                                  const Notice& notice, bool selfIsA) {
+                                  const Notice& notice, const ContactPoints& points,
+                                  bool selfIsA) {
   GameObject& object = self.gameObject();
   Rigidbody2D* body = self.attachedRigidbody();
   GameObject* bodyObject = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
@@ -256,17 +263,13 @@ void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D&
       kind == kCollisionEnter
           ? collision.rigidbodyVelocityAtBegin - collision.otherRigidbodyVelocityAtBegin
           : CurrentVelocity(collision.rigidbody) - CurrentVelocity(body);
-  if (notice.contact && kind != kCollisionExit) {
-    b2WorldManifold manifold;
-    notice.contact->GetWorldManifold(&manifold);
-    int count = notice.contact->GetManifold()->pointCount;
-    // Box2D's normal points from A to B; the receiver's points from the other towards it.
-    Vec2 normal = selfIsA ? -FromB2(manifold.normal) : FromB2(manifold.normal);
-    for (int i = 0; i < count; ++i) {
-      collision.contacts[i] = {FromB2(manifold.points[i]), normal, manifold.separations[i]};
-    }
-    collision.contactCount = count;
+  // Box2D's normal points from A to B; the receiver's points from the other towards it.
+  const b2WorldManifold& manifold = points.manifold;
+  Vec2 normal = selfIsA ? -FromB2(manifold.normal) : FromB2(manifold.normal);
+  for (int i = 0; i < points.count; ++i) {
+    collision.contacts[i] = {FromB2(manifold.points[i]), normal, manifold.separations[i]};
   }
+  collision.contactCount = points.count;
 
   switch (kind) {
     case kCollisionEnter:
