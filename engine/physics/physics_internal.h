@@ -135,6 +135,8 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   bool inStep = false;
 
   std::vector<Touch> touches;
+  uint64_t touchRemovals = 0;  // lets a dispatch skip re-checking pairs when none ended
+  uint64_t touchRemovalsAtCollect = 0;
   std::unordered_map<uint64_t, uint32_t> touchIndex;
   std::vector<ContactEvent> stepEvents;
   std::vector<ContactEvent> immediateEvents;  // contacts ended outside a step

@@ -122,6 +122,7 @@ bool Physics2D::Impl::RemoveTouch(uint64_t key, Notice& exit, bool& trigger) {
   if (found == touchIndex.end()) return false;
   uint32_t index = found->second;
   touchIndex.erase(found);
+  ++touchRemovals;
   const Touch& touch = touches[index];
   exit = {touch.a, touch.b, key, nullptr, touch.velocityA, touch.velocityB};
   trigger = touch.trigger;
@@ -157,6 +158,7 @@ void Physics2D::Impl::CollectContactEvents() {
       }
     }
   }
+  touchRemovalsAtCollect = touchRemovals;
   for (Touch& touch : touches) {
     if (touch.fresh) {
       touch.fresh = false;
@@ -203,7 +205,7 @@ void Physics2D::Impl::Deliver(NoticeKind kind, const Notice& notice) {
   bool needsTouch = notice.contact && kind != kTriggerExit && kind != kCollisionExit;
   // An earlier receiver may have taken either collider out of the world.
   auto stillTouching = [&] {
-    if (!needsTouch) return true;
+    if (!needsTouch || touchRemovals == touchRemovalsAtCollect) return true;
     auto found = touchIndex.find(notice.key);
     return found != touchIndex.end() && touches[found->second].contact == notice.contact;
   };

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 
 #include "engine/physics/constant_force2d.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -15,6 +16,7 @@ struct FilterCase {
   std::function<void(Physics2D&, Rigidbody2D& crate, Collider2D& ground)> setUp;
   bool rests;
 };
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
 
 class FilterTest : public PhysicsTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -79,6 +81,7 @@ struct MassCase {
   std::function<void(GameObject& body, GameObject& child)> change;
   float mass;
 };
+void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
 
 class MassTest : public PhysicsTest, public ::testing::WithParamInterface<MassCase> {};
 
@@ -120,6 +123,20 @@ TEST_F(BodyTest, ChildBodyTakesItsCollidersFromTheParentBodyAndGivesThemBack) {
   EXPECT_NEAR(parentBody.mass(), 2, 1e-4f);
 }
 
+TEST_F(BodyTest, BuiltObjectJoinsItsCollidersToItsBodyWhateverTheOrder) {
+  Rigidbody2D* body = nullptr;
+  Collider2D* foot = nullptr;
+  world.Build([&] {
+    GameObject& object = world.CreateObject("Figure");
+    object.AddComponent<BoxCollider2D>().SetSize({1, 2});
+    GameObject& child = world.CreateObject("Foot", &object.transform());
+    foot = &child.AddComponent<CircleCollider2D>();
+    body = &object.AddComponent<Rigidbody2D>();
+  });
+  EXPECT_EQ(foot->attachedRigidbody(), body);
+  EXPECT_NEAR(body->mass(), 2 + kPi * 0.25f, 1e-4f);
+}
+
 struct SpinCase {
   float degreesPerSecond;
   float seconds;
@@ -148,6 +165,7 @@ struct MoveCase {
   Vec2 gravity;
   float angularDrag;
 };
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
 class MoveRotationTest : public PhysicsTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <ostream>
 
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -17,6 +18,7 @@ struct BreakCase {
   Vec2 gravity;
   bool breaks;
 };
+void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
 
 class BreakForceTest : public PhysicsTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -103,6 +105,7 @@ struct LimitCase {
   float spin;  // degrees per second
   float stopsAt;
 };
+void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 class HingeLimitTest : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
 

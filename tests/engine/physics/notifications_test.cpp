@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <ostream>
 
 #include "engine/physics/hinge_joint2d.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -71,6 +72,7 @@ struct RemovalCase {
   const char* name;
   std::function<void(World&, Rigidbody2D&)> remove;
 };
+void PrintTo(const RemovalCase& c, std::ostream* out) { *out << c.name; }
 
 class ExitOnRemovalTest : public PhysicsTest, public ::testing::WithParamInterface<RemovalCase> {};
 

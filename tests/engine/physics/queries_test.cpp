@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -37,6 +38,7 @@ struct RayCase {
   uint32_t mask;
   std::vector<std::string> hits;
 };
+void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
 
 class RaycastTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -98,6 +100,7 @@ struct OverlapCase {
   uint32_t mask;
   std::vector<std::string> found;
 };
+void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
 
 class OverlapTest : public QueryTest, public ::testing::WithParamInterface<OverlapCase> {};
 
