@@ -29,7 +29,7 @@ constexpr float kBreakForce = 100000.0f;
 struct Part {
   const char* name;
   Vec2 center;
-  Vec2 size;  // a circle when size.y is 0 (size.x is the radius)
+  Vec2 size;   // a circle when size.y is 0 (size.x is the radius)
   int parent;  // -1 for the pelvis
   Vec2 joint;  // where it hangs from its parent
 };
@@ -49,7 +49,9 @@ constexpr std::array<Part, 11> kFigure{{
     {"LowerLegR", {0.1f, 0.25f}, {0.18f, 0.5f}, 9, {0.1f, 0.5f}},
 }};
 
-float GroundHalfWidth(int figures) { return kSpacing * static_cast<float>(figures) + 5; }
+float GroundHalfWidth(int figures) {
+  return kSpacing * static_cast<float>(figures) + 5;
+}
 
 // ---- through the engine ------------------------------------------------------------------
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void ConstantForce2D::OnEnable() { body_ = GetComponent<Rigidbody2D>(); }
+void ConstantForce2D::OnEnable() {
+  body_ = GetComponent<Rigidbody2D>();
+}
 
 void ConstantForce2D::FixedUpdate() {
   if (!body_) body_ = GetComponent<Rigidbody2D>();  // the body may have come later

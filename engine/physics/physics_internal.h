@@ -16,8 +16,12 @@
 
 namespace engine {
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
 
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
@@ -92,8 +96,15 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
     b2Contact* contact;  // null for an exit
     Vec2 velocityA, velocityB;
   };
-  enum NoticeKind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionStay,
-                    kCollisionExit, kNoticeKinds };
+  enum NoticeKind {
+    kTriggerEnter,
+    kTriggerStay,
+    kTriggerExit,
+    kCollisionEnter,
+    kCollisionStay,
+    kCollisionExit,
+    kNoticeKinds
+  };
   struct ContactEvent {
     bool begin;
     Collider2D* a;
@@ -126,11 +137,11 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   std::unordered_set<uint64_t> ignoredPairs;
   std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;  // both ways
 
-  std::vector<Rigidbody2D*> bodies;       // parents before children
-  std::vector<Collider2D*> colliders;     // every attached collider
-  std::vector<Collider2D*> looseColliders;  // colliders on a static body of their own
-  std::vector<Joint2D*> joints;           // every joint with a Box2D joint
-  std::vector<Ref<Joint2D>> pendingJoints;  // waiting for their bodies
+  std::vector<Rigidbody2D*> bodies;          // parents before children
+  std::vector<Collider2D*> colliders;        // every attached collider
+  std::vector<Collider2D*> looseColliders;   // colliders on a static body of their own
+  std::vector<Joint2D*> joints;              // every joint with a Box2D joint
+  std::vector<Ref<Joint2D>> pendingJoints;   // waiting for their bodies
   std::vector<Rigidbody2D*> movedKinematic;  // velocities to restore after the step
   bool inStep = false;
 

@@ -98,13 +98,14 @@ Vec2 BodyVelocity(const b2Fixture& fixture) {
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
   b2Fixture& a = *contact->GetFixtureA();
   b2Fixture& b = *contact->GetFixtureB();
-  stepEvents.push_back({true, ColliderOf(&a), ColliderOf(&b), contact, BodyVelocity(a),
-                        BodyVelocity(b)});
+  stepEvents.push_back(
+      {true, ColliderOf(&a), ColliderOf(&b), contact, BodyVelocity(a), BodyVelocity(b)});
 }
 
 void Physics2D::Impl::EndContact(b2Contact* contact) {
-  ContactEvent event{false, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()),
-                     contact, {}, {}};
+  ContactEvent event{
+      false, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()), contact, {},
+      {}};
   (stepping ? stepEvents : immediateEvents).push_back(event);
 }
 
@@ -113,8 +114,8 @@ void Physics2D::Impl::AddTouch(const ContactEvent& event) {
   if (touchIndex.count(key)) return;
   bool trigger = event.a->isTrigger_ || event.b->isTrigger_;
   touchIndex.emplace(key, static_cast<uint32_t>(touches.size()));
-  touches.push_back({key, event.a, event.b, event.contact, event.velocityA, event.velocityB, trigger,
-                     true});
+  touches.push_back(
+      {key, event.a, event.b, event.contact, event.velocityA, event.velocityB, trigger, true});
 }
 
 bool Physics2D::Impl::RemoveTouch(uint64_t key, Notice& exit, bool& trigger) {
@@ -223,7 +224,9 @@ void Physics2D::Impl::Deliver(NoticeKind kind, const Notice& notice) {
 
 namespace {
 
-Vec2 CurrentVelocity(const Rigidbody2D* body) { return body ? body->velocity() : Vec2{}; }
+Vec2 CurrentVelocity(const Rigidbody2D* body) {
+  return body ? body->velocity() : Vec2{};
+}
 
 template <class Call>
 void CallComponents(GameObject& object, const Call& call) {
@@ -237,8 +240,7 @@ void CallComponents(GameObject& object, const Call& call) {
 }  // namespace
 
 void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other,
-                                  const Notice& notice, const ContactPoints& points,
-                                  bool selfIsA) {
+                                  const Notice& notice, const ContactPoints& points, bool selfIsA) {
   GameObject& object = self.gameObject();
   Rigidbody2D* body = self.attachedRigidbody();
   GameObject* bodyObject = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
@@ -248,10 +250,14 @@ void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D&
   };
 
   switch (kind) {
-    case kTriggerEnter: return deliver([&](Component& c) { c.OnTriggerEnter2D(other); });
-    case kTriggerStay: return deliver([&](Component& c) { c.OnTriggerStay2D(other); });
-    case kTriggerExit: return deliver([&](Component& c) { c.OnTriggerExit2D(other); });
-    default: break;
+    case kTriggerEnter:
+      return deliver([&](Component& c) { c.OnTriggerEnter2D(other); });
+    case kTriggerStay:
+      return deliver([&](Component& c) { c.OnTriggerStay2D(other); });
+    case kTriggerExit:
+      return deliver([&](Component& c) { c.OnTriggerExit2D(other); });
+    default:
+      break;
   }
 
   Collision2D collision;
@@ -278,7 +284,8 @@ void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D&
       return deliver([&](Component& c) { c.OnCollisionEnter2D(collision); });
     case kCollisionStay:
       return deliver([&](Component& c) { c.OnCollisionStay2D(collision); });
-    default: return deliver([&](Component& c) { c.OnCollisionExit2D(collision); });
+    default:
+      return deliver([&](Component& c) { c.OnCollisionExit2D(collision); });
   }
 }
 

@@ -11,9 +11,12 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -71,8 +74,9 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   rb.z_ = position.z;
   rb.depth_ = DepthOf(transform);
   transform.hasChanged = false;
-  auto after = std::upper_bound(bodies.begin(), bodies.end(), rb.depth_,
-                                [](size_t depth, const Rigidbody2D* other) { return depth < other->depth_; });
+  auto after = std::upper_bound(
+      bodies.begin(), bodies.end(), rb.depth_,
+      [](size_t depth, const Rigidbody2D* other) { return depth < other->depth_; });
   bodies.insert(after, &rb);
 
   // Colliders whose nearest body this is now join it.

@@ -16,7 +16,9 @@ struct FilterCase {
   std::function<void(Physics2D&, Rigidbody2D& crate, Collider2D& ground)> setUp;
   bool rests;
 };
-void PrintTo(const FilterCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FilterCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FilterTest : public PhysicsTest, public ::testing::WithParamInterface<FilterCase> {};
 
@@ -36,12 +38,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FilterTest,
     ::testing::Values(
         FilterCase{"Default", [](Physics2D&, Rigidbody2D&, Collider2D&) {}, true},
-        FilterCase{"IgnoredLayers", [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.IgnoreLayerCollision(9, 8); }, false},
-        FilterCase{"OtherLayersIgnored",
-                   [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.IgnoreLayerCollision(8, 10); }, true},
-        FilterCase{"MaskWithoutTheLayer",
-                   [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.SetLayerCollisionMask(8, ~(1u << 9)); },
+        FilterCase{"IgnoredLayers",
+                   [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.IgnoreLayerCollision(9, 8); },
                    false},
+        FilterCase{"OtherLayersIgnored",
+                   [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.IgnoreLayerCollision(8, 10); },
+                   true},
+        FilterCase{
+            "MaskWithoutTheLayer",
+            [](Physics2D& p, Rigidbody2D&, Collider2D&) { p.SetLayerCollisionMask(8, ~(1u << 9)); },
+            false},
         FilterCase{"LayerRestored",
                    [](Physics2D& p, Rigidbody2D&, Collider2D&) {
                      p.IgnoreLayerCollision(8, 9);
@@ -81,7 +87,9 @@ struct MassCase {
   std::function<void(GameObject& body, GameObject& child)> change;
   float mass;
 };
-void PrintTo(const MassCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MassCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MassTest : public PhysicsTest, public ::testing::WithParamInterface<MassCase> {};
 
@@ -98,9 +106,15 @@ TEST_P(MassTest, MassFollowsTheDensitiesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MassTest,
     ::testing::Values(
-        MassCase{"OwnDensity", [](GameObject& o, GameObject&) { o.GetComponent<Collider2D>()->SetDensity(3); }, 7},
-        MassCase{"ChildDensity", [](GameObject&, GameObject& c) { c.GetComponent<Collider2D>()->SetDensity(100); }, 102},
-        MassCase{"ChildDisabled", [](GameObject&, GameObject& c) { c.GetComponent<Collider2D>()->SetEnabled(false); }, 2},
+        MassCase{"OwnDensity",
+                 [](GameObject& o, GameObject&) { o.GetComponent<Collider2D>()->SetDensity(3); },
+                 7},
+        MassCase{"ChildDensity",
+                 [](GameObject&, GameObject& c) { c.GetComponent<Collider2D>()->SetDensity(100); },
+                 102},
+        MassCase{
+            "ChildDisabled",
+            [](GameObject&, GameObject& c) { c.GetComponent<Collider2D>()->SetEnabled(false); }, 2},
         MassCase{"NearlyWeightless",
                  [](GameObject& o, GameObject& c) {
                    o.GetComponent<Collider2D>()->SetDensity(0.01f);
@@ -142,7 +156,8 @@ struct SpinCase {
   float seconds;
 };
 
-class AccumulatedRotationTest : public PhysicsTest, public ::testing::WithParamInterface<SpinCase> {};
+class AccumulatedRotationTest : public PhysicsTest,
+                                public ::testing::WithParamInterface<SpinCase> {};
 
 TEST_P(AccumulatedRotationTest, RotationIsNotWrapped) {
   physics.SetGravity({0, 0});
@@ -156,7 +171,8 @@ TEST_P(AccumulatedRotationTest, RotationIsNotWrapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AccumulatedRotationTest,
-                         ::testing::Values(SpinCase{360, 1.5f}, SpinCase{-360, 2}, SpinCase{90, 1}));
+                         ::testing::Values(SpinCase{360, 1.5f}, SpinCase{-360, 2},
+                                           SpinCase{90, 1}));
 
 struct MoveCase {
   const char* name;
@@ -165,7 +181,9 @@ struct MoveCase {
   Vec2 gravity;
   float angularDrag;
 };
-void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MoveCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MoveRotationTest : public PhysicsTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -182,12 +200,12 @@ TEST_P(MoveRotationTest, ReachesTheAngleInOneStep) {
   EXPECT_NEAR(limb.transform().rotation(), c.target, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MoveRotationTest,
-    ::testing::Values(MoveCase{"Free", 0, 80, {0, 0}, 0}, MoveCase{"Backwards", 30, -55, {0, 0}, 0},
-                      MoveCase{"WithGravityAndDrag", 10, 45, {0, -9.81f}, 2},
-                      MoveCase{"PastAFullTurn", 350, 370, {0, -9.81f}, 0.05f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MoveRotationTest,
+                         ::testing::Values(MoveCase{"Free", 0, 80, {0, 0}, 0},
+                                           MoveCase{"Backwards", 30, -55, {0, 0}, 0},
+                                           MoveCase{"WithGravityAndDrag", 10, 45, {0, -9.81f}, 2},
+                                           MoveCase{"PastAFullTurn", 350, 370, {0, -9.81f}, 0.05f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, MovePositionReachesThePointInOneStepAgainstGravity) {
   Rigidbody2D& body = BodyBox("Body", {0, 5});

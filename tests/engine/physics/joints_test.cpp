@@ -18,7 +18,9 @@ struct BreakCase {
   Vec2 gravity;
   bool breaks;
 };
-void PrintTo(const BreakCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BreakCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class BreakForceTest : public PhysicsTest, public ::testing::WithParamInterface<BreakCase> {};
 
@@ -105,7 +107,9 @@ struct LimitCase {
   float spin;  // degrees per second
   float stopsAt;
 };
-void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const LimitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HingeLimitTest : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
 

@@ -72,7 +72,9 @@ struct RemovalCase {
   const char* name;
   std::function<void(World&, Rigidbody2D&)> remove;
 };
-void PrintTo(const RemovalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RemovalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ExitOnRemovalTest : public PhysicsTest, public ::testing::WithParamInterface<RemovalCase> {};
 
@@ -99,9 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"DestroyObject", [](World& w, Rigidbody2D& b) { w.Destroy(b.gameObject()); }},
         RemovalCase{"DestroyCollider",
                     [](World& w, Rigidbody2D& b) { w.Destroy(*b.GetComponent<Collider2D>()); }},
-        RemovalCase{"DisableCollider",
-                    [](World&, Rigidbody2D& b) { b.GetComponent<Collider2D>()->SetEnabled(false); }},
-        RemovalCase{"DeactivateObject", [](World&, Rigidbody2D& b) { b.gameObject().SetActive(false); }},
+        RemovalCase{
+            "DisableCollider",
+            [](World&, Rigidbody2D& b) { b.GetComponent<Collider2D>()->SetEnabled(false); }},
+        RemovalCase{"DeactivateObject",
+                    [](World&, Rigidbody2D& b) { b.gameObject().SetActive(false); }},
         // The collider is left static, and static never touches static.
         RemovalCase{"DestroyBody", [](World& w, Rigidbody2D& b) { w.Destroy(b); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -178,9 +182,9 @@ TEST_F(NotificationTest, TurningATriggerSolidEndsTheTriggerContact) {
   Step();
   area.SetIsTrigger(false);
   Step();
-  EXPECT_EQ(Without(log, "TriggerStay"),
-            (std::vector<std::string>{"TriggerEnter:Glue", "TriggerExit:Glue",
-                                      "CollisionEnter:Glue"}));
+  EXPECT_EQ(
+      Without(log, "TriggerStay"),
+      (std::vector<std::string>{"TriggerEnter:Glue", "TriggerExit:Glue", "CollisionEnter:Glue"}));
 }
 
 }  // namespace

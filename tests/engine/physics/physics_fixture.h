@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/world.h"
-#include "engine/physics/collision2d.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/collision2d.h"
 #include "engine/physics/joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"

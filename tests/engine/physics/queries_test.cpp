@@ -38,7 +38,9 @@ struct RayCase {
   uint32_t mask;
   std::vector<std::string> hits;
 };
-void PrintTo(const RayCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RayCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RaycastTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -60,15 +62,16 @@ constexpr uint32_t kDefault = Physics2D::kDefaultRaycastLayers;
 INSTANTIATE_TEST_SUITE_P(
     Table, RaycastTest,
     ::testing::Values(
-        RayCase{"DefaultSkipsLayer2", {0, 0}, {1, 0}, INFINITY, kDefault, {"Near", "Far", "Trigger"}},
+        RayCase{
+            "DefaultSkipsLayer2", {0, 0}, {1, 0}, INFINITY, kDefault, {"Near", "Far", "Trigger"}},
         RayCase{"AllLayers", {0, 0}, {1, 0}, INFINITY, kAll, {"Near", "Hidden", "Far", "Trigger"}},
         RayCase{"OneLayer", {0, 0}, {1, 0}, INFINITY, 1u << 5, {"Far"}},
         RayCase{"Reversed", {10, 0}, {-2, 0}, INFINITY, kAll, {"Trigger", "Far", "Hidden", "Near"}},
         RayCase{"ShortRay", {0, 0}, {1, 0}, 3, kAll, {"Near"}},
         RayCase{"StopsShortOfTheShape", {0, 0}, {1, 0}, 1.4f, kAll, {}},
         RayCase{"Misses", {0, 0}, {0, 1}, INFINITY, kAll, {}},
-        RayCase{"StartsInsideTheFirst", {2, 0}, {1, 0}, INFINITY, kAll,
-                {"Hidden", "Far", "Trigger"}},
+        RayCase{
+            "StartsInsideTheFirst", {2, 0}, {1, 0}, INFINITY, kAll, {"Hidden", "Far", "Trigger"}},
         RayCase{"NoLengthReportsTheOrigin", {6, 0.2f}, {1, 0}, 0, kAll, {"Far"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -100,7 +103,9 @@ struct OverlapCase {
   uint32_t mask;
   std::vector<std::string> found;
 };
-void PrintTo(const OverlapCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class OverlapTest : public QueryTest, public ::testing::WithParamInterface<OverlapCase> {};
 
