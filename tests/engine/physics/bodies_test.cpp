@@ -231,7 +231,8 @@ TEST_F(BodyTest, PosingAHingedLimbEveryStepKeepsItsJoint) {
     Step();
   }
   EXPECT_NE(arm.GetComponent<HingeJoint2D>(), nullptr);
-  EXPECT_NEAR(arm.rotation(), 90, 2);
+  EXPECT_NEAR(arm.rotation(), 90, 6);  // the posed arm keeps its weight and sags a little
+  EXPECT_LT(arm.rotation(), 90);
 }
 
 TEST_F(BodyTest, MovingATransformTeleportsItsBodyAndItsChildrensBodies) {
