@@ -121,9 +121,12 @@ void BuildFigureLab(engine::World& world) {
 
   Block(world, "Ground", {10, -0.5f}, {70, 1});
   Block(world, "Step", {9, 0.1f}, {3, 0.2f});
+  // A slope up to a plateau that ends in a drop of 1.6 m.
   Ramp(world, {13, 0}, 6, 1.6f);
   Block(world, "Plateau", {21, 0.8f}, {4, 1.6f});
   Block(world, "Low Ceiling", {-4.5f, 2.2f}, {4, 0.5f});
+  Block(world, "West Wall", {-24.5f, 2}, {1, 4});
+  Block(world, "East Wall", {44.5f, 2}, {1, 4});
 
   // The title-screen figure sprints in place on a treadmill, held at the hips by a pin so
   // that its feet run the belt back.
