@@ -50,10 +50,19 @@ struct Part {
 
 /// Indices into kParts.
 enum PartIndex {
-  kTorso, kHead, kPelvis,
-  kLeftUpperArm, kLeftForearm, kRightUpperArm, kRightForearm,
-  kLeftThigh, kLeftShin, kRightThigh, kRightShin,
-  kLeftHand, kRightHand,
+  kTorso,
+  kHead,
+  kPelvis,
+  kLeftUpperArm,
+  kLeftForearm,
+  kRightUpperArm,
+  kRightForearm,
+  kLeftThigh,
+  kLeftShin,
+  kRightThigh,
+  kRightShin,
+  kLeftHand,
+  kRightHand,
   kPartCount
 };
 
@@ -73,8 +82,8 @@ inline constexpr std::array<Part, kPartCount> kParts{{
      true},
     {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
      false},
-    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge,
-     false, false},
+    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge, false,
+     false},
     {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, true},
     {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, false, true},
     {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, false},
@@ -91,7 +100,9 @@ inline constexpr float TotalMass() {
   return total;
 }
 
-inline constexpr float CenterY(const Part& part) { return (part.top + part.bottom) / 2; }
+inline constexpr float CenterY(const Part& part) {
+  return (part.top + part.bottom) / 2;
+}
 
 /// Collider area, for the density that gives the part its mass.
 inline float Area(const Part& part) {

@@ -67,8 +67,8 @@ Vec2 GaitHand(const Gait& gait, float phase) {
 
 // Seconds per stride at a ground speed: the stride grows with the thigh swing.
 float StridePeriod(float metresPerSecond, const Gait& gait) {
-  float rate = 0.8f * engine::kPi * metresPerSecond /
-               (2 * kHipY * std::sin(gait.thigh * engine::kDeg2Rad));
+  float rate =
+      0.8f * engine::kPi * metresPerSecond / (2 * kHipY * std::sin(gait.thigh * engine::kDeg2Rad));
   return 2 * engine::kPi / rate;
 }
 
@@ -181,10 +181,10 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
                             kUpperArmLength, kForearmLength);
   Chain rightArm = LimbBones(world, rig, "Right", "UpperArm", "Forearm", "Wrist", kShoulderY,
                              kUpperArmLength, kForearmLength);
-  Chain leftLeg = LimbBones(world, rig, "Left", "Thigh", "Shin", "Foot", kHipY, kThighLength,
-                            kShinLength);
-  Chain rightLeg = LimbBones(world, rig, "Right", "Thigh", "Shin", "Foot", kHipY, kThighLength,
-                             kShinLength);
+  Chain leftLeg =
+      LimbBones(world, rig, "Left", "Thigh", "Shin", "Foot", kHipY, kThighLength, kShinLength);
+  Chain rightLeg =
+      LimbBones(world, rig, "Right", "Thigh", "Shin", "Foot", kHipY, kThighLength, kShinLength);
 
   // Parts that face the way the figure walks sit below the chains' roots, which mirror.
   engine::Transform& iklegs = Bone(world, "iklegs", rig, {0, kHipY});
@@ -195,19 +195,19 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
 
   controller.iklegs = &iklegs;
   controller.ikarms = &ikarms;
-  controller.lLeg = &Solver(world, "LeftLegIK", iklegs, FootAt(kStandThigh, kStandKnee),
-                            *leftLeg.end, false);
-  controller.rLeg = &Solver(world, "RightLegIK", iklegs, FootAt(-kStandThigh, kStandKnee),
-                            *rightLeg.end, false);
-  controller.lArm = &Solver(world, "LeftArmIK", ikarms, HandAt(kStandFarArm, kStandElbow),
-                            *leftArm.end, true);
-  controller.rArm = &Solver(world, "RightArmIK", ikarms, HandAt(kStandNearArm, kStandElbow),
-                            *rightArm.end, true);
+  controller.lLeg =
+      &Solver(world, "LeftLegIK", iklegs, FootAt(kStandThigh, kStandKnee), *leftLeg.end, false);
+  controller.rLeg =
+      &Solver(world, "RightLegIK", iklegs, FootAt(-kStandThigh, kStandKnee), *rightLeg.end, false);
+  controller.lArm =
+      &Solver(world, "LeftArmIK", ikarms, HandAt(kStandFarArm, kStandElbow), *leftArm.end, true);
+  controller.rArm =
+      &Solver(world, "RightArmIK", ikarms, HandAt(kStandNearArm, kStandElbow), *rightArm.end, true);
 
   // The same order as the body's limbs (figure::kParts).
-  controller.limbTargets = {&torso,          &head,          &pelvis,        leftArm.upper,
-                            leftArm.lower,   rightArm.upper, rightArm.lower, leftLeg.upper,
-                            leftLeg.lower,   rightLeg.upper, rightLeg.lower};
+  controller.limbTargets = {&torso,        &head,          &pelvis,        leftArm.upper,
+                            leftArm.lower, rightArm.upper, rightArm.lower, leftLeg.upper,
+                            leftLeg.lower, rightLeg.upper, rightLeg.lower};
 
   float walkLength = StridePeriod(10 * kWalkSpeed, kWalk) * controller.animSpeed;
   float runLength = StridePeriod(10 * kRunSpeed, kRun) * controller.animSpeed;

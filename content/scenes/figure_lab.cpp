@@ -46,7 +46,8 @@ class FigureLabDriver final : public engine::Component {
     if (script_.empty()) {
       float move = input.GetAxis("Horizontal");
       figure->input = move > 0.1f ? 1.0f : (move < -0.1f ? -1.0f : 0.0f);
-      figure->sprint = input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
+      figure->sprint =
+          input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
       bool aiming = input.GetMouseButton(0) || input.GetMouseButton(1);
       figure->leftArm = figure->rightArm = aiming;
       if (aiming) figure->mouse = AimAt(input.mousePosition());

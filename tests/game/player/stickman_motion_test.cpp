@@ -203,8 +203,7 @@ TEST(StickmanMotion, AnExplosionNextToTheFigureTakesALimb) {
   auto& figure = lab.Spawn();
   lab.Run(1);
   engine::Vec2 centre = Torso(figure).position() + engine::Vec2{-1, -0.5f};
-  for (auto* collider :
-       lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
+  for (auto* collider : lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
     auto* body = collider->gameObject().GetComponent<engine::Rigidbody2D>();
     if (!body) continue;
     engine::Vec2 offset = collider->transform().position().xy() - centre;
