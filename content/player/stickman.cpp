@@ -36,7 +36,7 @@ constexpr float kStroke = 0.042f;  // half the width of a drawn segment
 // Upright support: it carries most of the weight from the torso so the posed legs only have to
 // balance. Torque and force scale with the figure's mass.
 constexpr float kSupportDistance = 1.4f;     // longer than the standing torso height
-constexpr float kSupportShare = 0.8f;        // lower and the legs give way, higher and it hovers
+constexpr float kSupportShare = 0.75f;        // lower and the legs give way, higher and it hovers
 constexpr float kSupportTorquePerKg = 0.3f;  // per degree
 // The hip lets the thigh swing 120° forward and 60° back.
 constexpr float kHipBack = -60;
