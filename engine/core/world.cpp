@@ -195,6 +195,11 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
   }
   for (Component* component : components) {
     if (component->dead_ || component->gameObject_->dead_) continue;
+    // Destroy may have been asked more than once in the frame; free it once.
+    if (std::find(deadComponents_.begin(), deadComponents_.end(), component) !=
+        deadComponents_.end()) {
+      continue;
+    }
     ending.push_back(component);
     deadComponents_.push_back(component);
   }
