@@ -35,8 +35,7 @@ bool WriteCall(NetworkWriter& message, MessageType type, NetworkBehaviour& self,
   NetworkIdentity* identity = nullptr;
   int index = BehaviourIndex(self, identity);
   if (index < 0) {
-    self.world().log().Warning(name + " not sent: '" + self.gameObject().name +
-                               "' is not spawned");
+    self.world().log().Warning(name + " not sent: '" + self.gameObject().name + "' is not spawned");
     return false;
   }
   message.WriteByte(static_cast<uint8_t>(type));

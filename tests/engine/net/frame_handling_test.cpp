@@ -164,7 +164,9 @@ TEST(FrameBatcherTest, SplitsAtTheFrameSizeAndRefusesOversizeMessages) {
 TEST(FrameAssemblerTest, ReassemblesSplitStreamAndRejectsOversizeFrames) {
   engine::FrameAssembler assembler(8);
   std::vector<Bytes> frames;
-  auto collect = [&](std::span<const uint8_t> frame) { frames.emplace_back(frame.begin(), frame.end()); };
+  auto collect = [&](std::span<const uint8_t> frame) {
+    frames.emplace_back(frame.begin(), frame.end());
+  };
   Bytes stream = {3, 0, 0, 0, 'a', 'b', 'c', 1, 0, 0, 0, 'd'};
   EXPECT_TRUE(assembler.Feed(std::span(stream).first(5), collect));
   EXPECT_TRUE(assembler.Feed(std::span(stream).subspan(5), collect));

@@ -76,9 +76,8 @@ TEST_F(HostAndTwoClients, SpawnsStateAndLateJoiner) {
 
 TEST_F(HostAndTwoClients, CommandsAndCalls) {
   Join(b);
-  ASSERT_TRUE(RunUntil(everyone(), [&] {
-    return a.avatars().size() == 3 && b.avatars().size() == 3;
-  }));
+  ASSERT_TRUE(
+      RunUntil(everyone(), [&] { return a.avatars().size() == 3 && b.avatars().size() == 3; }));
   Avatar* aOwn = a.localAvatar();
   uint32_t bNetId = b.localAvatar()->netId();
 
@@ -144,9 +143,8 @@ TEST_F(HostAndTwoClients, LeavingClientAndStoppingHost) {
   ASSERT_TRUE(RunUntil(everyone(), [&] { return a.avatars().size() == 3; }));
 
   b.manager->StopClient();
-  ASSERT_TRUE(RunUntil(everyone(), [&] {
-    return host.avatars().size() == 2 && a.avatars().size() == 2;
-  }));
+  ASSERT_TRUE(
+      RunUntil(everyone(), [&] { return host.avatars().size() == 2 && a.avatars().size() == 2; }));
   EXPECT_EQ(b.scene(), "Offline");
   EXPECT_TRUE(b.avatars().empty());
 
