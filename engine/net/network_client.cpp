@@ -238,7 +238,8 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
       return;
     }
     GameObject* object = nullptr;
-    bool decoded = false;
+    std::string failure;
+    // Nothing may throw out of Build: it would keep every later wake-up held back.
     world_.Build([&] {
       object = &world_.Instantiate(*prefab, position, rotation);
       identity = object->GetComponent<NetworkIdentity>();
@@ -247,18 +248,18 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
       identity->CollectBehaviours();
       try {
         identity->Deserialize(reader, true);
-        decoded = true;
-      } catch (const NetworkReadError&) {
-        world_.Destroy(*object);
-        throw;
+      } catch (const NetworkReadError& error) {
+        failure = error.what();
       }
     });
-    if (!identity) {
-      world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
+    if (!identity || !failure.empty()) {
       world_.Destroy(*object);
-      return;
+      if (!identity) {
+        world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
+        return;
+      }
+      throw NetworkReadError(failure);
     }
-    if (!decoded) return;
   }
   identity->netId_ = netId;
   identity->isClient_ = true;

@@ -39,6 +39,7 @@ Bytes Frame(const std::vector<NetworkWriter>& messages) {
 struct Recorder : engine::TransportClientEvents {
   void OnClientConnected() override { connected = true; }
   void OnClientFrame(std::span<const uint8_t> frame) override {
+    ++frames;
     engine::ForEachMessage(frame, [&](std::span<const uint8_t> message) {
       messages.emplace_back(message.begin(), message.end());
     });
@@ -52,6 +53,7 @@ struct Recorder : engine::TransportClientEvents {
   }
   bool connected = false;
   bool disconnected = false;
+  int frames = 0;
   std::vector<Bytes> messages;
 };
 
@@ -174,6 +176,53 @@ TEST(FrameAssemblerTest, ReassemblesSplitStreamAndRejectsOversizeFrames) {
   EXPECT_EQ(frames[0], (Bytes{'a', 'b', 'c'}));
   Bytes oversize = {9, 0, 0, 0};
   EXPECT_FALSE(assembler.Feed(oversize, collect));
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerRecorder : engine::TransportServerEvents {
+  void OnServerConnected(int id) override { connected.push_back(id); }
+  void OnServerFrame(int, std::span<const uint8_t>) override {}
+  void OnServerDisconnected(int id) override { disconnected.push_back(id); }
+  std::vector<int> connected;
+  std::vector<int> disconnected;
+};
+
+TEST(MemoryTransportTest, ConnectionThatCannotKeepUpIsDroppedOthersGoOn) {
+  engine::MemoryNetwork network;
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope(world);
+  engine::MemoryTransport* server = nullptr;
+  engine::MemoryTransport* slow = nullptr;
+  engine::MemoryTransport* fast = nullptr;
+  world.Build([&] {
+    server = &world.CreateObject("Server").AddComponent<engine::MemoryTransport>();
+    slow = &world.CreateObject("Slow").AddComponent<engine::MemoryTransport>();
+    fast = &world.CreateObject("Fast").AddComponent<engine::MemoryTransport>();
+  });
+  server->network = slow->network = fast->network = &network;
+  server->maxSendQueueBytes = 100;
+  ASSERT_TRUE(server->ServerStart());
+  slow->ClientConnect("memory");
+  fast->ClientConnect("memory");
+  ServerRecorder events;
+  server->ServerPoll(events);
+  ASSERT_EQ(events.connected.size(), 2u);
+
+  Recorder fastEvents;
+  Bytes frame(60, 1);
+  for (int i = 0; i < 3; ++i) {
+    server->ServerSend(1, frame);  // the slow client never reads
+    server->ServerSend(2, frame);
+    fast->ClientPoll(fastEvents);
+  }
+  server->ServerPoll(events);
+  EXPECT_EQ(events.disconnected, std::vector<int>{1});
+  EXPECT_FALSE(fastEvents.disconnected);
+  EXPECT_EQ(fastEvents.frames, 3);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kWarning, "cannot keep up"));
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ class HostAndTwoClients : public ::testing::Test {
 
 TEST_F(HostAndTwoClients, SpawnsStateAndLateJoiner) {
   EXPECT_EQ(a.scene(), "Lobby");
+  std::string port = ":" + std::to_string(host.transport->boundPort());
+  EXPECT_EQ(host.transport->ServerUri()->rfind("tcp4://", 0), 0u);
+  EXPECT_NE(host.transport->ServerUri()->find(port), std::string::npos);
   ASSERT_TRUE(RunUntil(everyone(), [&] { return a.avatars().size() == 2; }));
   Lamp* lamp = a.world.Find("Lamp")->GetComponent<Lamp>();
   EXPECT_TRUE(lamp->isClient());
