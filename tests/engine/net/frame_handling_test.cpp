@@ -5,6 +5,9 @@
 #include "engine/net/frame.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/messages.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_client.h"
+#include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_server.h"
@@ -223,6 +226,67 @@ TEST(MemoryTransportTest, ConnectionThatCannotKeepUpIsDroppedOthersGoOn) {
   EXPECT_FALSE(fastEvents.disconnected);
   EXPECT_EQ(fastEvents.frames, 3);
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::kWarning, "cannot keep up"));
+}
+
+}  // namespace
+
+namespace {
+
+class Wakes : public engine::NetworkBehaviour {
+ public:
+  SyncVar<std::string> label{this};
+  void Awake() override { awake = true; }
+  bool awake = false;
+};
+
+// A client driven by a hand-made server over the memory transport.
+TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
+  engine::MemoryNetwork network;
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope(world);
+  world.resources().Register("Props/Sign", [](engine::GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    root.AddComponent<Wakes>();
+  });
+  engine::MemoryTransport* server = nullptr;
+  engine::MemoryTransport* client = nullptr;
+  world.Build([&] {
+    server = &world.CreateObject("Server").AddComponent<engine::MemoryTransport>();
+    client = &world.CreateObject("Client").AddComponent<engine::MemoryTransport>();
+  });
+  server->network = client->network = &network;
+  server->ServerStart();
+  world.Get<engine::NetworkClient>().Connect(*client, "memory");
+  ServerRecorder events;
+  server->ServerPoll(events);
+  world.Tick(0.02f);
+
+  auto spawn = [](uint32_t netId, const std::string& label) {
+    NetworkWriter message = Message(MessageType::kSpawn);
+    message.WritePackedUInt32(netId);
+    message.WriteByte(0);
+    message.WritePackedUInt64(0);
+    message.WriteString("Props/Sign");
+    message.WriteVector3({});
+    message.WriteFloat(0);
+    message.WriteString(label);
+    return message;
+  };
+  NetworkWriter scene = Message(MessageType::kSceneChange);
+  scene.WriteString("");
+  NetworkWriter broken = spawn(1, "cut");
+  Bytes cut(broken.data().begin(), broken.data().end() - 2);
+  NetworkWriter cutMessage;
+  cutMessage.WriteBytes(cut.data(), cut.size());
+  server->ServerSend(1, Frame({scene, cutMessage, spawn(2, "whole")}));
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+
+  std::vector<Wakes*> signs = world.FindObjectsOfType<Wakes>();
+  ASSERT_EQ(signs.size(), 1u);
+  EXPECT_EQ(signs[0]->label.value(), "whole");
+  EXPECT_TRUE(signs[0]->awake);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Malformed message of type 5"));
 }
 
 }  // namespace
