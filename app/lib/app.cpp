@@ -1,7 +1,14 @@
 #include "app/lib/app.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -9,17 +16,24 @@
 #include "app/lib/options.h"
 #include "content/content.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kFallbackRefreshRate = 60;
 
-engine::WorldSettings SettingsFor(const Options& options) {
+engine::WorldSettings SettingsFor(const Options& options, bool headless) {
   engine::WorldSettings settings;
   if (!options.dataDir.empty()) settings.dataFolder = options.dataDir;
-  settings.headless = true;
+  settings.headless = headless;
   return settings;
 }
 
@@ -45,6 +59,144 @@ void RunHeadless(engine::World& world, const Options& options) {
   }
 }
 
+// The SDL side of a windowed run; everything is released in reverse order.
+struct Display {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool vsync = false;
+  int refreshRate = kFallbackRefreshRate;
+
+  ~Display() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+  }
+};
+
+bool Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// SDL falls back to its off-screen driver when there is no display; only a driver asked
+// for by name (SDL_VIDEODRIVER=offscreen for screenshots without X) counts as a display.
+bool HasDisplay() {
+  if (Environment("SDL_VIDEODRIVER")) return true;
+  if (!Environment("DISPLAY") && !Environment("WAYLAND_DISPLAY")) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
+// Opens the window, or returns null when there is no display to open it on.
+std::unique_ptr<Display> OpenDisplay(const Options& options) {
+  if (!Environment("SDL_VIDEODRIVER") && !Environment("DISPLAY") && !Environment("WAYLAND_DISPLAY")) {
+    return nullptr;
+  }
+  // Fingers arrive as touches and the mouse as the mouse, never one as the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    // No display; the controller subsystem alone is not worth a window-less run.
+    SDL_Quit();
+    return nullptr;
+  }
+  auto display = std::make_unique<Display>();
+  if (!HasDisplay()) return nullptr;
+  if (TTF_Init() != 0) std::fprintf(stderr, "vendle: text is off: %s\n", TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  display->window = SDL_CreateWindow("Vendle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
+  if (!display->window) return nullptr;
+  // A screenshot is taken from the software renderer: the same pixels on every machine.
+  Uint32 flags = options.screenshotFile.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
+                                                : SDL_RENDERER_SOFTWARE;
+  display->renderer = SDL_CreateRenderer(display->window, -1, flags);
+  if (!display->renderer) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!display->renderer) return nullptr;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(display->renderer, &info) == 0) {
+    display->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display->refreshRate = mode.refresh_rate;
+  SDL_StartTextInput();
+  return display;
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Hands the frame's SDL events to the World's input; false once the window is closed.
+bool PumpEvents(Display& display, engine::SdlInputFeed& feed, engine::Input& input) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(display.renderer, &width, &height);
+  SDL_Event event;
+  bool open = true;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) open = false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+      ToggleFullscreen(display.window);
+    }
+    feed.Feed(input, event, width, height);
+  }
+  feed.PollControllers(input);
+  return open;
+}
+
+int RunWindowed(engine::World& world, Display& display, const Options& options) {
+  engine::Input& input = world.Get<engine::Input>();
+  engine::RenderSystem& render = world.Get<engine::RenderSystem>();
+  world.Get<engine::UISystem>();
+  render.SetRenderer(std::make_unique<engine::SdlRenderer>(display.renderer));
+  input.clipboardGetter = [] {
+    char* text = SDL_GetClipboardText();
+    std::string copy = text ? text : "";
+    SDL_free(text);
+    return copy;
+  };
+  engine::SdlInputFeed feed;
+
+  using Clock = std::chrono::steady_clock;
+  const bool capturing = !options.screenshotFile.empty();
+  const auto started = Clock::now();
+  const auto framePeriod = std::chrono::duration<double>(1.0 / display.refreshRate);
+  auto last = started;
+  int exitCode = 0;
+  while (!world.quitRequested()) {
+    auto now = Clock::now();
+    if (options.quitAfterSeconds >= 0 &&
+        std::chrono::duration<double>(now - started).count() >= options.quitAfterSeconds) {
+      break;
+    }
+    if (!PumpEvents(display, feed, input)) break;
+    // A screenshot run advances exactly one display frame per frame, however fast it draws.
+    float frame = capturing ? 1.0f / static_cast<float>(display.refreshRate)
+                            : std::chrono::duration<float>(now - last).count();
+    last = now;
+    world.Tick(frame);
+    if (capturing && world.time().frameCount >= static_cast<uint64_t>(options.screenshotFrame)) {
+      std::string error;
+      if (render.renderer().SavePng(options.screenshotFile, error)) {
+        std::printf("Screenshot of frame %d written to %s\n", options.screenshotFrame,
+                    options.screenshotFile.c_str());
+      } else {
+        std::fprintf(stderr, "vendle: screenshot failed: %s\n", error.c_str());
+        exitCode = 1;
+      }
+      break;
+    }
+    render.renderer().Present();
+    if (!display.vsync && !capturing) std::this_thread::sleep_until(now + framePeriod);
+  }
+  // Glyph textures belong to the SDL renderer: let them go before it does.
+  render.SetRenderer(std::make_unique<engine::NullRenderer>());
+  return exitCode;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
@@ -60,7 +212,9 @@ int Run(int argc, char** argv) {
     return 0;
   }
 
-  engine::World world(SettingsFor(*options));
+  std::unique_ptr<Display> display = options->headless ? nullptr : OpenDisplay(*options);
+  engine::World world(SettingsFor(*options, display == nullptr));
+  world.Get<engine::Input>();  // input first: every later system reads this frame's state
   content::Install(world);
   std::string scene = StartScene(world, *options);
   if (!world.scenes().Has(scene)) {
@@ -68,9 +222,16 @@ int Run(int argc, char** argv) {
     return 2;
   }
   world.scenes().LoadScene(scene);
-  std::printf("No display: running headless.\n");
-  RunHeadless(world, *options);
-  return 0;
+  if (!display) {
+    std::printf("No display: running headless.\n");
+    if (!options->screenshotFile.empty()) {
+      std::fprintf(stderr, "vendle: --screenshot needs a display\n");
+      return 1;
+    }
+    RunHeadless(world, *options);
+    return 0;
+  }
+  return RunWindowed(world, *display, *options);
 }
 
 }  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+
+namespace engine {
+
+struct WorldView;
+
+/// An orthographic camera looking down the view axis from its transform's position.
+/// Screen points are window pixels with the origin bottom-left and y up.
+class Camera final : public Component {
+ public:
+  /// Half the visible height in world units.
+  float orthographicSize = 5;
+  Color backgroundColor = Color::Bytes(49, 77, 121);
+
+  /// The main camera of the current World (the first enabled one), or null.
+  static Camera* main();
+
+  float visibleHeight() const { return orthographicSize * 2; }
+  float pixelsPerUnit() const;
+  Vec2 WorldToScreenPoint(Vec3 world) const;
+  /// The world point under a screen point, at z = 0.
+  Vec3 ScreenToWorldPoint(Vec2 screen) const;
+
+  WorldView View() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+/// Sets the camera's zoom from pixels per unit: the visible height in world units is the
+/// window height in pixels divided by assetsPPU. Applied every LateUpdate and before drawing.
+class PixelPerfectCamera final : public Component {
+ public:
+  int assetsPPU = 100;
+
+  void Apply();
+  void LateUpdate() override { Apply(); }
+};
+
+}  // namespace engine

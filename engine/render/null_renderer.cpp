@@ -1,0 +1,11 @@
+#include "engine/render/null_renderer.h"
+
+#include "engine/render/utf8.h"
+
+namespace engine {
+
+float NullRenderer::TextWidth(std::string_view utf8, float pixelSize) {
+  return static_cast<float>(Utf8Length(utf8)) * pixelSize * 0.6f;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Decodes the code point at `at` and moves `at` past it; a broken sequence gives U+FFFD
+/// and moves one byte, so any input terminates.
+char32_t Utf8Next(std::string_view text, size_t& at);
+/// Number of code points.
+size_t Utf8Length(std::string_view text);
+/// Byte offset of the start of the code point before `at`.
+size_t Utf8Previous(std::string_view text, size_t at);
+/// Keeps at most `maxCodePoints` code points.
+std::string Utf8Truncate(std::string_view text, size_t maxCodePoints);
+
+}  // namespace engine

@@ -1,0 +1,218 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/scroll_list.h"
+#include "engine/ui/widget.h"
+
+namespace engine {
+
+// Input and drawing come first in the World's system order: the UI reads this frame's
+// input and draws over the world.
+UISystem::UISystem(World& world) : input_(world.Get<Input>()), render_(world.Get<RenderSystem>()) {}
+
+void UISystem::Layout() {
+  entries_.clear();
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  const Vec2 screen = render_.screenSize();
+  for (size_t layer = 0; layer < canvases_.size(); ++layer) {
+    float scale = canvases_[layer]->ScaleFor(screen);
+    Rect root{0, 0, screen.x / scale, screen.y / scale};
+    LayoutObject(canvases_[layer]->gameObject(), root, root, scale, static_cast<int>(layer));
+  }
+}
+
+void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale,
+                            int layer) {
+  if (!object.activeInHierarchy()) return;
+  Rect rect = parentRect;
+  if (RectTransform* box = object.GetComponent<RectTransform>()) {
+    box->rect_ = box->Compute(parentRect);
+    box->scale_ = scale;
+    rect = box->rect_;
+  }
+  for (Widget* widget : object.GetComponents<Widget>()) {
+    if (widget->isActiveAndEnabled()) entries_.push_back({widget, clip, scale, layer});
+  }
+  const auto& children = object.transform().children();
+  if (ScrollList* list = object.GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
+    Rect inner = clip.Intersect(rect);
+    std::vector<Rect> placed = list->PlaceChildren(rect);
+    for (size_t i = 0; i < children.size(); ++i) {
+      GameObject& child = children[i]->gameObject();
+      // The list decides where its entries go; their own anchors only place their insides.
+      if (RectTransform* box = child.GetComponent<RectTransform>()) {
+        Rect slot = placed[i];
+        box->anchorMin = box->anchorMax = box->pivot = {0, 0};
+        box->anchoredPosition = {};
+        box->sizeDelta = {slot.width, slot.height};
+        LayoutObject(child, {slot.x, slot.y, 0, 0}, inner, scale, layer);
+      } else {
+        LayoutObject(child, placed[i], inner, scale, layer);
+      }
+    }
+    return;
+  }
+  for (Transform* child : children) LayoutObject(child->gameObject(), rect, clip, scale, layer);
+}
+
+Widget* UISystem::WidgetAt(Vec2 screenPoint) {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    Widget* widget = it->widget;
+    if (!widget->raycastTarget || !widget->isActiveAndEnabled()) continue;
+    Vec2 point = screenPoint / it->scale;
+    if (it->clip.Contains(point) && widget->rect().Contains(point)) return widget;
+  }
+  return nullptr;
+}
+
+int UISystem::LayerOf(const Widget* widget) const {
+  for (const Entry& entry : entries_) {
+    if (entry.widget == widget) return entry.layer;
+  }
+  return -1;
+}
+
+Widget* UISystem::CapturedBy(int pointerId) const {
+  auto it = captures_.find(pointerId);
+  return it == captures_.end() ? nullptr : it->second.get();
+}
+
+bool UISystem::IsCaptured(const Widget* widget) const {
+  for (const auto& [id, captured] : captures_) {
+    if (captured.get() == widget) return true;
+  }
+  return false;
+}
+
+void UISystem::SetFocus(Widget* widget) {
+  Widget* previous = focused_.get();
+  if (previous == widget) return;
+  focused_.Reset(widget);
+  if (previous) previous->OnFocusLost();
+}
+
+void UISystem::SetOpenDropdown(Dropdown* dropdown) {
+  Dropdown* previous = openDropdown_.get();
+  openDropdown_.Reset(dropdown);
+  if (previous && previous != dropdown) previous->Hide();
+}
+
+void UISystem::Forget(Widget& widget) {
+  if (focused_.get() == &widget) {
+    focused_.Reset();
+    widget.OnFocusLost();
+  }
+  std::erase_if(captures_, [&](auto& entry) { return entry.second.get() == &widget; });
+}
+
+void UISystem::OnFrameBegin() {
+  Layout();
+  HandlePointers(input_);
+  HandleScroll(input_);
+  if (Widget* widget = focused_.get()) widget->OnKeyboard(input_);
+  input_.keyboardCapturedByUI = focused_.get() != nullptr;
+}
+
+void UISystem::HandlePointers(Input& input) {
+  bool mouseOverUI = false;
+  hovered_.Reset();
+  for (const Pointer& pointer : input.pointers()) {
+    // An open list lies above its own canvas, below canvases drawn after it.
+    Widget* under = WidgetAt(pointer.position);
+    Dropdown* open = openDropdown_.get();
+    if (open && open->PopupContains(pointer.position) && (!under || LayerOf(under) <= LayerOf(open))) {
+      under = open;
+    }
+    auto canvasEvent = [&](Widget* widget) {
+      return PointerEvent{pointer.id, pointer.position / widget->canvasScale()};
+    };
+
+    if (pointer.pressedThisFrame) {
+      if (open && under != open) {
+        open->Hide();
+        under = nullptr;  // the press that closes a list does nothing else
+        mouseOverUI = pointer.id == Input::kMousePointer || mouseOverUI;
+      }
+      if (focused_.get() && under != focused_.get()) SetFocus(nullptr);
+      if (under) {
+        captures_[pointer.id].Reset(under);
+        under->OnPointerDown(canvasEvent(under));
+      }
+    }
+    Widget* captured = CapturedBy(pointer.id);
+    if (captured && pointer.held && !pointer.pressedThisFrame) captured->OnDrag(canvasEvent(captured));
+    if (pointer.releasedThisFrame) {
+      if (captured) {
+        PointerEvent event = canvasEvent(captured);
+        captured->OnPointerUp(event);
+        if (captured->isActiveAndEnabled() && (under == captured || captured->rect().Contains(event.position))) {
+          captured->OnPointerClick(event);
+        }
+      }
+      captures_.erase(pointer.id);
+    }
+    if (pointer.id == Input::kMousePointer) {
+      hovered_.Reset(under);
+      mouseOverUI = mouseOverUI || under != nullptr || captured != nullptr;
+    }
+  }
+  input.pointerOverUI = mouseOverUI;
+  if (mouseOverUI) {
+    for (int button = 0; button < Input::kMouseButtons; ++button) {
+      if (input.mouseButtonPressedRaw(button)) input.ClaimMouseButton(button);
+    }
+  }
+}
+
+void UISystem::HandleScroll(Input& input) {
+  Vec2 scroll = input.rawScrollDelta();
+  if (scroll.y == 0) return;
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+    auto* list = dynamic_cast<ScrollList*>(it->widget);
+    if (!list) continue;
+    Vec2 point = input.mousePosition() / it->scale;
+    if (it->clip.Contains(point) && list->rect().Contains(point)) {
+      list->ScrollBy(-scroll.y * list->wheelStep);
+      return;
+    }
+  }
+}
+
+void UISystem::OnRender() {
+  Renderer& renderer = render_.renderer();
+  if (!renderer.drawsPixels()) return;
+  Layout();
+  mesh_.Clear();
+  const float screenHeight = static_cast<float>(renderer.height());
+  Dropdown* open = openDropdown_.get();
+  const int openLayer = LayerOf(open);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    UIDrawContext context{renderer, mesh_, entry.scale, screenHeight, entry.clip};
+    renderer.SetClip(context.ToPixels(entry.clip));
+    entry.widget->Draw(context);
+    context.Flush();
+    bool lastOfLayer = i + 1 == entries_.size() || entries_[i + 1].layer != entry.layer;
+    if (open && lastOfLayer && entry.layer == openLayer) DrawPopup(*open);
+  }
+  renderer.SetClip({});
+}
+
+void UISystem::DrawPopup(Dropdown& dropdown) {
+  Renderer& renderer = render_.renderer();
+  const Vec2 screen = render_.screenSize();
+  const float scale = dropdown.canvasScale();
+  UIDrawContext context{renderer, mesh_, scale, screen.y, {0, 0, screen.x / scale, screen.y / scale}};
+  renderer.SetClip({});
+  dropdown.DrawPopup(context);
+  context.Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Canvas;
+class Dropdown;
+class Input;
+class RenderSystem;
+class Widget;
+
+/// The World's screen-space UI: lays out every canvas, routes mouse and touch pointers to
+/// widgets (each pointer separately, so several can be held at once), keeps the keyboard
+/// focus, and draws the canvases after the world.
+class UISystem final : public WorldSystem {
+ public:
+  explicit UISystem(World& world);
+
+  /// Recomputes every rectangle (done each frame before input and before drawing).
+  void Layout();
+  /// The top-most pointer-taking widget at a screen point, or null.
+  Widget* WidgetAt(Vec2 screenPoint);
+
+  Widget* focused() const { return focused_.get(); }
+  void SetFocus(Widget* widget);
+  /// A drop-down shows its list above everything else while it is open.
+  void SetOpenDropdown(Dropdown* dropdown);
+  Dropdown* openDropdown() const { return openDropdown_.get(); }
+  Widget* hoveredWidget() const { return hovered_.get(); }
+  /// The widget a pointer went down on, while it is held.
+  Widget* CapturedBy(int pointerId) const;
+  /// Some pointer holds this widget.
+  bool IsCaptured(const Widget* widget) const;
+
+  void OnFrameBegin() override;
+  void OnRender() override;
+
+ private:
+  friend class Canvas;
+  friend class Widget;
+
+  struct Entry {
+    Widget* widget;
+    Rect clip;     // canvas units
+    float scale;
+    int layer;     // position of its canvas in drawing order
+  };
+
+  void LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale,
+                    int layer);
+  /// The canvas layer of a laid-out widget, -1 when it is not laid out.
+  int LayerOf(const Widget* widget) const;
+  void DrawPopup(Dropdown& dropdown);
+  void HandlePointers(Input& input);
+  void HandleScroll(Input& input);
+  void Forget(Widget& widget);
+
+  Input& input_;
+  RenderSystem& render_;
+  std::vector<Canvas*> canvases_;
+  std::vector<Entry> entries_;  // draw order of the last layout
+  std::map<int, Ref<Widget>> captures_;
+  Ref<Widget> focused_;
+  Ref<Widget> hovered_;
+  Ref<Dropdown> openDropdown_;
+  Mesh mesh_;
+};
+
+}  // namespace engine

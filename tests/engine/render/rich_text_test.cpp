@@ -1,0 +1,86 @@
+#include "engine/render/rich_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/null_renderer.h"
+#include "engine/render/text_layout.h"
+
+namespace engine {
+namespace {
+
+const Color kBase = Color::White();
+const Color kRed{1, 0, 0, 1};
+const Color kGreen{0, 1, 0, 1};
+
+struct RichCase {
+  std::string input;
+  std::vector<TextRun> runs;
+};
+
+TEST(RichText, ParsesTagsAndKeepsBrokenOnesAsText) {
+  const RichCase cases[] = {
+      {"", {}},
+      {"plain", {{"plain", kBase}}},
+      {"<color=#ff0000>Ann</color>, Bob.", {{"Ann", kRed}, {", Bob.", kBase}}},
+      {"<color=#FF000080>x</color>", {{"x", kRed.WithAlpha(128 / 255.0f)}}},
+      // Nested: the inner colour wins, the outer comes back after it.
+      {"<color=#ff0000>a<color=#00ff00>b</color>c</color>", {{"a", kRed}, {"b", kGreen}, {"c", kRed}}},
+      // Unclosed, stray closing and malformed tags are shown as they are.
+      {"<color=#ff0000>open", {{"<color=#ff0000>open", kBase}}},
+      {"stray</color>", {{"stray</color>", kBase}}},
+      {"<color=#ff00>short</color>", {{"<color=#ff00>short</color>", kBase}}},
+      {"<color=#gg0000>hex</color>", {{"<color=#gg0000>hex</color>", kBase}}},
+      {"<color=red>named</color>", {{"<color=red>named</color>", kBase}}},
+      {"<color=#ff0000", {{"<color=#ff0000", kBase}}},
+      {"<<color=#ff0000>>x</color>", {{"<", kBase}, {">x", kRed}}},
+      {"<color=#ff0000>a</color></color>", {{"a", kRed}, {"</color>", kBase}}},
+  };
+  for (const RichCase& c : cases) {
+    std::vector<TextRun> runs = ParseRichText(c.input, kBase);
+    ASSERT_EQ(runs.size(), c.runs.size()) << c.input;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].text, c.runs[i].text) << c.input;
+      EXPECT_EQ(runs[i].color, c.runs[i].color) << c.input;
+    }
+  }
+}
+
+TEST(RichText, LobbyStatusLine) {
+  std::string status =
+      "Waiting for players to connect...\n Players waiting: <color=#ffffff>Ann</color>, "
+      "<color=#ff0000>Bob</color>.";
+  std::vector<TextRun> runs = ParseRichText(status, Color::Black());
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[1].text, "Ann");
+  EXPECT_EQ(runs[1].color, Color::White());
+  EXPECT_EQ(runs[3].text, "Bob");
+  EXPECT_EQ(runs[3].color, kRed);
+  EXPECT_EQ(runs[4].text, ".");
+}
+
+TEST(RichText, ArbitraryBytesNeverBreakIt) {
+  std::string junk;
+  for (int i = 0; i < 2000; ++i) junk += "<c/o>l=#r0<"[static_cast<size_t>(i * 7919) % 11];
+  junk += "\xff\xfe<color=#\x80\x80\x80\x80\x80\x80>";
+  std::string joined;
+  for (const TextRun& run : ParseRichText(junk, kBase)) joined += run.text;
+  EXPECT_LE(joined.size(), junk.size());  // only matched tags are removed
+}
+
+TEST(TextLayout, WrapsBetweenWordsAndAtLineBreaks) {
+  NullRenderer renderer;  // 0.6 x size per character
+  std::vector<TextRun> runs{{"aaa bbb ccc\nd", kBase}};
+  // 10 px font: a word is 18 px, " word" 24 px; 45 px fits two words.
+  std::vector<TextLine> lines = LayoutText(renderer, runs, 10, 45);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].runs[0].text, "aaa bbb");
+  EXPECT_EQ(lines[1].runs[0].text, "ccc");
+  EXPECT_EQ(lines[2].runs[0].text, "d");
+  EXPECT_EQ(LayoutText(renderer, runs, 10, 0).size(), 2u);  // no wrapping: only the break
+}
+
+}  // namespace
+}  // namespace engine
