@@ -11,6 +11,7 @@
 #include "engine/net/network_manager.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_server.h"
+#include "engine/net/remote_call.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
@@ -236,8 +237,23 @@ class Wakes : public engine::NetworkBehaviour {
  public:
   SyncVar<std::string> label{this};
   void Awake() override { awake = true; }
+  void CmdPoke() { ++calls; }
+  void RpcPoke() { ++calls; }
+  void TargetPoke() { ++calls; }
+  static inline const engine::Command<&Wakes::CmdPoke> cmdPoke{"Wakes", "CmdPoke"};
+  static inline const engine::ClientCall<&Wakes::RpcPoke> rpcPoke{"Wakes", "RpcPoke"};
+  static inline const engine::TargetCall<&Wakes::TargetPoke> targetPoke{"Wakes", "TargetPoke"};
   bool awake = false;
+  int calls = 0;
 };
+
+NetworkWriter Call(MessageType type, uint32_t netId, const char* method) {
+  NetworkWriter message = Message(type);
+  message.WritePackedUInt32(netId);
+  message.WritePackedUInt32(0);
+  message.WriteUInt16(engine::RemoteCallId("Wakes", method));
+  return message;
+}
 
 // A client driven by a hand-made server over the memory transport.
 TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
@@ -287,6 +303,38 @@ TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
   EXPECT_EQ(signs[0]->label.value(), "whole");
   EXPECT_TRUE(signs[0]->awake);
   EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Malformed message of type 5"));
+
+  // A command has no business on a client; client and target calls run.
+  server->ServerSend(1, Frame({Call(MessageType::kCommand, 2, "CmdPoke"),
+                               Call(MessageType::kClientCall, 2, "RpcPoke"),
+                               Call(MessageType::kTargetCall, 2, "TargetPoke")}));
+  world.Tick(0.02f);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Command CmdPoke called on client."));
+  EXPECT_EQ(signs[0]->calls, 2);
+}
+
+TEST(FrameHandlingTest, CallsForClientsAreRefusedOnTheServer) {
+  Fixture f;
+  f.server.resources().Register("Props/Sign", [](engine::GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    root.AddComponent<Wakes>();
+  });
+  engine::GameObject* sign = nullptr;
+  {
+    engine::World::Scope scope(f.server);
+    sign = &f.server.Instantiate(*f.server.resources().Load("Props/Sign"));
+    f.manager->server().Spawn(*sign);
+  }
+  uint32_t netId = sign->GetComponent<engine::NetworkIdentity>()->netId();
+  f.Send(Frame({Hello(engine::kProtocolVersion), Call(MessageType::kClientCall, netId, "RpcPoke"),
+                Call(MessageType::kTargetCall, netId, "TargetPoke"),
+                Call(MessageType::kCommand, netId, "CmdPoke")}));
+  f.Step();
+  EXPECT_TRUE(f.server.log().Contains(engine::LogLevel::kError, "RPC RpcPoke called on server."));
+  EXPECT_TRUE(
+      f.server.log().Contains(engine::LogLevel::kError, "TargetRPC TargetPoke called on server."));
+  EXPECT_TRUE(f.server.log().Contains(engine::LogLevel::kWarning, "Command CmdPoke refused"));
+  EXPECT_EQ(sign->GetComponent<Wakes>()->calls, 0);
 }
 
 }  // namespace
