@@ -296,18 +296,9 @@ void NetworkClient::HandleState(NetworkReader& reader) {
 }
 
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint32_t index = reader.ReadPackedUInt32();
-  uint16_t callId = reader.ReadUInt16();
-  NetworkIdentity* identity = FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return;  // removed meanwhile
-  NetworkBehaviour& target = *identity->behaviours()[index];
-  const RemoteCallEntry* call = FindRemoteCall(target, callId);
-  if (!call) {
-    world_.log().Error("Unknown remote call " + std::to_string(callId) + " for '" +
-                       identity->gameObject().name + "'");
-    return;
-  }
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kCommand)) {
     world_.log().Error("Command " + call->methodName + " called on client.");
     return;

@@ -326,18 +326,9 @@ void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& re
 
 void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,
                                   uint8_t type) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint32_t index = reader.ReadPackedUInt32();
-  uint16_t callId = reader.ReadUInt16();
-  NetworkIdentity* identity = FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return;  // gone meanwhile
-  NetworkBehaviour& target = *identity->behaviours()[index];
-  const RemoteCallEntry* call = FindRemoteCall(target, callId);
-  if (!call) {
-    world_.log().Error("Unknown remote call " + std::to_string(callId) + " for '" +
-                       identity->gameObject().name + "'");
-    return;
-  }
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kClientCall)) {
     world_.log().Error("RPC " + call->methodName + " called on server.");
     return;

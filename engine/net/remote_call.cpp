@@ -128,4 +128,20 @@ void SendTargetCall(NetworkBehaviour& self, NetworkConnection* target, uint16_t 
 }
 
 }  // namespace detail
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  uint32_t index = reader.ReadPackedUInt32();
+  uint16_t callId = reader.ReadUInt16();
+  NetworkIdentity* identity = lookup.FindIdentity(netId);
+  if (!identity || index >= identity->behaviours().size()) return {};  // removed meanwhile
+  NetworkBehaviour& behaviour = *identity->behaviours()[index];
+  const RemoteCallEntry* call = FindRemoteCall(behaviour, callId);
+  if (!call) {
+    log.Error("Unknown remote call " + std::to_string(callId) + " for '" +
+              identity->gameObject().name + "'");
+    return {};
+  }
+  return {identity, &behaviour, call};
+}
+
 }  // namespace engine
