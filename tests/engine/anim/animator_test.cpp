@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {
-
-WorldSettings QuietWorld() {
-  WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 // A rig with a thigh and an arm, an idle and a walk state on the base layer and an arm pose on
 // layer 1. The walk swings the thigh 0 → 40 → 0 over one second.
 class AnimatorTest : public ::testing::Test {
  protected:
-  AnimatorTest() : world_(QuietWorld()), scope_(world_) {
+  AnimatorTest() : world_(testing_support::Quiet()), scope_(world_) {
     world_.Build([&] {
       GameObject& rig = world_.CreateObject("Rig");
       thigh_ = &world_.CreateObject("Thigh", &rig.transform()).transform();
@@ -96,7 +91,7 @@ TEST_F(AnimatorTest, SpeedParameterScalesPlayback) {
     float expectedThigh;
   };
   for (Case c : {Case{1, 0.25f, 20}, Case{2, 0.5f, 40}, Case{0, 0, 0}, Case{0.5f, 0.125f, 10}}) {
-    World world(QuietWorld());
+    World world(testing_support::Quiet());
     World::Scope scope(world);
     GameObject& rig = world.CreateObject("Rig");
     Transform& thigh = world.CreateObject("Thigh", &rig.transform()).transform();

@@ -6,21 +6,16 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {
-
-WorldSettings QuietWorld() {
-  WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 // Shoulder at the origin, elbow 1 unit along x, hand 1 unit further; the solver's first child
 // is its target.
 class TwoBoneIKTest : public ::testing::Test {
  protected:
-  TwoBoneIKTest() : world_(QuietWorld()), scope_(world_) {
+  TwoBoneIKTest() : world_(testing_support::Quiet()), scope_(world_) {
     rig_ = &world_.CreateObject("Rig").transform();
     shoulder_ = &world_.CreateObject("Shoulder", rig_).transform();
     elbow_ = &world_.CreateObject("Elbow", shoulder_).transform();

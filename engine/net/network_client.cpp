@@ -1,0 +1,351 @@
+#include "engine/net/network_client.h"
+
+#include <deque>
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/net/messages.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_server.h"
+#include "engine/net/remote_call.h"
+
+namespace engine {
+
+namespace {
+NetworkWriter Message(MessageType type) {
+  NetworkWriter writer;
+  writer.WriteByte(static_cast<uint8_t>(type));
+  return writer;
+}
+
+uint64_t Microseconds(std::chrono::steady_clock::time_point at) {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(at.time_since_epoch()).count());
+}
+}  // namespace
+
+NetworkClient::~NetworkClient() {
+  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+}
+
+void NetworkClient::Connect(Transport& transport, const std::string& address) {
+  Disconnect();
+  transport_ = &transport;
+  batch_ = FrameBatcher(transport.maxFrameSize);
+  disconnectReason_.clear();
+  state_ = State::kConnecting;
+  transport_->ClientConnect(address);
+}
+
+void NetworkClient::ConnectHost(NetworkServer& server) {
+  Disconnect();
+  host_ = &server;
+  disconnectReason_.clear();
+  state_ = State::kConnected;
+  server.AddLocalConnection();
+  ready_ = true;
+  if (onConnected) onConnected();
+}
+
+void NetworkClient::Disconnect() {
+  if (state_ == State::kIdle) return;
+  if (transport_) {
+    OnNetworkSend();
+    transport_->ClientDisconnect();
+  }
+  Finish();
+}
+
+// Forgets the session: copies of templates go, scene objects stay as plain objects.
+void NetworkClient::Finish() {
+  bool wasActive = state_ != State::kIdle;
+  if (!host_) {
+    for (auto& [netId, identity] : spawned_) {
+      bool fromTemplate = identity->sceneId() == 0;
+      identity->ResetNetworkState();
+      if (fromTemplate) world_.Destroy(identity->gameObject());
+    }
+  }
+  spawned_.clear();
+  sceneObjects_.clear();
+  transport_ = nullptr;
+  host_ = nullptr;
+  state_ = State::kIdle;
+  ready_ = false;
+  awaitingScene_ = false;
+  sceneLoaded_ = false;
+  rtt_ = 0;
+  if (wasActive && onDisconnected) onDisconnected();
+}
+
+NetworkIdentity* NetworkClient::FindIdentity(uint32_t netId) const {
+  if (host_) return host_->FindIdentity(netId);
+  auto it = spawned_.find(netId);
+  return it == spawned_.end() ? nullptr : it->second;
+}
+
+void NetworkClient::OnIdentityDestroyed(NetworkIdentity& identity) {
+  auto it = spawned_.find(identity.netId());
+  if (it != spawned_.end() && it->second == &identity) spawned_.erase(it);
+  for (auto scene = sceneObjects_.begin(); scene != sceneObjects_.end(); ++scene) {
+    if (scene->second == &identity) {
+      sceneObjects_.erase(scene);
+      break;
+    }
+  }
+}
+
+void NetworkClient::OnSceneUnloading() {
+  if (state_ == State::kIdle || host_) return;
+  sceneLoaded_ = true;
+}
+
+// ---- connection events -------------------------------------------------------------------
+
+void NetworkClient::OnClientConnected() {
+  state_ = State::kConnected;
+  NetworkWriter hello = Message(MessageType::kHello);
+  hello.WritePackedUInt32(kProtocolVersion);
+  Send(hello);
+  if (onConnected) onConnected();
+}
+
+void NetworkClient::OnClientDisconnected() {
+  if (state_ == State::kConnecting && disconnectReason_.empty()) {
+    world_.log().Warning("Could not connect to the server");
+  }
+  Finish();
+}
+
+void NetworkClient::OnNetworkReceive() {
+  if (state_ == State::kIdle) return;
+  if (sceneLoaded_) {
+    sceneLoaded_ = false;
+    if (awaitingScene_) PrepareSceneAndReady();
+  }
+  if (host_) {
+    std::deque<std::vector<uint8_t>> messages;
+    messages.swap(host_->toLocalClient());
+    for (std::vector<uint8_t>& message : messages) {
+      if (!host_) break;
+      HandleMessage(message);
+    }
+    return;
+  }
+  if (transport_) transport_->ClientPoll(*this);
+}
+
+void NetworkClient::HandleFrame(std::span<const uint8_t> frame) {
+  bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
+    if (state_ != State::kIdle) HandleMessage(message);
+  });
+  if (!intact) world_.log().Error("The server sent a broken frame; the rest of it was dropped");
+}
+
+void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
+  NetworkReader reader(message, this);
+  uint8_t type = 0;
+  try {
+    type = reader.ReadByte();
+    switch (static_cast<MessageType>(type)) {
+      case MessageType::kDisconnect:
+        disconnectReason_ = reader.ReadString().value_or("");
+        world_.log().Warning("Disconnected by the server: " + disconnectReason_);
+        Disconnect();
+        break;
+      case MessageType::kSceneChange:
+        HandleSceneChange(reader);
+        break;
+      case MessageType::kSpawn:
+        HandleSpawn(reader);
+        break;
+      case MessageType::kDestroy:
+        HandleDestroy(reader);
+        break;
+      case MessageType::kState:
+        HandleState(reader);
+        break;
+      case MessageType::kCommand:
+      case MessageType::kClientCall:
+      case MessageType::kTargetCall:
+        HandleCall(reader, type);
+        break;
+      case MessageType::kPong:
+        HandlePong(reader);
+        break;
+      default:
+        world_.log().Error("The server sent an unknown message type " + std::to_string(type));
+    }
+  } catch (const NetworkReadError& error) {
+    world_.log().Error("Malformed message of type " + std::to_string(type) +
+                       " from the server dropped: " + error.what());
+  }
+}
+
+// ---- scenes and objects ------------------------------------------------------------------
+
+void NetworkClient::HandleSceneChange(NetworkReader& reader) {
+  std::string scene = reader.ReadString().value_or("");
+  if (host_) return;  // the server loads the host's scene
+  ready_ = false;
+  if (scene.empty()) {
+    PrepareSceneAndReady();
+    return;
+  }
+  awaitingScene_ = true;
+  world_.scenes().LoadScene(scene);
+}
+
+// Scene objects wait, inactive, until the server spawns them; so one the server has
+// removed never shows up here.
+void NetworkClient::PrepareSceneAndReady() {
+  awaitingScene_ = false;
+  sceneObjects_ = AssignSceneIds(world_);
+  for (auto& [sceneId, identity] : sceneObjects_) identity->gameObject().SetActive(false);
+  ready_ = true;
+  Send(Message(MessageType::kReady));
+}
+
+void NetworkClient::HandleSpawn(NetworkReader& reader) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  uint8_t flags = reader.ReadByte();
+  uint64_t sceneId = reader.ReadPackedUInt64();
+  std::string assetId = sceneId == 0 ? reader.ReadString().value_or("") : std::string();
+  Vec3 position = reader.ReadVector3();
+  float rotation = reader.ReadFloat();
+  if (host_) return;
+
+  if (NetworkIdentity* existing = FindIdentity(netId)) {
+    existing->Deserialize(reader, true);
+    return;
+  }
+  NetworkIdentity* identity = nullptr;
+  if (sceneId != 0) {
+    auto found = sceneObjects_.find(sceneId);
+    if (found == sceneObjects_.end()) {
+      world_.log().Error("Spawn: no scene object with scene id " + std::to_string(sceneId));
+      return;
+    }
+    identity = found->second;
+    identity->CollectBehaviours();
+    identity->Deserialize(reader, true);
+    identity->transform().SetPositionAndRotation(position, rotation);
+  } else {
+    const Prefab* prefab = world_.resources().Load(assetId);
+    if (!prefab) {
+      world_.log().Error("Spawn: no template with asset id '" + assetId + "'");
+      return;
+    }
+    GameObject* object = nullptr;
+    std::string failure;
+    // Nothing may throw out of Build: it would keep every later wake-up held back.
+    world_.Build([&] {
+      object = &world_.Instantiate(*prefab, position, rotation);
+      identity = object->GetComponent<NetworkIdentity>();
+      if (!identity) return;
+      identity->assetId_ = assetId;
+      identity->CollectBehaviours();
+      try {
+        identity->Deserialize(reader, true);
+      } catch (const NetworkReadError& error) {
+        failure = error.what();
+      }
+    });
+    if (!identity || !failure.empty()) {
+      world_.Destroy(*object);
+      if (!identity) {
+        world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
+        return;
+      }
+      throw NetworkReadError(failure);
+    }
+  }
+  identity->netId_ = netId;
+  identity->isClient_ = true;
+  identity->isOwned_ = (flags & kSpawnOwned) != 0;
+  identity->isLocalPlayer_ = (flags & kSpawnLocalPlayer) != 0;
+  identity->ClearDirtyBits();
+  spawned_[netId] = identity;
+  if (sceneId != 0) identity->gameObject().SetActive(true);
+
+  Ref<NetworkIdentity> alive(identity);
+  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+  if (alive && identity->isLocalPlayer_) {
+    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+  }
+}
+
+void NetworkClient::HandleDestroy(NetworkReader& reader) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  if (host_) return;
+  auto it = spawned_.find(netId);
+  if (it == spawned_.end()) return;
+  NetworkIdentity* identity = it->second;
+  spawned_.erase(it);
+  world_.Destroy(identity->gameObject());
+}
+
+void NetworkClient::HandleState(NetworkReader& reader) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  if (host_) return;
+  NetworkIdentity* identity = FindIdentity(netId);
+  if (!identity) return;  // removed meanwhile
+  identity->Deserialize(reader, false);
+  identity->ClearDirtyBits();
+}
+
+void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
+  if (type == static_cast<uint8_t>(MessageType::kCommand)) {
+    world_.log().Error("Command " + call->methodName + " called on client.");
+    return;
+  }
+  RemoteCallKind expected = type == static_cast<uint8_t>(MessageType::kClientCall)
+                                ? RemoteCallKind::kClientCall
+                                : RemoteCallKind::kTargetCall;
+  if (call->kind != expected) {
+    world_.log().Error(call->methodName + " arrived as the wrong kind of call");
+    return;
+  }
+  call->invoke(target, reader);
+}
+
+// ---- sending and ping --------------------------------------------------------------------
+
+void NetworkClient::HandlePong(NetworkReader& reader) {
+  uint64_t sent = reader.ReadUInt64();
+  uint64_t now = Microseconds(std::chrono::steady_clock::now());
+  if (sent > now) return;
+  double sample = static_cast<double>(now - sent) * 1e-6;
+  rtt_ = rtt_ == 0 ? sample : rtt_ * 0.875 + sample * 0.125;
+}
+
+void NetworkClient::Send(const NetworkWriter& message) {
+  if (state_ != State::kConnected) return;
+  if (host_) {
+    host_->PushFromLocalClient(message.data());
+    return;
+  }
+  if (!batch_.Add(message.data())) {
+    world_.log().Error("Message of " + std::to_string(message.size()) +
+                       " bytes is larger than the maximum frame size; not sent");
+  }
+}
+
+void NetworkClient::OnNetworkSend() {
+  if (state_ != State::kConnected || host_ || !transport_) return;
+  auto now = std::chrono::steady_clock::now();
+  if (now - lastPing_ >= std::chrono::duration<float>(pingInterval)) {
+    lastPing_ = now;
+    NetworkWriter ping = Message(MessageType::kPing);
+    ping.WriteUInt64(Microseconds(now));
+    Send(ping);
+  }
+  for (std::vector<uint8_t>& frame : batch_.Take()) transport_->ClientSend(frame);
+  transport_->Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/net/frame.h"
+#include "engine/net/network_reader.h"
+#include "engine/net/network_writer.h"
+#include "engine/net/transport.h"
+
+namespace engine {
+
+class NetworkIdentity;
+class NetworkServer;
+
+/// The client side of a peer (per World): the connection to the server, the local copies
+/// of spawned objects, calls in and commands out, and the round-trip time.
+class NetworkClient final : public WorldSystem,
+                            public IdentityLookup,
+                            private TransportClientEvents {
+ public:
+  explicit NetworkClient(World& world) : world_(world), batch_(SIZE_MAX) {}
+  ~NetworkClient() override;
+
+  /// Connects over the transport; the handshake follows once connected.
+  void Connect(Transport& transport, const std::string& address);
+  /// The host's own client, over the in-process local connection.
+  void ConnectHost(NetworkServer& server);
+  /// Leaves the session; the local copies of spawned templates are removed.
+  void Disconnect();
+
+  /// Connecting or connected.
+  bool active() const { return state_ != State::kIdle; }
+  bool isConnected() const { return state_ == State::kConnected; }
+  bool isHost() const { return host_ != nullptr; }
+  bool ready() const { return ready_; }
+  /// Why the server sent this client away (empty when it did not).
+  const std::string& disconnectReason() const { return disconnectReason_; }
+  /// Smoothed round-trip time to the server in seconds (0 until measured).
+  double rtt() const { return rtt_; }
+  /// Seconds between pings.
+  float pingInterval = 2.0f;
+
+  void Send(const NetworkWriter& message);
+  NetworkIdentity* FindIdentity(uint32_t netId) const override;
+  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+
+  std::function<void()> onConnected;
+  /// Called once the connection has ended, whoever ended it.
+  std::function<void()> onDisconnected;
+
+  void OnNetworkReceive() override;
+  void OnNetworkSend() override;
+  void OnSceneUnloading() override;
+  void OnIdentityDestroyed(NetworkIdentity& identity);
+
+  /// Handles one frame from the server.
+  void HandleFrame(std::span<const uint8_t> frame);
+
+ private:
+  enum class State { kIdle, kConnecting, kConnected };
+
+  void OnClientConnected() override;
+  void OnClientFrame(std::span<const uint8_t> frame) override { HandleFrame(frame); }
+  void OnClientDisconnected() override;
+
+  void HandleMessage(std::span<const uint8_t> message);
+  void HandleSceneChange(NetworkReader& reader);
+  void HandleSpawn(NetworkReader& reader);
+  void HandleDestroy(NetworkReader& reader);
+  void HandleState(NetworkReader& reader);
+  void HandleCall(NetworkReader& reader, uint8_t type);
+  void HandlePong(NetworkReader& reader);
+  void PrepareSceneAndReady();
+  void Finish();
+
+  World& world_;
+  Transport* transport_ = nullptr;
+  NetworkServer* host_ = nullptr;
+  State state_ = State::kIdle;
+  bool ready_ = false;
+  bool awaitingScene_ = false;
+  bool sceneLoaded_ = false;
+  std::string disconnectReason_;
+  FrameBatcher batch_;
+  std::map<uint32_t, NetworkIdentity*> spawned_;
+  std::map<uint64_t, NetworkIdentity*> sceneObjects_;
+  double rtt_ = 0;
+  std::chrono::steady_clock::time_point lastPing_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/ref.h"
+#include "engine/net/frame.h"
+
+namespace engine {
+
+class NetworkIdentity;
+
+/// The server's view of one client: its id (0 is the host's own client), whether it has
+/// shaken hands and loaded the scene, and its player object.
+class NetworkConnection {
+ public:
+  NetworkConnection(int connectionId, bool isLocal, size_t maxFrameSize)
+      : connectionId_(connectionId), isLocal_(isLocal), batch_(maxFrameSize) {}
+
+  int connectionId() const { return connectionId_; }
+  bool isLocal() const { return isLocal_; }
+  bool isReady() const { return ready_; }
+  bool isAuthenticated() const { return authenticated_; }
+  NetworkIdentity* identity() const { return player_.get(); }
+
+ private:
+  friend class NetworkServer;
+
+  int connectionId_;
+  bool isLocal_;
+  bool ready_ = false;
+  bool authenticated_ = false;
+  bool closing_ = false;
+  Ref<NetworkIdentity> player_;
+  FrameBatcher batch_;
+};
+
+}  // namespace engine

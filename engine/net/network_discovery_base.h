@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/net/network_reader.h"
+#include "engine/net/network_writer.h"
+
+namespace engine {
+
+/// Where a datagram came from.
+struct DiscoveryEndpoint {
+  std::string address;
+  uint16_t port = 0;
+};
+
+/// LAN discovery over UDP. A searching client broadcasts a request at once and then every
+/// interval; an advertising host answers each valid request to its sender. A datagram is the
+/// 8-byte handshake followed by a request or answer record that the subclass writes and
+/// reads. Datagrams with another handshake are dropped silently, malformed ones are dropped.
+/// Sockets are polled in Update, so the handlers run on the main thread.
+class NetworkDiscoveryBase : public Component {
+ public:
+  NetworkDiscoveryBase();
+  ~NetworkDiscoveryBase() override;
+
+  /// Host and clients must share it.
+  uint64_t secretHandshake = 0;
+  uint16_t port = 47777;
+  /// Seconds between requests while searching.
+  float requestInterval = 3.0f;
+  /// Where requests go; the environment variable VENDLE_DISCOVERY_BROADCAST overrides it.
+  std::string broadcastAddress = "255.255.255.255";
+
+  /// The broadcast address in effect for this process.
+  std::string EffectiveBroadcastAddress() const;
+
+  /// Stops anything earlier, opens a socket on a free port and requests at once.
+  void StartDiscovery();
+  /// Stops searching and answers requests on `port`.
+  void AdvertiseServer();
+  /// Closes both sockets and ends the repeating request.
+  void StopDiscovery();
+  bool searching() const;
+  bool advertising() const;
+
+  void Update() override;
+  void OnDestroy() override;
+
+ protected:
+  /// Writes the request record (after the handshake).
+  virtual void WriteRequest(NetworkWriter& request) = 0;
+  /// A host's answer to a request: write it and return true, or return false for none.
+  /// Throw NetworkReadError (by reading past the end) to drop a malformed request.
+  virtual bool ProcessRequest(NetworkReader& request, const DiscoveryEndpoint& from,
+                              NetworkWriter& answer) = 0;
+  /// A client's handling of an answer.
+  virtual void ProcessResponse(NetworkReader& answer, const DiscoveryEndpoint& from) = 0;
+
+ public:
+  /// Handles one received datagram as the advertising or the searching side.
+  void HandleDatagram(std::span<const uint8_t> datagram, const DiscoveryEndpoint& from,
+                      bool asServer);
+
+ private:
+  struct Sockets;
+  void SendRequest();
+  void Receive(bool asServer);
+
+  std::unique_ptr<Sockets> sockets_;
+  double nextRequestTime_ = 0;
+};
+
+}  // namespace engine

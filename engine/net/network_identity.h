@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class NetworkBehaviour;
+class NetworkConnection;
+class NetworkReader;
+class NetworkWriter;
+class World;
+class NetworkIdentity;
+
+/// Numbers the unspawned networked objects of the loaded scene in hierarchy order (every
+/// peer builds a scene the same way, so the numbers agree). Returns them by scene id.
+std::map<uint64_t, NetworkIdentity*> AssignSceneIds(World& world);
+
+/// Marks an object as networked: its network id, where it came from (a scene id for objects
+/// of a scene, numbered in hierarchy order after a load; else the asset id, the template
+/// path) and who owns it.
+class NetworkIdentity final : public Component {
+ public:
+  uint32_t netId() const { return netId_; }
+  uint64_t sceneId() const { return sceneId_; }
+  const std::string& assetId() const { return assetId_; }
+
+  bool isServer() const { return isServer_; }
+  bool isClient() const { return isClient_; }
+  /// The player object of this peer's own client.
+  bool isLocalPlayer() const { return isLocalPlayer_; }
+  /// Owned by this peer's own client.
+  bool isOwned() const { return isOwned_; }
+  /// On the server: the connection that owns the object, or nullptr.
+  NetworkConnection* connectionToClient() const;
+
+  /// The networked behaviours of the object and its children, in hierarchy order.
+  const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  /// Full state (every behaviour, every variable) or delta of the dirty behaviours.
+  void SerializeFull(NetworkWriter& writer) const;
+  bool SerializeDelta(NetworkWriter& writer) const;
+  /// Reads the whole state first and applies it only when all of it decoded.
+  void Deserialize(NetworkReader& reader, bool full);
+  void ClearDirtyBits();
+  /// Some behaviour has a changed variable.
+  bool dirty() const;
+
+ private:
+  friend class NetworkServer;
+  friend class NetworkClient;
+  friend std::map<uint64_t, NetworkIdentity*> AssignSceneIds(World& world);
+
+  void CollectBehaviours();
+  void ResetNetworkState();
+
+  uint32_t netId_ = 0;
+  uint64_t sceneId_ = 0;
+  std::string assetId_;
+  int ownerConnectionId_ = -1;
+  bool isServer_ = false;
+  bool isClient_ = false;
+  bool isLocalPlayer_ = false;
+  bool isOwned_ = false;
+  std::vector<NetworkBehaviour*> behaviours_;
+};
+
+}  // namespace engine

@@ -1,0 +1,426 @@
+#include "engine/net/network_server.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/net/messages.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/remote_call.h"
+
+namespace engine {
+
+namespace {
+constexpr int kLocalConnectionId = 0;
+
+NetworkWriter Message(MessageType type) {
+  NetworkWriter writer;
+  writer.WriteByte(static_cast<uint8_t>(type));
+  return writer;
+}
+}  // namespace
+
+std::map<uint64_t, NetworkIdentity*> AssignSceneIds(World& world) {
+  std::map<uint64_t, NetworkIdentity*> found;
+  uint64_t next = 1;
+  for (GameObject* root : world.roots()) {
+    if (root->destroyRequested()) continue;
+    for (NetworkIdentity* identity : root->GetComponentsInChildren<NetworkIdentity>(true)) {
+      if (identity->netId() != 0 || !identity->assetId().empty()) continue;
+      found[next] = identity;
+      identity->sceneId_ = next++;
+    }
+  }
+  return found;
+}
+
+bool RequireServer(World& world, const std::string& signature) {
+  NetworkServer* server = world.TryGet<NetworkServer>();
+  if (server && server->active()) return true;
+  world.log().Warning("[Server] function '" + signature + "' called when server was not active");
+  return false;
+}
+
+NetworkServer::~NetworkServer() {
+  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+}
+
+bool NetworkServer::Listen(Transport& transport) {
+  if (active_) return true;
+  if (!transport.ServerStart()) return false;
+  transport_ = &transport;
+  active_ = true;
+  nextNetId_ = 1;
+  SpawnSceneObjects();
+  return true;
+}
+
+void NetworkServer::Stop(const std::string& reason) {
+  if (!active_) return;
+  for (auto& [id, connection] : connections_) {
+    if (!connection->isLocal()) Disconnect(*connection, reason);
+  }
+  OnNetworkSend();
+  if (transport_) transport_->ServerStop();
+  transport_ = nullptr;
+  connections_.clear();
+  fromLocal_.clear();
+  toLocal_.clear();
+  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+  spawned_.clear();
+  networkSceneName_.clear();
+  active_ = false;
+}
+
+NetworkConnection& NetworkServer::AddLocalConnection() {
+  auto connection = std::make_unique<NetworkConnection>(kLocalConnectionId, true, SIZE_MAX);
+  connection->authenticated_ = true;
+  NetworkConnection& added = *connection;
+  connections_[kLocalConnectionId] = std::move(connection);
+  for (auto& [netId, identity] : spawned_) identity->isClient_ = true;
+  if (!world_.scenes().loadPending()) SetClientReady(added);
+  return added;
+}
+
+NetworkConnection* NetworkServer::localConnection() const {
+  return FindConnection(kLocalConnectionId);
+}
+
+NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
+  auto it = connections_.find(connectionId);
+  return it == connections_.end() ? nullptr : it->second.get();
+}
+
+NetworkIdentity* NetworkServer::FindIdentity(uint32_t netId) const {
+  auto it = spawned_.find(netId);
+  return it == spawned_.end() ? nullptr : it->second;
+}
+
+// ---- spawning ----------------------------------------------------------------------------
+
+void NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
+  if (!RequireServer(world_, "System.Void NetworkServer::Spawn(GameObject)")) return;
+  NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+  if (!identity) {
+    world_.log().Error("Spawn: '" + object.name + "' has no NetworkIdentity");
+    return;
+  }
+  if (identity->netId_ != 0) return;
+  if (identity->sceneId_ == 0) {
+    const Prefab* prefab = object.prefab();
+    if (!prefab) {
+      world_.log().Error("Spawn: '" + object.name +
+                         "' is neither a scene object nor a template copy");
+      return;
+    }
+    identity->assetId_ = prefab->path;
+  }
+  NetworkConnection* local = localConnection();
+  identity->netId_ = nextNetId_++;
+  identity->isServer_ = true;
+  identity->isClient_ = local != nullptr;
+  identity->ownerConnectionId_ = owner ? owner->connectionId() : -1;
+  identity->isOwned_ = owner && owner->isLocal();
+  identity->isLocalPlayer_ = identity->isOwned_ && owner->player_ == identity;
+  identity->CollectBehaviours();
+  identity->ClearDirtyBits();
+  spawned_[identity->netId_] = identity;
+
+  Ref<NetworkIdentity> alive(identity);
+  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartServer();
+  if (alive && identity->isClient_) {
+    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+  }
+  if (alive && identity->isLocalPlayer_) {
+    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+  }
+  if (!alive) return;
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || !connection->isReady()) continue;
+    NetworkWriter message;
+    WriteSpawn(message, *identity, *connection);
+    SendTo(*connection, message);
+  }
+}
+
+void NetworkServer::AddPlayerForConnection(NetworkConnection& connection, GameObject& player) {
+  NetworkIdentity* identity = player.GetComponent<NetworkIdentity>();
+  if (!identity) {
+    world_.log().Error("Player template '" + player.name + "' has no NetworkIdentity");
+    return;
+  }
+  connection.player_ = identity;
+  Spawn(player, &connection);
+}
+
+void NetworkServer::WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
+                               const NetworkConnection& to) const {
+  writer.WriteByte(static_cast<uint8_t>(MessageType::kSpawn));
+  writer.WritePackedUInt32(identity.netId_);
+  uint8_t flags = 0;
+  if (identity.ownerConnectionId_ == to.connectionId()) flags |= kSpawnOwned;
+  if (to.player_ == &identity) flags |= kSpawnLocalPlayer;
+  writer.WriteByte(flags);
+  writer.WritePackedUInt64(identity.sceneId_);
+  if (identity.sceneId_ == 0) writer.WriteString(identity.assetId_);
+  const Transform& transform = identity.transform();
+  writer.WriteVector3(transform.position());
+  writer.WriteFloat(transform.rotation());
+  identity.SerializeFull(writer);
+}
+
+void NetworkServer::SpawnSceneObjects() {
+  for (auto& [sceneId, identity] : AssignSceneIds(world_)) {
+    if (identity->gameObject().activeInHierarchy()) Spawn(identity->gameObject());
+  }
+}
+
+void NetworkServer::Destroy(GameObject& object) {
+  if (!RequireServer(world_, "System.Void NetworkServer::Destroy(GameObject)")) return;
+  world_.Destroy(object);
+}
+
+void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
+  auto it = spawned_.find(identity.netId_);
+  if (it == spawned_.end() || it->second != &identity) return;
+  spawned_.erase(it);
+  if (unloading_) return;  // every client unloads the scene itself
+  NetworkWriter message = Message(MessageType::kDestroy);
+  message.WritePackedUInt32(identity.netId_);
+  for (auto& [id, connection] : connections_) {
+    if (!connection->isLocal() && connection->isReady()) SendTo(*connection, message);
+  }
+}
+
+// ---- scenes ------------------------------------------------------------------------------
+
+void NetworkServer::ChangeScene(const std::string& sceneName) {
+  if (!RequireServer(world_, "System.Void NetworkServer::ChangeScene(System.String)")) return;
+  networkSceneName_ = sceneName;
+  NetworkWriter message = Message(MessageType::kSceneChange);
+  message.WriteString(sceneName);
+  for (auto& [id, connection] : connections_) {
+    connection->ready_ = false;
+    if (!connection->isLocal() && connection->isAuthenticated()) SendTo(*connection, message);
+  }
+  world_.scenes().LoadScene(sceneName);
+}
+
+void NetworkServer::OnSceneUnloading() {
+  if (!active_) return;
+  unloading_ = true;
+  sceneLoaded_ = true;
+}
+
+// ---- receiving ---------------------------------------------------------------------------
+
+void NetworkServer::OnNetworkReceive() {
+  if (!active_) return;
+  unloading_ = false;
+  if (sceneLoaded_) {
+    sceneLoaded_ = false;
+    SpawnSceneObjects();
+    if (NetworkConnection* local = localConnection()) SetClientReady(*local);
+  }
+  if (transport_) transport_->ServerPoll(*this);
+  std::deque<std::vector<uint8_t>> local;
+  local.swap(fromLocal_);
+  for (std::vector<uint8_t>& message : local) {
+    NetworkConnection* connection = localConnection();
+    if (!connection) break;
+    HandleMessage(*connection, message);
+  }
+}
+
+void NetworkServer::OnServerConnected(int connectionId) {
+  connections_[connectionId] =
+      std::make_unique<NetworkConnection>(connectionId, false, transport_->maxFrameSize);
+}
+
+void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
+  NetworkConnection* connection = FindConnection(connectionId);
+  if (connection && !connection->closing_) HandleFrame(*connection, frame);
+}
+
+void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame) {
+  int id = connection.connectionId();
+  bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
+    if (NetworkConnection* still = FindConnection(id); still && !still->closing_) {
+      HandleMessage(*still, message);
+    }
+  });
+  if (!intact) {
+    world_.log().Error("Connection " + std::to_string(id) +
+                       " sent a broken frame; the rest of it was dropped");
+  }
+}
+
+void NetworkServer::OnServerDisconnected(int connectionId) {
+  RemoveConnection(connectionId);
+}
+
+void NetworkServer::RemoveConnection(int connectionId) {
+  auto it = connections_.find(connectionId);
+  if (it == connections_.end()) return;
+  if (NetworkIdentity* player = it->second->player_.get()) world_.Destroy(player->gameObject());
+  for (auto& [netId, identity] : spawned_) {
+    if (identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
+  }
+  connections_.erase(it);
+  if (onClientDisconnected) onClientDisconnected(connectionId);
+}
+
+void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message) {
+  NetworkReader reader(message, this);
+  uint8_t type = 0;
+  try {
+    type = reader.ReadByte();
+    if (!connection.isAuthenticated() && type != static_cast<uint8_t>(MessageType::kHello)) {
+      world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
+                         " sent a message before its handshake; disconnecting");
+      Disconnect(connection, "Handshake expected.");
+      return;
+    }
+    switch (static_cast<MessageType>(type)) {
+      case MessageType::kHello:
+        HandleHello(connection, reader);
+        break;
+      case MessageType::kReady:
+        SetClientReady(connection);
+        break;
+      case MessageType::kCommand:
+      case MessageType::kClientCall:
+      case MessageType::kTargetCall:
+        HandleCommand(connection, reader, type);
+        break;
+      case MessageType::kPing: {
+        NetworkWriter pong = Message(MessageType::kPong);
+        pong.WriteUInt64(reader.ReadUInt64());
+        SendTo(connection, pong);
+        break;
+      }
+      default:
+        world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
+                           " sent an unknown message type " + std::to_string(type));
+    }
+  } catch (const NetworkReadError& error) {
+    world_.log().Error("Malformed message of type " + std::to_string(type) + " from connection " +
+                       std::to_string(connection.connectionId()) + " dropped: " + error.what());
+  }
+}
+
+void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& reader) {
+  uint32_t version = reader.ReadPackedUInt32();
+  if (version != kProtocolVersion) {
+    world_.log().Warning("Connection " + std::to_string(connection.connectionId()) +
+                         " refused: protocol version " + std::to_string(version));
+    Disconnect(connection, "Version mismatch: the host runs game version " +
+                               std::to_string(kProtocolVersion) + ", this game is version " +
+                               std::to_string(version) + ". Update the game to join.");
+    return;
+  }
+  connection.authenticated_ = true;
+  NetworkWriter scene = Message(MessageType::kSceneChange);
+  scene.WriteString(networkSceneName_);
+  SendTo(connection, scene);
+}
+
+void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,
+                                  uint8_t type) {
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
+  if (type == static_cast<uint8_t>(MessageType::kClientCall)) {
+    world_.log().Error("RPC " + call->methodName + " called on server.");
+    return;
+  }
+  if (type == static_cast<uint8_t>(MessageType::kTargetCall)) {
+    world_.log().Error("TargetRPC " + call->methodName + " called on server.");
+    return;
+  }
+  if (call->kind != RemoteCallKind::kCommand) {
+    world_.log().Error(call->methodName + " is not a command");
+    return;
+  }
+  if (identity->ownerConnectionId_ != connection.connectionId()) {
+    world_.log().Warning("Command " + call->methodName + " refused: connection " +
+                         std::to_string(connection.connectionId()) + " does not own '" +
+                         identity->gameObject().name + "'");
+    return;
+  }
+  call->invoke(target, reader);
+}
+
+void NetworkServer::SetClientReady(NetworkConnection& connection) {
+  if (connection.ready_) return;
+  connection.ready_ = true;
+  if (!connection.isLocal()) {
+    for (auto& [netId, identity] : spawned_) {
+      NetworkWriter message;
+      WriteSpawn(message, *identity, connection);
+      SendTo(connection, message);
+    }
+  }
+  if (onClientReady) onClientReady(connection);
+}
+
+// ---- sending -----------------------------------------------------------------------------
+
+void NetworkServer::SendTo(NetworkConnection& connection, const NetworkWriter& message) {
+  if (connection.isLocal()) {
+    toLocal_.push_back(message.data());
+    return;
+  }
+  if (!connection.batch_.Add(message.data())) {
+    world_.log().Error("Message of " + std::to_string(message.size()) +
+                       " bytes is larger than the maximum frame size; not sent");
+  }
+}
+
+void NetworkServer::SendToReady(const NetworkWriter& message) {
+  for (auto& [id, connection] : connections_) {
+    if (connection->isReady()) SendTo(*connection, message);
+  }
+}
+
+void NetworkServer::Disconnect(NetworkConnection& connection, const std::string& reason) {
+  if (connection.isLocal() || connection.closing_) return;
+  NetworkWriter message = Message(MessageType::kDisconnect);
+  message.WriteString(reason);
+  SendTo(connection, message);
+  for (std::vector<uint8_t>& frame : connection.batch_.Take()) {
+    transport_->ServerSend(connection.connectionId(), frame);
+  }
+  connection.closing_ = true;
+  transport_->ServerDisconnect(connection.connectionId());
+}
+
+void NetworkServer::SendDeltas() {
+  bool anyRemoteReady = false;
+  for (auto& [id, connection] : connections_) {
+    anyRemoteReady |= !connection->isLocal() && connection->isReady();
+  }
+  for (auto& [netId, identity] : spawned_) {
+    if (anyRemoteReady && identity->dirty()) {
+      NetworkWriter message = Message(MessageType::kState);
+      message.WritePackedUInt32(netId);
+      if (identity->SerializeDelta(message)) {
+        for (auto& [id, connection] : connections_) {
+          if (!connection->isLocal() && connection->isReady()) SendTo(*connection, message);
+        }
+      }
+    }
+    identity->ClearDirtyBits();
+  }
+}
+
+void NetworkServer::OnNetworkSend() {
+  if (!active_) return;
+  SendDeltas();
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || connection->batch_.empty()) continue;
+    for (std::vector<uint8_t>& frame : connection->batch_.Take()) transport_->ServerSend(id, frame);
+  }
+  if (transport_) transport_->Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/net/network_connection.h"
+#include "engine/net/network_reader.h"
+#include "engine/net/network_writer.h"
+#include "engine/net/transport.h"
+
+namespace engine {
+
+class NetworkIdentity;
+
+/// The server side of a peer (per World): connections, spawned objects, commands in,
+/// state deltas and calls out. On a host it also holds the host client's local connection.
+class NetworkServer final : public WorldSystem,
+                            public IdentityLookup,
+                            private TransportServerEvents {
+ public:
+  explicit NetworkServer(World& world) : world_(world) {}
+  ~NetworkServer() override;
+
+  /// Starts serving on the transport; the objects of the current scene are spawned.
+  bool Listen(Transport& transport);
+  /// Tells every client why, closes every connection and forgets the spawned objects.
+  void Stop(const std::string& reason = "The host has left the game.");
+  bool active() const { return active_; }
+
+  /// The host's own client; messages to it are handled in its next network receive.
+  NetworkConnection& AddLocalConnection();
+  NetworkConnection* localConnection() const;
+
+  /// Gives the object a network id and creates it on every ready client.
+  void Spawn(GameObject& object, NetworkConnection* owner = nullptr);
+  /// Makes the object the connection's player (owned, the local player of that client).
+  void AddPlayerForConnection(NetworkConnection& connection, GameObject& player);
+  /// Removes the object here and on every client (at the end of the frame).
+  void Destroy(GameObject& object);
+
+  /// Loads the scene here and on every client; clients report ready once it is loaded.
+  void ChangeScene(const std::string& sceneName);
+  const std::string& networkSceneName() const { return networkSceneName_; }
+
+  void SendToReady(const NetworkWriter& message);
+  void SendTo(NetworkConnection& connection, const NetworkWriter& message);
+  void Disconnect(NetworkConnection& connection, const std::string& reason);
+
+  NetworkConnection* FindConnection(int connectionId) const;
+  const std::map<int, std::unique_ptr<NetworkConnection>>& connections() const {
+    return connections_;
+  }
+  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+  NetworkIdentity* FindIdentity(uint32_t netId) const override;
+
+  /// Called when a connection has loaded the scene (the place to give it a player).
+  std::function<void(NetworkConnection&)> onClientReady;
+  /// Called after a connection went away (its player object is already being removed).
+  std::function<void(int connectionId)> onClientDisconnected;
+
+  void OnNetworkReceive() override;
+  void OnNetworkSend() override;
+  void OnSceneUnloading() override;
+
+  // The host client's side of the local connection.
+  void PushFromLocalClient(std::vector<uint8_t> message) {
+    fromLocal_.push_back(std::move(message));
+  }
+  std::deque<std::vector<uint8_t>>& toLocalClient() { return toLocal_; }
+  /// Whether the host's client currently sees the spawned objects.
+  void OnIdentityDestroyed(NetworkIdentity& identity);
+
+  /// Handles one frame from a connection: every message, a malformed one dropped and logged.
+  void HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame);
+
+ private:
+  void OnServerConnected(int connectionId) override;
+  void OnServerFrame(int connectionId, std::span<const uint8_t> frame) override;
+  void OnServerDisconnected(int connectionId) override;
+
+  void HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message);
+  void HandleHello(NetworkConnection& connection, NetworkReader& reader);
+  void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
+  void SetClientReady(NetworkConnection& connection);
+  void SpawnSceneObjects();
+  void WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
+                  const NetworkConnection& to) const;
+  void SendDeltas();
+  void RemoveConnection(int connectionId);
+
+  World& world_;
+  Transport* transport_ = nullptr;
+  bool active_ = false;
+  bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
+  bool unloading_ = false;
+  std::string networkSceneName_;
+  uint32_t nextNetId_ = 1;
+  std::map<int, std::unique_ptr<NetworkConnection>> connections_;
+  std::map<uint32_t, NetworkIdentity*> spawned_;  // entries leave in NetworkIdentity::OnDestroy
+  std::deque<std::vector<uint8_t>> fromLocal_;
+  std::deque<std::vector<uint8_t>> toLocal_;
+};
+
+/// For operations that only the server may run: false, with the warning
+/// "[Server] function '<signature>' called when server was not active", when no server runs.
+bool RequireServer(World& world, const std::string& signature);
+
+}  // namespace engine
