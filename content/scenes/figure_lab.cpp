@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ class FigureLabDriver final : public engine::Component {
     vendle::StickmanController* figure = script_ == "menu" ? menuFigure.get() : controller.get();
     if (!figure || !figure->rag || !figure->rag->mainBody || !view) return;
     Vec2 at = figure->rag->mainBody->position();
-    view->transform().SetPosition({at.x, 1.1f, -10});
+    view->transform().SetPosition({at.x, std::max(1.1f, at.y - 0.2f), -10});
   }
 
  private:
