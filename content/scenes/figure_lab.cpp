@@ -121,6 +121,13 @@ void BuildFigureLab(engine::World& world) {
   camera.orthographicSize = 2.2f;
   camera.backgroundColor = kSky;
 
+  engine::GameObject& help = world.CreateObject("Help");
+  help.transform().SetPosition({0, 2.95f});
+  auto& label = help.AddComponent<engine::TextLabel>();
+  label.text = "Arrows walk, Shift runs, hold a mouse button to aim, L goes limp";
+  label.fontSize = 0.22f;
+  label.color = engine::Color::Bytes(60, 64, 76);
+
   Block(world, "Ground", {10, -0.5f}, {70, 1});
   Block(world, "Step", {9, 0.1f}, {3, 0.2f});
   // A slope up to a plateau that ends in a drop of 1.6 m.
