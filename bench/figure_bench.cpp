@@ -109,7 +109,8 @@ void RawStep(benchmark::State& state) {
   b2PolygonShape box;
   box.SetAsBox(kGroundWidth / 2, 0.5f);
   ground->CreateFixture(&box, 0)->SetFriction(0.8f);
-  for (int64_t i = 0; i < state.range(0); ++i) AddRawFigure(world, static_cast<float>(i) * kSpacing);
+  for (int64_t i = 0; i < state.range(0); ++i)
+    AddRawFigure(world, static_cast<float>(i) * kSpacing);
   for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
   for (auto _ : state) world.Step(kStep, 8, 3);
   state.SetItemsProcessed(state.iterations() * state.range(0));

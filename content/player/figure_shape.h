@@ -19,8 +19,8 @@ inline constexpr float kNeckY = 1.50f;
 inline constexpr float kShoulderY = 1.47f;
 inline constexpr float kElbowY = 1.15f;
 inline constexpr float kWristY = 0.81f;
-inline constexpr float kHeadCenterY = 1.67f;
-inline constexpr float kHeadRadius = 0.12f;
+inline constexpr float kHeadRadius = 0.14f;  // a stick figure's head reads a little large
+inline constexpr float kHeadCenterY = kNeckY + 0.02f + kHeadRadius;
 inline constexpr float kHeadTopY = kHeadCenterY + kHeadRadius;
 inline constexpr float kTorsoCenterY = (kWaistY + kNeckY) / 2;
 
@@ -50,10 +50,19 @@ struct Part {
 
 /// Indices into kParts.
 enum PartIndex {
-  kTorso, kHead, kPelvis,
-  kLeftUpperArm, kLeftForearm, kRightUpperArm, kRightForearm,
-  kLeftThigh, kLeftShin, kRightThigh, kRightShin,
-  kLeftHand, kRightHand,
+  kTorso,
+  kHead,
+  kPelvis,
+  kLeftUpperArm,
+  kLeftForearm,
+  kRightUpperArm,
+  kRightForearm,
+  kLeftThigh,
+  kLeftShin,
+  kRightThigh,
+  kRightShin,
+  kLeftHand,
+  kRightHand,
   kPartCount
 };
 
@@ -73,8 +82,8 @@ inline constexpr std::array<Part, kPartCount> kParts{{
      true},
     {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
      false},
-    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge,
-     false, false},
+    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge, false,
+     false},
     {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, true},
     {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, false, true},
     {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, false},
@@ -91,7 +100,9 @@ inline constexpr float TotalMass() {
   return total;
 }
 
-inline constexpr float CenterY(const Part& part) { return (part.top + part.bottom) / 2; }
+inline constexpr float CenterY(const Part& part) {
+  return (part.top + part.bottom) / 2;
+}
 
 /// Collider area, for the density that gives the part its mass.
 inline float Area(const Part& part) {

@@ -67,8 +67,8 @@ Vec2 GaitHand(const Gait& gait, float phase) {
 
 // Seconds per stride at a ground speed: the stride grows with the thigh swing.
 float StridePeriod(float metresPerSecond, const Gait& gait) {
-  float rate = 0.8f * engine::kPi * metresPerSecond /
-               (2 * kHipY * std::sin(gait.thigh * engine::kDeg2Rad));
+  float rate =
+      0.8f * engine::kPi * metresPerSecond / (2 * kHipY * std::sin(gait.thigh * engine::kDeg2Rad));
   return 2 * engine::kPi / rate;
 }
 
@@ -86,19 +86,22 @@ const char* kRightLegIK = "Rig/iklegs/RightLegIK";
 const char* kLeftArmIK = "Rig/ikarms/LeftArmIK";
 const char* kRightArmIK = "Rig/ikarms/RightArmIK";
 const char* kTorsoBone = "Rig/ikarms/Torso";
+const char* kPelvisBone = "Rig/iklegs/Pelvis";
 
 // Standing: legs a little apart, arms slightly forward and bent, so that the limbs do not
 // hide behind each other and the figure does not read as a pole.
 constexpr float kStandThigh = 5;
 constexpr float kStandKnee = 4;
-constexpr float kStandArm = 10;
+constexpr float kStandNearArm = 12;
+constexpr float kStandFarArm = -8;
 constexpr float kStandElbow = 10;
 
 engine::AnimationClip LegClip(const char* name, const Gait& gait, float length) {
   return engine::AnimationClip::Looping(name, length)
       .Move(kLeftLegIK, Cycle([&](float phase) { return GaitFoot(gait, phase); }))
       .Move(kRightLegIK, Cycle([&](float phase) { return GaitFoot(gait, phase + engine::kPi); }))
-      .Rotate(kTorsoBone, {-gait.lean});
+      .Rotate(kTorsoBone, {-gait.lean})
+      .Rotate(kPelvisBone, {-gait.lean});
 }
 
 engine::AnimationClip ArmClip(const char* name, const Gait& gait, float length) {
@@ -111,13 +114,14 @@ engine::AnimationClip StandLegs() {
   return engine::AnimationClip::Looping("Idle", 1)
       .Move(kLeftLegIK, {FootAt(kStandThigh, kStandKnee)})
       .Move(kRightLegIK, {FootAt(-kStandThigh, kStandKnee)})
-      .Rotate(kTorsoBone, {0});
+      .Rotate(kTorsoBone, {0})
+      .Rotate(kPelvisBone, {0});
 }
 
 engine::AnimationClip StandArms() {
   return engine::AnimationClip::Looping("Idle", 1)
-      .Move(kLeftArmIK, {HandAt(kStandArm, kStandElbow)})
-      .Move(kRightArmIK, {HandAt(kStandArm, kStandElbow)});
+      .Move(kLeftArmIK, {HandAt(kStandFarArm, kStandElbow)})
+      .Move(kRightArmIK, {HandAt(kStandNearArm, kStandElbow)});
 }
 
 // Idle, "Walking" and "Running" states; the moving ones play at the rate "Speed".
@@ -177,10 +181,10 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
                             kUpperArmLength, kForearmLength);
   Chain rightArm = LimbBones(world, rig, "Right", "UpperArm", "Forearm", "Wrist", kShoulderY,
                              kUpperArmLength, kForearmLength);
-  Chain leftLeg = LimbBones(world, rig, "Left", "Thigh", "Shin", "Foot", kHipY, kThighLength,
-                            kShinLength);
-  Chain rightLeg = LimbBones(world, rig, "Right", "Thigh", "Shin", "Foot", kHipY, kThighLength,
-                             kShinLength);
+  Chain leftLeg =
+      LimbBones(world, rig, "Left", "Thigh", "Shin", "Foot", kHipY, kThighLength, kShinLength);
+  Chain rightLeg =
+      LimbBones(world, rig, "Right", "Thigh", "Shin", "Foot", kHipY, kThighLength, kShinLength);
 
   // Parts that face the way the figure walks sit below the chains' roots, which mirror.
   engine::Transform& iklegs = Bone(world, "iklegs", rig, {0, kHipY});
@@ -191,19 +195,19 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
 
   controller.iklegs = &iklegs;
   controller.ikarms = &ikarms;
-  controller.lLeg = &Solver(world, "LeftLegIK", iklegs, FootAt(kStandThigh, kStandKnee),
-                            *leftLeg.end, false);
-  controller.rLeg = &Solver(world, "RightLegIK", iklegs, FootAt(-kStandThigh, kStandKnee),
-                            *rightLeg.end, false);
-  controller.lArm = &Solver(world, "LeftArmIK", ikarms, HandAt(kStandArm, kStandElbow),
-                            *leftArm.end, true);
-  controller.rArm = &Solver(world, "RightArmIK", ikarms, HandAt(kStandArm, kStandElbow),
-                            *rightArm.end, true);
+  controller.lLeg =
+      &Solver(world, "LeftLegIK", iklegs, FootAt(kStandThigh, kStandKnee), *leftLeg.end, false);
+  controller.rLeg =
+      &Solver(world, "RightLegIK", iklegs, FootAt(-kStandThigh, kStandKnee), *rightLeg.end, false);
+  controller.lArm =
+      &Solver(world, "LeftArmIK", ikarms, HandAt(kStandFarArm, kStandElbow), *leftArm.end, true);
+  controller.rArm =
+      &Solver(world, "RightArmIK", ikarms, HandAt(kStandNearArm, kStandElbow), *rightArm.end, true);
 
   // The same order as the body's limbs (figure::kParts).
-  controller.limbTargets = {&torso,          &head,          &pelvis,        leftArm.upper,
-                            leftArm.lower,   rightArm.upper, rightArm.lower, leftLeg.upper,
-                            leftLeg.lower,   rightLeg.upper, rightLeg.lower};
+  controller.limbTargets = {&torso,        &head,          &pelvis,        leftArm.upper,
+                            leftArm.lower, rightArm.upper, rightArm.lower, leftLeg.upper,
+                            leftLeg.lower, rightLeg.upper, rightLeg.lower};
 
   float walkLength = StridePeriod(10 * kWalkSpeed, kWalk) * controller.animSpeed;
   float runLength = StridePeriod(10 * kRunSpeed, kRun) * controller.animSpeed;

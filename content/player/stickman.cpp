@@ -31,11 +31,12 @@ using engine::Vec2;
 
 constexpr engine::Color kNearColor = engine::Color::Bytes(24, 24, 28);
 constexpr engine::Color kFarColor = engine::Color::Bytes(92, 92, 104);
+constexpr float kStroke = 0.042f;  // half the width of a drawn segment
 
 // Upright support: it carries most of the weight from the torso so the posed legs only have to
 // balance. Torque and force scale with the figure's mass.
-constexpr float kSupportDistance = 1.4f;  // longer than the standing torso height
-constexpr float kSupportShare = 0.93f;
+constexpr float kSupportDistance = 1.4f;     // longer than the standing torso height
+constexpr float kSupportShare = 0.75f;        // lower and the legs give way, higher and it hovers
 constexpr float kSupportTorquePerKg = 0.3f;  // per degree
 // The hip lets the thigh swing 120° forward and 60° back.
 constexpr float kHipBack = -60;
@@ -64,12 +65,13 @@ BuiltPart BuildPart(engine::World& world, engine::Transform& root, const Part& p
     sprite.shape = engine::SpriteShape::kCircle;
     sprite.size = {2 * part.radius, 2 * part.radius};
   } else {
-    Vec2 size{2 * part.radius, part.top - part.bottom + 2 * part.radius};
+    float length = part.top - part.bottom;
     auto& collider = object.AddComponent<engine::CapsuleCollider2D>();
-    collider.SetSize(size);
+    collider.SetSize({2 * part.radius, length + 2 * part.radius});
     collider.SetDensity(density);
+    // Every segment is drawn with the same thin stroke, whatever its collider's girth.
     sprite.shape = engine::SpriteShape::kCapsule;
-    sprite.size = size;
+    sprite.size = {2 * kStroke, length + 2 * kStroke};
   }
   return {&object, &body};
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -26,10 +28,11 @@ constexpr engine::Color kSolid = engine::Color::Bytes(128, 136, 150);
 
 // Drives a figure from the keyboard and mouse: arrows walk, Shift sprints, a mouse button held
 // aims both arms at the pointer, L toggles limp. VENDLE_FIGURE_LAB=stand|walk|run|aim|limp
-// plays one of these by itself (for screenshots).
+// plays one of these by itself, and =menu watches the title-screen figure (for screenshots).
 class FigureLabDriver final : public engine::Component {
  public:
   engine::Ref<vendle::StickmanController> controller;
+  engine::Ref<vendle::StickmanController> menuFigure;
   engine::Ref<engine::Camera> view;
 
   void Start() override {
@@ -44,7 +47,8 @@ class FigureLabDriver final : public engine::Component {
     if (script_.empty()) {
       float move = input.GetAxis("Horizontal");
       figure->input = move > 0.1f ? 1.0f : (move < -0.1f ? -1.0f : 0.0f);
-      figure->sprint = input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
+      figure->sprint =
+          input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
       bool aiming = input.GetMouseButton(0) || input.GetMouseButton(1);
       figure->leftArm = figure->rightArm = aiming;
       if (aiming) figure->mouse = AimAt(input.mousePosition());
@@ -56,10 +60,10 @@ class FigureLabDriver final : public engine::Component {
   }
 
   void LateUpdate() override {
-    vendle::StickmanController* figure = controller.get();
+    vendle::StickmanController* figure = script_ == "menu" ? menuFigure.get() : controller.get();
     if (!figure || !figure->rag || !figure->rag->mainBody || !view) return;
     Vec2 at = figure->rag->mainBody->position();
-    view->transform().SetPosition({at.x, 1.1f, -10});
+    view->transform().SetPosition({at.x, std::max(1.1f, at.y - 0.2f), -10});
   }
 
  private:
@@ -117,16 +121,28 @@ void BuildFigureLab(engine::World& world) {
   camera.orthographicSize = 2.2f;
   camera.backgroundColor = kSky;
 
+  engine::GameObject& help = world.CreateObject("Help");
+  help.transform().SetPosition({0, 2.95f});
+  auto& label = help.AddComponent<engine::TextLabel>();
+  label.text = "Arrows walk, Shift runs, hold a mouse button to aim, L goes limp";
+  label.fontSize = 0.22f;
+  label.color = engine::Color::Bytes(60, 64, 76);
+
   Block(world, "Ground", {10, -0.5f}, {70, 1});
   Block(world, "Step", {9, 0.1f}, {3, 0.2f});
+  // A slope up to a plateau that ends in a drop of 1.6 m.
   Ramp(world, {13, 0}, 6, 1.6f);
   Block(world, "Plateau", {21, 0.8f}, {4, 1.6f});
   Block(world, "Low Ceiling", {-4.5f, 2.2f}, {4, 0.5f});
+  Block(world, "West Wall", {-24.5f, 2}, {1, 4});
+  Block(world, "East Wall", {44.5f, 2}, {1, 4});
 
-  // The title-screen figure, sprinting against a wall.
-  Block(world, "Left Wall", {-16, 1.5f}, {0.4f, 3});
-  Block(world, "Right Wall", {-12.8f, 1.5f}, {0.4f, 3});
-  vendle::StickmanController& runner = SpawnFigure(world, {-13.6f, 0}, "Menu Figure");
+  // The title-screen figure sprints in place on a treadmill, held at the hips by a pin so
+  // that its feet run the belt back.
+  constexpr Vec2 kTreadmill{-13.6f, 0.1f};
+  Block(world, "Treadmill", {kTreadmill.x, kTreadmill.y / 2}, {2.4f, kTreadmill.y});
+  vendle::StickmanController& runner = SpawnFigure(world, kTreadmill, "Menu Figure");
+  runner.rag->mainBody->gameObject().AddComponent<engine::HingeJoint2D>();
   auto& menu = runner.gameObject().AddComponent<vendle::MenuStickman>();
   menu.controller = &runner;
   menu.input = 1;
@@ -134,6 +150,7 @@ void BuildFigureLab(engine::World& world) {
   vendle::StickmanController& figure = SpawnFigure(world, {0, 0}, "Lab Figure");
   auto& driver = figure.gameObject().AddComponent<FigureLabDriver>();
   driver.controller = &figure;
+  driver.menuFigure = &runner;
   driver.view = &camera;
 }
 

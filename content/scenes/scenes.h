@@ -10,7 +10,7 @@ namespace content {
 void RegisterScenes(engine::World& world);
 
 void BuildSandbox(engine::World& world);
-/// Flat ground, a step, a slope and a low ceiling for trying the stick figure.
+/// Flat ground with a step, a slope, a drop and a low ceiling for trying the stick figure.
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);

@@ -30,12 +30,12 @@ void HouseAdService::ShowIfLoaded() {
     Panel& card = ui::CreatePanel(shade.transform(), "Card", {{0.5f, 0.5f}, {}, {720, 420}},
                                   Color::Bytes(250, 204, 70));
     card.cornerRadius = 24;
-    Text& title = ui::CreateText(card.transform(), "Title", "Vendle", {{0.5f, 1}, {0, -90}, {640, 90}},
+    Text& title = ui::CreateText(card.transform(), "Title", "Vendle", {{0.5f, 1}, {0, -50}, {640, 90}},
                                  64, TextAlign::kCenter);
     title.color = Color::Bytes(30, 30, 40);
     Text& line = ui::CreateText(card.transform(), "Pitch",
                                 "Build a level in the editor and bring your friends.",
-                                {{0.5f, 0.5f}, {0, 10}, {640, 90}}, 28, TextAlign::kCenter);
+                                {{0.5f, 0.5f}, {0, -10}, {640, 90}}, 28, TextAlign::kCenter);
     line.color = Color::Bytes(30, 30, 40);
     Button& close = ui::CreateButton(card.transform(), "Close", "Close", {{0.5f, 0}, {0, 60}, {200, 60}});
     close.onClick.Add([this] { Close(); });

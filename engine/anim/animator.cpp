@@ -113,9 +113,13 @@ bool Animator::isInTransition(int layer) const {
   return layer >= 0 && layer < layerCount() && layers_[layer]->fadingFrom_ >= 0;
 }
 
-void Animator::Start() { Evaluate(0); }
+void Animator::Start() {
+  Evaluate(0);
+}
 
-void Animator::LateUpdate() { Evaluate(world().time().deltaTime); }
+void Animator::LateUpdate() {
+  Evaluate(world().time().deltaTime);
+}
 
 // ---- binding: names to indices, once per change of the state machines -----------------
 
@@ -124,7 +128,8 @@ int Animator::BindBone(const std::string& path) {
     if (bones_[i].path == path) return bones_[i].transform ? static_cast<int>(i) : -1;
   }
   Transform* found = path.empty() ? &transform() : transform().Find(path);
-  if (!found) world().log().Error("Animator on '" + gameObject().name + "': no bone '" + path + "'");
+  if (!found)
+    world().log().Error("Animator on '" + gameObject().name + "': no bone '" + path + "'");
   Vec3 restPosition = found ? found->localPosition() : Vec3{};
   float restRotation = found ? found->localRotation() : 0.0f;
   bones_.push_back({path, found, restRotation, restPosition});

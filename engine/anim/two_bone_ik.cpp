@@ -15,7 +15,9 @@ float SignedAngle(Vec2 from, Vec2 to) {
   return std::atan2(Cross(from, to), Dot(from, to)) * kRad2Deg;
 }
 
-bool IsFinite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool IsFinite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 }  // namespace
 

@@ -24,24 +24,39 @@ void Transform::SetLocalScale(Vec3 scale) {
 
 // A mirrored parent (an odd number of negative scale axes) turns its children's rotations
 // the other way, exactly as the mirrored picture shows them.
-bool Transform::MirroredWorld() const {
-  Vec3 scale = lossyScale();
-  return scale.x * scale.y < 0;
+void Transform::UpdateWorld() const {
+  if (!worldDirty_) return;
+  if (!parent_) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    parent_->UpdateWorld();
+    const Vec3 scale = parent_->worldScale_;
+    const bool mirrored = scale.x * scale.y < 0;
+    Vec2 offset = engine::Rotate({localPosition_.x * scale.x, localPosition_.y * scale.y},
+                                 parent_->worldRotation_);
+    const Vec3 origin = parent_->worldPosition_;
+    worldPosition_ = {origin.x + offset.x, origin.y + offset.y, origin.z + localPosition_.z * scale.z};
+    worldRotation_ = parent_->worldRotation_ + (mirrored ? -localRotation_ : localRotation_);
+    worldScale_ = {scale.x * localScale_.x, scale.y * localScale_.y, scale.z * localScale_.z};
+  }
+  worldDirty_ = false;
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  UpdateWorld();
+  return worldPosition_;
 }
 
 float Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() + (parent_->MirroredWorld() ? -localRotation_ : localRotation_);
+  UpdateWorld();
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  Vec3 p = parent_->lossyScale();
-  return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+  UpdateWorld();
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 position) {
@@ -54,7 +69,8 @@ void Transform::SetRotation(float degrees) {
     localRotation_ = degrees;
   } else {
     float relative = degrees - parent_->rotation();
-    localRotation_ = parent_->MirroredWorld() ? -relative : relative;
+    Vec3 parentScale = parent_->lossyScale();
+    localRotation_ = parentScale.x * parentScale.y < 0 ? -relative : relative;
   }
   MarkChanged();
 }
@@ -95,6 +111,7 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  worldDirty_ = true;
   for (Transform* child : children_) child->MarkChanged();
 }
 

@@ -59,13 +59,19 @@ class Transform final : public Component {
   friend class World;
   friend class GameObject;
   void MarkChanged();
-  bool MirroredWorld() const;
+  /// Recomputes the cached world pose after a change to this transform or an ancestor.
+  void UpdateWorld() const;
 
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  mutable bool worldDirty_ = true;
+  mutable Vec3 worldPosition_;
+  mutable float worldRotation_ = 0;
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

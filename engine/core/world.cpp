@@ -153,10 +153,7 @@ void World::Destroy(Component& component, float delay) {
     log_.Error("Can't destroy Transform component of '" + component.name() + "'");
     return;
   }
-  if (delay <= 0) {
-    if (component.destroyRequested_) return;  // already on its way out this frame
-    component.destroyRequested_ = true;
-  }
+  if (delay <= 0) component.destroyRequested_ = true;
   pendingDestroys_.push_back({Ref<Object>(&component), false, time_.time + std::max(0.0f, delay)});
 }
 
@@ -200,6 +197,11 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
   }
   for (Component* component : components) {
     if (component->dead_ || component->gameObject_->dead_) continue;
+    // Destroy may have been asked more than once in the frame; free it once.
+    if (std::find(deadComponents_.begin(), deadComponents_.end(), component) !=
+        deadComponents_.end()) {
+      continue;
+    }
     ending.push_back(component);
     deadComponents_.push_back(component);
   }

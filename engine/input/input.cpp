@@ -23,7 +23,7 @@ float Input::KeyAxis(Key negative, Key positive) const {
 }
 
 float Input::GetAxis(std::string_view name) const {
-  // Keys win over a resting stick; otherwise the stick gives its analogue value.
+  // A held key wins over the stick; otherwise the stick gives its analogue value.
   auto merge = [](float keys, float stick) {
     return keys != 0 ? keys : math::Clamp(stick, -1.0f, 1.0f);
   };
@@ -53,7 +53,10 @@ int Input::touchCount() const {
   }));
 }
 
-void Input::SetKey(Key key, bool down) { queue_.push_back({Event::kKey, static_cast<int>(key), down, {}, {}}); }
+void Input::SetKey(Key key, bool down) {
+  if (key <= Key::kUnknown || key >= Key::kCount) return;
+  queue_.push_back({Event::kKey, static_cast<int>(key), down, {}, {}});
+}
 void Input::SetMouseButton(int button, bool down) {
   if (ValidButton(button)) queue_.push_back({Event::kMouseButton, button, down, {}, {}});
 }

@@ -8,15 +8,20 @@
 namespace engine {
 
 bool FrameBatcher::Add(std::span<const uint8_t> message) {
-  NetworkWriter length;
-  length.WritePackedUInt64(message.size());
+  // Most messages are short: their length is one byte, written without a temporary buffer.
+  uint8_t shortLength = static_cast<uint8_t>(message.size());
+  NetworkWriter longLength;
+  if (message.size() > 240) longLength.WritePackedUInt64(message.size());
+  std::span<const uint8_t> length = message.size() > 240
+                                        ? std::span<const uint8_t>(longLength.data())
+                                        : std::span(&shortLength, 1);
   size_t needed = length.size() + message.size();
   if (needed > maxFrameSize_) return false;
   if (current_.size() + needed > maxFrameSize_) {
     frames_.push_back(std::move(current_));
     current_.clear();
   }
-  current_.insert(current_.end(), length.data().begin(), length.data().end());
+  current_.insert(current_.end(), length.begin(), length.end());
   current_.insert(current_.end(), message.begin(), message.end());
   return true;
 }

@@ -68,7 +68,8 @@ void MemoryTransport::ServerPoll(TransportServerEvents& events) {
       pipe->toServer.pop_front();
       pipe->toServerBytes -= frame.size();
       if (frame.size() > maxFrameSize) {
-        LogError("Connection " + std::to_string(id) + " sent a frame over the size limit; disconnecting");
+        LogError("Connection " + std::to_string(id) +
+                 " sent a frame over the size limit; disconnecting");
         pipe->open = false;
         break;
       }

@@ -9,18 +9,18 @@ inline constexpr uint32_t kProtocolVersion = 1;
 
 /// First byte of every message.
 enum class MessageType : uint8_t {
-  kHello = 1,         // client: protocol version
-  kDisconnect = 2,    // server: reason the player can read
-  kSceneChange = 3,   // server: scene name ("" keeps the current scene)
-  kReady = 4,         // client: the scene is loaded
-  kSpawn = 5,         // server: netId, flags, scene id or asset id, pose, full state
-  kDestroy = 6,       // server: netId
-  kState = 7,         // server: netId, behaviour mask, deltas
-  kCommand = 8,       // client: netId, behaviour index, call id, arguments
-  kClientCall = 9,    // server: the same layout
-  kTargetCall = 10,   // server: the same layout
-  kPing = 11,         // client: send time
-  kPong = 12,         // server: the client's send time echoed
+  kHello = 1,        // client: protocol version
+  kDisconnect = 2,   // server: reason the player can read
+  kSceneChange = 3,  // server: scene name ("" keeps the current scene)
+  kReady = 4,        // client: the scene is loaded
+  kSpawn = 5,        // server: netId, flags, scene id or asset id, pose, full state
+  kDestroy = 6,      // server: netId
+  kState = 7,        // server: netId, behaviour mask, deltas
+  kCommand = 8,      // client: netId, behaviour index, call id, arguments
+  kClientCall = 9,   // server: the same layout
+  kTargetCall = 10,  // server: the same layout
+  kPing = 11,        // client: send time
+  kPong = 12,        // server: the client's send time echoed
 };
 
 /// Bits of the spawn message's flag byte.

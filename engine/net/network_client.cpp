@@ -238,7 +238,8 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
       return;
     }
     GameObject* object = nullptr;
-    bool decoded = false;
+    std::string failure;
+    // Nothing may throw out of Build: it would keep every later wake-up held back.
     world_.Build([&] {
       object = &world_.Instantiate(*prefab, position, rotation);
       identity = object->GetComponent<NetworkIdentity>();
@@ -247,18 +248,18 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
       identity->CollectBehaviours();
       try {
         identity->Deserialize(reader, true);
-        decoded = true;
-      } catch (const NetworkReadError&) {
-        world_.Destroy(*object);
-        throw;
+      } catch (const NetworkReadError& error) {
+        failure = error.what();
       }
     });
-    if (!identity) {
-      world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
+    if (!identity || !failure.empty()) {
       world_.Destroy(*object);
-      return;
+      if (!identity) {
+        world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
+        return;
+      }
+      throw NetworkReadError(failure);
     }
-    if (!decoded) return;
   }
   identity->netId_ = netId;
   identity->isClient_ = true;
@@ -295,18 +296,9 @@ void NetworkClient::HandleState(NetworkReader& reader) {
 }
 
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint32_t index = reader.ReadPackedUInt32();
-  uint16_t callId = reader.ReadUInt16();
-  NetworkIdentity* identity = FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return;  // removed meanwhile
-  NetworkBehaviour& target = *identity->behaviours()[index];
-  const RemoteCallEntry* call = FindRemoteCall(target, callId);
-  if (!call) {
-    world_.log().Error("Unknown remote call " + std::to_string(callId) + " for '" +
-                       identity->gameObject().name + "'");
-    return;
-  }
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kCommand)) {
     world_.log().Error("Command " + call->methodName + " called on client.");
     return;

@@ -25,8 +25,12 @@ std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
   return forced && *forced ? std::string(forced) : broadcastAddress;
 }
 
-bool NetworkDiscoveryBase::searching() const { return sockets_->search != nullptr; }
-bool NetworkDiscoveryBase::advertising() const { return sockets_->advertise != nullptr; }
+bool NetworkDiscoveryBase::searching() const {
+  return sockets_->search != nullptr;
+}
+bool NetworkDiscoveryBase::advertising() const {
+  return sockets_->advertise != nullptr;
+}
 
 void NetworkDiscoveryBase::StartDiscovery() {
   StopDiscovery();
@@ -126,13 +130,15 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
     udp::endpoint to(asio::ip::make_address(from.address, error), from.port);
     if (!error) sockets_->advertise->send_to(asio::buffer(answer.data()), to, 0, error);
   } catch (const NetworkReadError& error) {
-    world().log().Warning("Malformed discovery datagram from " + from.address + " dropped: " +
-                          error.what());
+    world().log().Warning("Malformed discovery datagram from " + from.address +
+                          " dropped: " + error.what());
   } catch (const NetworkWriteError& error) {
     world().log().Error(std::string("Discovery answer not sent: ") + error.what());
   }
 }
 
-void NetworkDiscoveryBase::OnDestroy() { StopDiscovery(); }
+void NetworkDiscoveryBase::OnDestroy() {
+  StopDiscovery();
+}
 
 }  // namespace engine

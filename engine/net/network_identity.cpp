@@ -13,7 +13,9 @@ NetworkConnection* NetworkIdentity::connectionToClient() const {
   return server && ownerConnectionId_ >= 0 ? server->FindConnection(ownerConnectionId_) : nullptr;
 }
 
-void NetworkIdentity::Awake() { CollectBehaviours(); }
+void NetworkIdentity::Awake() {
+  CollectBehaviours();
+}
 
 void NetworkIdentity::OnDestroy() {
   if (NetworkServer* server = world().TryGet<NetworkServer>()) server->OnIdentityDestroyed(*this);
@@ -64,6 +66,13 @@ void NetworkIdentity::Deserialize(NetworkReader& reader, bool full) {
     throw;
   }
   for (NetworkBehaviour* behaviour : behaviours_) behaviour->Commit();
+}
+
+bool NetworkIdentity::dirty() const {
+  for (const NetworkBehaviour* behaviour : behaviours_) {
+    if (behaviour->syncVarDirtyBits() != 0) return true;
+  }
+  return false;
 }
 
 void NetworkIdentity::ClearDirtyBits() {

@@ -51,6 +51,8 @@ class NetworkIdentity final : public Component {
   /// Reads the whole state first and applies it only when all of it decoded.
   void Deserialize(NetworkReader& reader, bool full);
   void ClearDirtyBits();
+  /// Some behaviour has a changed variable.
+  bool dirty() const;
 
  private:
   friend class NetworkServer;

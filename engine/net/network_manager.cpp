@@ -44,8 +44,12 @@ Transport* NetworkManager::activeTransport() const {
   return GetComponent<Transport>();
 }
 
-NetworkServer& NetworkManager::server() const { return world().Get<NetworkServer>(); }
-NetworkClient& NetworkManager::client() const { return world().Get<NetworkClient>(); }
+NetworkServer& NetworkManager::server() const {
+  return world().Get<NetworkServer>();
+}
+NetworkClient& NetworkManager::client() const {
+  return world().Get<NetworkClient>();
+}
 
 bool NetworkManager::isNetworkActive() const {
   NetworkServer* server = world().TryGet<NetworkServer>();

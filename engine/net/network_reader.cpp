@@ -21,9 +21,15 @@ uint64_t NetworkReader::ReadLittleEndian(int bytes) {
   return value;
 }
 
-uint8_t NetworkReader::ReadByte() { return static_cast<uint8_t>(ReadLittleEndian(1)); }
-uint16_t NetworkReader::ReadUInt16() { return static_cast<uint16_t>(ReadLittleEndian(2)); }
-uint64_t NetworkReader::ReadUInt64() { return ReadLittleEndian(8); }
+uint8_t NetworkReader::ReadByte() {
+  return static_cast<uint8_t>(ReadLittleEndian(1));
+}
+uint16_t NetworkReader::ReadUInt16() {
+  return static_cast<uint16_t>(ReadLittleEndian(2));
+}
+uint64_t NetworkReader::ReadUInt64() {
+  return ReadLittleEndian(8);
+}
 
 float NetworkReader::ReadFloat() {
   return std::bit_cast<float>(static_cast<uint32_t>(ReadLittleEndian(4)));

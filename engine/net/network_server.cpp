@@ -81,7 +81,9 @@ NetworkConnection& NetworkServer::AddLocalConnection() {
   return added;
 }
 
-NetworkConnection* NetworkServer::localConnection() const { return FindConnection(kLocalConnectionId); }
+NetworkConnection* NetworkServer::localConnection() const {
+  return FindConnection(kLocalConnectionId);
+}
 
 NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
   auto it = connections_.find(connectionId);
@@ -106,7 +108,8 @@ void NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
   if (identity->sceneId_ == 0) {
     const Prefab* prefab = object.prefab();
     if (!prefab) {
-      world_.log().Error("Spawn: '" + object.name + "' is neither a scene object nor a template copy");
+      world_.log().Error("Spawn: '" + object.name +
+                         "' is neither a scene object nor a template copy");
       return;
     }
     identity->assetId_ = prefab->path;
@@ -246,11 +249,14 @@ void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const u
     }
   });
   if (!intact) {
-    world_.log().Error("Connection " + std::to_string(id) + " sent a broken frame; the rest of it was dropped");
+    world_.log().Error("Connection " + std::to_string(id) +
+                       " sent a broken frame; the rest of it was dropped");
   }
 }
 
-void NetworkServer::OnServerDisconnected(int connectionId) { RemoveConnection(connectionId); }
+void NetworkServer::OnServerDisconnected(int connectionId) {
+  RemoveConnection(connectionId);
+}
 
 void NetworkServer::RemoveConnection(int connectionId) {
   auto it = connections_.find(connectionId);
@@ -318,19 +324,11 @@ void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& re
   SendTo(connection, scene);
 }
 
-void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint32_t index = reader.ReadPackedUInt32();
-  uint16_t callId = reader.ReadUInt16();
-  NetworkIdentity* identity = FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return;  // gone meanwhile
-  NetworkBehaviour& target = *identity->behaviours()[index];
-  const RemoteCallEntry* call = FindRemoteCall(target, callId);
-  if (!call) {
-    world_.log().Error("Unknown remote call " + std::to_string(callId) + " for '" +
-                       identity->gameObject().name + "'");
-    return;
-  }
+void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,
+                                  uint8_t type) {
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  if (!call) return;
+  NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kClientCall)) {
     world_.log().Error("RPC " + call->methodName + " called on server.");
     return;
@@ -402,7 +400,7 @@ void NetworkServer::SendDeltas() {
     anyRemoteReady |= !connection->isLocal() && connection->isReady();
   }
   for (auto& [netId, identity] : spawned_) {
-    if (anyRemoteReady) {
+    if (anyRemoteReady && identity->dirty()) {
       NetworkWriter message = Message(MessageType::kState);
       message.WritePackedUInt32(netId);
       if (identity->SerializeDelta(message)) {

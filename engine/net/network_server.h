@@ -70,7 +70,9 @@ class NetworkServer final : public WorldSystem,
   void OnSceneUnloading() override;
 
   // The host client's side of the local connection.
-  void PushFromLocalClient(std::vector<uint8_t> message) { fromLocal_.push_back(std::move(message)); }
+  void PushFromLocalClient(std::vector<uint8_t> message) {
+    fromLocal_.push_back(std::move(message));
+  }
   std::deque<std::vector<uint8_t>>& toLocalClient() { return toLocal_; }
   /// Whether the host's client currently sees the spawned objects.
   void OnIdentityDestroyed(NetworkIdentity& identity);

@@ -13,8 +13,12 @@ void WriteLittleEndian(std::vector<uint8_t>& buffer, uint64_t value, int bytes) 
 }
 }  // namespace
 
-void NetworkWriter::WriteUInt16(uint16_t value) { WriteLittleEndian(buffer_, value, 2); }
-void NetworkWriter::WriteUInt64(uint64_t value) { WriteLittleEndian(buffer_, value, 8); }
+void NetworkWriter::WriteUInt16(uint16_t value) {
+  WriteLittleEndian(buffer_, value, 2);
+}
+void NetworkWriter::WriteUInt64(uint64_t value) {
+  WriteLittleEndian(buffer_, value, 8);
+}
 
 void NetworkWriter::WriteFloat(float value) {
   WriteLittleEndian(buffer_, std::bit_cast<uint32_t>(value), 4);

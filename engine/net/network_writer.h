@@ -25,7 +25,9 @@ inline constexpr size_t kMaxStringBytes = 32767;
 class NetworkWriter {
  public:
   void WriteByte(uint8_t value) { buffer_.push_back(value); }
-  void WriteBytes(const uint8_t* data, size_t size) { buffer_.insert(buffer_.end(), data, data + size); }
+  void WriteBytes(const uint8_t* data, size_t size) {
+    buffer_.insert(buffer_.end(), data, data + size);
+  }
   void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
   /// 2 bytes, least significant first.
   void WriteUInt16(uint16_t value);

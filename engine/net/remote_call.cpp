@@ -35,8 +35,7 @@ bool WriteCall(NetworkWriter& message, MessageType type, NetworkBehaviour& self,
   NetworkIdentity* identity = nullptr;
   int index = BehaviourIndex(self, identity);
   if (index < 0) {
-    self.world().log().Warning(name + " not sent: '" + self.gameObject().name +
-                               "' is not spawned");
+    self.world().log().Warning(name + " not sent: '" + self.gameObject().name + "' is not spawned");
     return false;
   }
   message.WriteByte(static_cast<uint8_t>(type));
@@ -129,4 +128,20 @@ void SendTargetCall(NetworkBehaviour& self, NetworkConnection* target, uint16_t 
 }
 
 }  // namespace detail
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  uint32_t index = reader.ReadPackedUInt32();
+  uint16_t callId = reader.ReadUInt16();
+  NetworkIdentity* identity = lookup.FindIdentity(netId);
+  if (!identity || index >= identity->behaviours().size()) return {};  // removed meanwhile
+  NetworkBehaviour& behaviour = *identity->behaviours()[index];
+  const RemoteCallEntry* call = FindRemoteCall(behaviour, callId);
+  if (!call) {
+    log.Error("Unknown remote call " + std::to_string(callId) + " for '" +
+              identity->gameObject().name + "'");
+    return {};
+  }
+  return {identity, &behaviour, call};
+}
+
 }  // namespace engine

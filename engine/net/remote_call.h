@@ -36,6 +36,17 @@ void RegisterRemoteCall(RemoteCallEntry entry);
 /// The call with this id that the target's class can receive, or nullptr.
 const RemoteCallEntry* FindRemoteCall(NetworkBehaviour& target, uint16_t id);
 
+/// Where a received remote call goes.
+struct CallTarget {
+  NetworkIdentity* identity = nullptr;
+  NetworkBehaviour* behaviour = nullptr;
+  const RemoteCallEntry* call = nullptr;
+};
+/// Reads the object, behaviour index and call id that start a call message and finds them.
+/// Null fields when the object has gone meanwhile (not an error) or the call is unknown to its
+/// class (logged).
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log);
+
 namespace detail {
 
 template <class>

@@ -58,12 +58,12 @@ struct Link : std::enable_shared_from_this<Link> {
         self->Close();
         return;
       }
-      bool ok = self->assembler.Feed(std::span<const uint8_t>(self->readBuffer.data(), n),
-                                     [&](std::span<const uint8_t> frame) {
-                                       self->events->push_back(
-                                           {EventKind::kFrame, self->connectionId,
-                                            std::vector<uint8_t>(frame.begin(), frame.end())});
-                                     });
+      bool ok = self->assembler.Feed(
+          std::span<const uint8_t>(self->readBuffer.data(), n),
+          [&](std::span<const uint8_t> frame) {
+            self->events->push_back({EventKind::kFrame, self->connectionId,
+                                     std::vector<uint8_t>(frame.begin(), frame.end())});
+          });
       if (!ok) {
         LogError("Connection " + std::to_string(self->connectionId) +
                  " sent a frame over the size limit; disconnecting");
@@ -170,8 +170,12 @@ struct TcpTransport::Impl {
 TcpTransport::TcpTransport() : impl_(std::make_unique<Impl>()) {}
 TcpTransport::~TcpTransport() = default;
 
-uint16_t TcpTransport::boundPort() const { return impl_->acceptor ? impl_->boundPort : port; }
-uint64_t TcpTransport::bytesSent() const { return impl_->bytesSent; }
+uint16_t TcpTransport::boundPort() const {
+  return impl_->acceptor ? impl_->boundPort : port;
+}
+uint64_t TcpTransport::bytesSent() const {
+  return impl_->bytesSent;
+}
 
 bool TcpTransport::ServerStart() {
   if (impl_->acceptor) return true;
@@ -203,7 +207,9 @@ void TcpTransport::ServerStop() {
   impl_->acceptor.reset();
 }
 
-bool TcpTransport::ServerActive() const { return impl_->acceptor != nullptr; }
+bool TcpTransport::ServerActive() const {
+  return impl_->acceptor != nullptr;
+}
 
 void TcpTransport::ServerSend(int connectionId, std::span<const uint8_t> frame) {
   auto it = impl_->links.find(connectionId);
@@ -233,7 +239,8 @@ void TcpTransport::ServerPoll(TransportServerEvents& events) {
         events.OnServerConnected(event.connectionId);
         break;
       case EventKind::kFrame:
-        if (impl_->links.count(event.connectionId)) events.OnServerFrame(event.connectionId, event.frame);
+        if (impl_->links.count(event.connectionId))
+          events.OnServerFrame(event.connectionId, event.frame);
         break;
       case EventKind::kDisconnected:
         impl_->links.erase(event.connectionId);
@@ -270,9 +277,9 @@ void TcpTransport::ClientConnect(const std::string& address) {
                           impl->clientEvents.push_back({EventKind::kDisconnected, 0, {}});
                           return;
                         }
-                        impl->client = std::make_shared<Link>(
-                            std::move(*impl->connecting), 0, maxFrameSize, maxSendQueueBytes,
-                            impl->clientEvents, impl->bytesSent);
+                        impl->client = std::make_shared<Link>(std::move(*impl->connecting), 0,
+                                                              maxFrameSize, maxSendQueueBytes,
+                                                              impl->clientEvents, impl->bytesSent);
                         impl->connecting.reset();
                         impl->clientConnected = true;
                         impl->clientEvents.push_back({EventKind::kConnected, 0, {}});
@@ -304,7 +311,9 @@ void TcpTransport::ClientDisconnect() {
   impl_->clientEvents.clear();
 }
 
-bool TcpTransport::ClientConnected() const { return impl_->clientConnected; }
+bool TcpTransport::ClientConnected() const {
+  return impl_->clientConnected;
+}
 
 void TcpTransport::ClientPoll(TransportClientEvents& events) {
   impl_->Poll();
@@ -327,7 +336,9 @@ void TcpTransport::ClientPoll(TransportClientEvents& events) {
   }
 }
 
-void TcpTransport::Flush() { impl_->Poll(); }
+void TcpTransport::Flush() {
+  impl_->Poll();
+}
 
 void TcpTransport::OnDestroy() {
   ClientDisconnect();

@@ -10,7 +10,9 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 
-Vec2 Scaled(Vec2 v, Vec2 scale) { return {v.x * scale.x, v.y * scale.y}; }
+Vec2 Scaled(Vec2 v, Vec2 scale) {
+  return {v.x * scale.x, v.y * scale.y};
+}
 
 // Twice the signed area of the outline; near zero means no usable shape.
 float DoubleArea(const ColliderShape& shape) {

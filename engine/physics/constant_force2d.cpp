@@ -5,9 +5,12 @@
 
 namespace engine {
 
-void ConstantForce2D::OnEnable() { body_ = GetComponent<Rigidbody2D>(); }
+void ConstantForce2D::OnEnable() {
+  body_ = GetComponent<Rigidbody2D>();
+}
 
 void ConstantForce2D::FixedUpdate() {
+  if (!body_) body_ = GetComponent<Rigidbody2D>();  // the body may have come later
   Rigidbody2D* body = body_.get();
   if (!body) return;
   if (force != Vec2{}) body->AddForce(force);

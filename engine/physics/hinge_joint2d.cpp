@@ -7,7 +7,9 @@
 namespace engine {
 
 namespace {
-b2RevoluteJoint* Revolute(b2Joint* joint) { return static_cast<b2RevoluteJoint*>(joint); }
+b2RevoluteJoint* Revolute(b2Joint* joint) {
+  return static_cast<b2RevoluteJoint*>(joint);
+}
 }  // namespace
 
 b2Joint* HingeJoint2D::CreateJoint(b2World& world, b2Body& a, b2Body& b) {

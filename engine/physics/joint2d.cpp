@@ -22,7 +22,9 @@ void Joint2D::SetConnectedBody(Rigidbody2D* body) {
   Recreate();
 }
 
-Rigidbody2D* Joint2D::attachedRigidbody() const { return GetComponent<Rigidbody2D>(); }
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+  return GetComponent<Rigidbody2D>();
+}
 
 Vec2 Joint2D::reactionForce() const {
   if (!joint_ || !physics_) return {};

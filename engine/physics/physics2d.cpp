@@ -10,9 +10,13 @@ namespace {
 
 constexpr float kMaxRayLength = 100000;
 
-bool InMask(uint32_t mask, int layer) { return (mask >> (layer & 31)) & 1u; }
+bool InMask(uint32_t mask, int layer) {
+  return (mask >> (layer & 31)) & 1u;
+}
 
-bool ValidLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount; }
+bool ValidLayer(int layer) {
+  return layer >= 0 && layer < Physics2D::kLayerCount;
+}
 
 RaycastHit2D MakeHit(Collider2D& collider, Vec2 point, Vec2 normal, float fraction, float length) {
   RaycastHit2D hit;
@@ -87,7 +91,9 @@ void QueryPoint(const b2World& world, Vec2 point, uint32_t mask, bool firstOnly,
 Physics2D::Physics2D(World& world) : impl_(std::make_unique<Impl>(world)) {}
 Physics2D::~Physics2D() = default;
 
-Vec2 Physics2D::gravity() const { return FromB2(impl_->b2world.GetGravity()); }
+Vec2 Physics2D::gravity() const {
+  return FromB2(impl_->b2world.GetGravity());
+}
 
 void Physics2D::SetGravity(Vec2 gravity) {
   impl_->b2world.SetGravity(ToB2(gravity));
@@ -146,12 +152,7 @@ void Physics2D::IgnoreCollision(Collider2D& a, Collider2D& b, bool ignore) {
   for (Collider2D* collider : {&a, &b}) {
     if (collider->id_ == 0) collider->id_ = impl.nextColliderId++;
   }
-  uint64_t key = Impl::PairKey(a, b);
-  if (ignore) {
-    impl.ignoredPairs.insert(key);
-  } else {
-    impl.ignoredPairs.erase(key);
-  }
+  impl.SetIgnored(a, b, ignore);
   for (Collider2D* collider : {&a, &b}) {
     if (collider->fixture_) collider->fixture_->Refilter();
   }

@@ -16,8 +16,12 @@
 
 namespace engine {
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+  return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+  return {v.x, v.y};
+}
 
 inline Collider2D* ColliderOf(const b2Fixture* fixture) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
@@ -41,9 +45,15 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   void AddBody(Rigidbody2D& body);
   void RemoveBody(Rigidbody2D& body);
   void SetBodyType(Rigidbody2D& body, RigidbodyType2D type);
+  /// Moves the body to its transform when code moved the transform.
+  void TeleportIfMoved(Rigidbody2D& body);
 
   // Colliders.
   Rigidbody2D* NearestBody(const Collider2D& collider) const;
+  /// True while a body above the collider is about to be made (its object is waking); that
+  /// body takes the collider in then.
+  bool BodyPending(const Collider2D& collider) const;
+  void SetIgnored(Collider2D& a, Collider2D& b, bool ignore);
   void Attach(Collider2D& collider);
   void Detach(Collider2D& collider);
   void Reattach(Collider2D& collider);
@@ -86,8 +96,15 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
     b2Contact* contact;  // null for an exit
     Vec2 velocityA, velocityB;
   };
-  enum NoticeKind { kTriggerEnter, kTriggerStay, kTriggerExit, kCollisionEnter, kCollisionStay,
-                    kCollisionExit, kNoticeKinds };
+  enum NoticeKind {
+    kTriggerEnter,
+    kTriggerStay,
+    kTriggerExit,
+    kCollisionEnter,
+    kCollisionStay,
+    kCollisionExit,
+    kNoticeKinds
+  };
   struct ContactEvent {
     bool begin;
     Collider2D* a;
@@ -97,13 +114,18 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   };
 
   static uint64_t PairKey(const Collider2D& a, const Collider2D& b);
+  static uint64_t PairKey(uint32_t a, uint32_t b);
   void AddTouch(const ContactEvent& event);
   /// Removes the pair's touch and returns its exit notice; false when it was not touching.
   bool RemoveTouch(uint64_t key, Notice& exit, bool& trigger);
   void FlushImmediateExits();
+  struct ContactPoints {
+    b2WorldManifold manifold;
+    int count = 0;
+  };
   void Deliver(NoticeKind kind, const Notice& notice);
   void DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other, const Notice& notice,
-                   bool selfIsA);
+                   const ContactPoints& points, bool selfIsA);
 
   World& world;
   b2World b2world;
@@ -113,16 +135,19 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   uint32_t nextColliderId = 1;
   std::array<uint32_t, kLayerCount> layerMasks;
   std::unordered_set<uint64_t> ignoredPairs;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;  // both ways
 
-  std::vector<Rigidbody2D*> bodies;       // parents before children
-  std::vector<Collider2D*> colliders;     // every attached collider
-  std::vector<Collider2D*> looseColliders;  // colliders on a static body of their own
-  std::vector<Joint2D*> joints;           // every joint with a Box2D joint
-  std::vector<Ref<Joint2D>> pendingJoints;  // waiting for their bodies
+  std::vector<Rigidbody2D*> bodies;          // parents before children
+  std::vector<Collider2D*> colliders;        // every attached collider
+  std::vector<Collider2D*> looseColliders;   // colliders on a static body of their own
+  std::vector<Joint2D*> joints;              // every joint with a Box2D joint
+  std::vector<Ref<Joint2D>> pendingJoints;   // waiting for their bodies
   std::vector<Rigidbody2D*> movedKinematic;  // velocities to restore after the step
   bool inStep = false;
 
   std::vector<Touch> touches;
+  uint64_t touchRemovals = 0;  // lets a dispatch skip re-checking pairs when none ended
+  uint64_t touchRemovalsAtCollect = 0;
   std::unordered_map<uint64_t, uint32_t> touchIndex;
   std::vector<ContactEvent> stepEvents;
   std::vector<ContactEvent> immediateEvents;  // contacts ended outside a step

@@ -38,14 +38,7 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
     }
   }
   for (Rigidbody2D* rb : bodies) {
-    Transform& transform = *rb->cachedTransform_;
-    if (transform.hasChanged) {
-      transform.hasChanged = false;
-      Vec3 position = transform.position();
-      rb->z_ = position.z;
-      rb->body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
-      rb->body_->SetAwake(true);
-    }
+    TeleportIfMoved(*rb);
     if (rb->movePosition_ || rb->moveRotation_) ApplyMove(*rb, dt);
   }
   for (Collider2D* collider : looseColliders) {
@@ -55,6 +48,16 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
     collider->ownStaticBody_->SetTransform(ToB2(transform.position().xy()),
                                            transform.rotation() * kDeg2Rad);
   }
+}
+
+void Physics2D::Impl::TeleportIfMoved(Rigidbody2D& rb) {
+  Transform& transform = *rb.cachedTransform_;
+  if (!transform.hasChanged) return;
+  transform.hasChanged = false;
+  Vec3 position = transform.position();
+  rb.z_ = position.z;
+  rb.body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
+  rb.body_->SetAwake(true);
 }
 
 // Parents come before children in `bodies`, so each child lands where its body is.
@@ -95,13 +98,14 @@ Vec2 BodyVelocity(const b2Fixture& fixture) {
 void Physics2D::Impl::BeginContact(b2Contact* contact) {
   b2Fixture& a = *contact->GetFixtureA();
   b2Fixture& b = *contact->GetFixtureB();
-  stepEvents.push_back({true, ColliderOf(&a), ColliderOf(&b), contact, BodyVelocity(a),
-                        BodyVelocity(b)});
+  stepEvents.push_back(
+      {true, ColliderOf(&a), ColliderOf(&b), contact, BodyVelocity(a), BodyVelocity(b)});
 }
 
 void Physics2D::Impl::EndContact(b2Contact* contact) {
-  ContactEvent event{false, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()),
-                     contact, {}, {}};
+  ContactEvent event{
+      false, ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()), contact, {},
+      {}};
   (stepping ? stepEvents : immediateEvents).push_back(event);
 }
 
@@ -110,8 +114,8 @@ void Physics2D::Impl::AddTouch(const ContactEvent& event) {
   if (touchIndex.count(key)) return;
   bool trigger = event.a->isTrigger_ || event.b->isTrigger_;
   touchIndex.emplace(key, static_cast<uint32_t>(touches.size()));
-  touches.push_back({key, event.a, event.b, event.contact, event.velocityA, event.velocityB, trigger,
-                     true});
+  touches.push_back(
+      {key, event.a, event.b, event.contact, event.velocityA, event.velocityB, trigger, true});
 }
 
 bool Physics2D::Impl::RemoveTouch(uint64_t key, Notice& exit, bool& trigger) {
@@ -119,6 +123,7 @@ bool Physics2D::Impl::RemoveTouch(uint64_t key, Notice& exit, bool& trigger) {
   if (found == touchIndex.end()) return false;
   uint32_t index = found->second;
   touchIndex.erase(found);
+  ++touchRemovals;
   const Touch& touch = touches[index];
   exit = {touch.a, touch.b, key, nullptr, touch.velocityA, touch.velocityB};
   trigger = touch.trigger;
@@ -154,6 +159,7 @@ void Physics2D::Impl::CollectContactEvents() {
       }
     }
   }
+  touchRemovalsAtCollect = touchRemovals;
   for (Touch& touch : touches) {
     if (touch.fresh) {
       touch.fresh = false;
@@ -200,19 +206,27 @@ void Physics2D::Impl::Deliver(NoticeKind kind, const Notice& notice) {
   bool needsTouch = notice.contact && kind != kTriggerExit && kind != kCollisionExit;
   // An earlier receiver may have taken either collider out of the world.
   auto stillTouching = [&] {
-    if (!needsTouch) return true;
+    if (!needsTouch || touchRemovals == touchRemovalsAtCollect) return true;
     auto found = touchIndex.find(notice.key);
     return found != touchIndex.end() && touches[found->second].contact == notice.contact;
   };
   if (!stillTouching()) return;
-  DeliverSide(kind, *notice.a, *notice.b, notice, true);
+  // Both sides see the same contact points, worked out once.
+  ContactPoints points;
+  if (notice.contact && (kind == kCollisionEnter || kind == kCollisionStay)) {
+    notice.contact->GetWorldManifold(&points.manifold);
+    points.count = notice.contact->GetManifold()->pointCount;
+  }
+  DeliverSide(kind, *notice.a, *notice.b, notice, points, true);
   if (!stillTouching()) return;
-  DeliverSide(kind, *notice.b, *notice.a, notice, false);
+  DeliverSide(kind, *notice.b, *notice.a, notice, points, false);
 }
 
 namespace {
 
-Vec2 CurrentVelocity(const Rigidbody2D* body) { return body ? body->velocity() : Vec2{}; }
+Vec2 CurrentVelocity(const Rigidbody2D* body) {
+  return body ? body->velocity() : Vec2{};
+}
 
 template <class Call>
 void CallComponents(GameObject& object, const Call& call) {
@@ -226,7 +240,7 @@ void CallComponents(GameObject& object, const Call& call) {
 }  // namespace
 
 void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other,
-                                  const Notice& notice, bool selfIsA) {
+                                  const Notice& notice, const ContactPoints& points, bool selfIsA) {
   GameObject& object = self.gameObject();
   Rigidbody2D* body = self.attachedRigidbody();
   GameObject* bodyObject = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
@@ -236,10 +250,14 @@ void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D&
   };
 
   switch (kind) {
-    case kTriggerEnter: return deliver([&](Component& c) { c.OnTriggerEnter2D(other); });
-    case kTriggerStay: return deliver([&](Component& c) { c.OnTriggerStay2D(other); });
-    case kTriggerExit: return deliver([&](Component& c) { c.OnTriggerExit2D(other); });
-    default: break;
+    case kTriggerEnter:
+      return deliver([&](Component& c) { c.OnTriggerEnter2D(other); });
+    case kTriggerStay:
+      return deliver([&](Component& c) { c.OnTriggerStay2D(other); });
+    case kTriggerExit:
+      return deliver([&](Component& c) { c.OnTriggerExit2D(other); });
+    default:
+      break;
   }
 
   Collision2D collision;
@@ -253,24 +271,21 @@ void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D&
       kind == kCollisionEnter
           ? collision.rigidbodyVelocityAtBegin - collision.otherRigidbodyVelocityAtBegin
           : CurrentVelocity(collision.rigidbody) - CurrentVelocity(body);
-  if (notice.contact && kind != kCollisionExit) {
-    b2WorldManifold manifold;
-    notice.contact->GetWorldManifold(&manifold);
-    int count = notice.contact->GetManifold()->pointCount;
-    // Box2D's normal points from A to B; the receiver's points from the other towards it.
-    Vec2 normal = selfIsA ? -FromB2(manifold.normal) : FromB2(manifold.normal);
-    for (int i = 0; i < count; ++i) {
-      collision.contacts[i] = {FromB2(manifold.points[i]), normal, manifold.separations[i]};
-    }
-    collision.contactCount = count;
+  // Box2D's normal points from A to B; the receiver's points from the other towards it.
+  const b2WorldManifold& manifold = points.manifold;
+  Vec2 normal = selfIsA ? -FromB2(manifold.normal) : FromB2(manifold.normal);
+  for (int i = 0; i < points.count; ++i) {
+    collision.contacts[i] = {FromB2(manifold.points[i]), normal, manifold.separations[i]};
   }
+  collision.contactCount = points.count;
 
   switch (kind) {
     case kCollisionEnter:
       return deliver([&](Component& c) { c.OnCollisionEnter2D(collision); });
     case kCollisionStay:
       return deliver([&](Component& c) { c.OnCollisionStay2D(collision); });
-    default: return deliver([&](Component& c) { c.OnCollisionExit2D(collision); });
+    default:
+      return deliver([&](Component& c) { c.OnCollisionExit2D(collision); });
   }
 }
 

@@ -11,9 +11,12 @@ namespace {
 
 b2BodyType ToB2(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -71,13 +74,17 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   rb.z_ = position.z;
   rb.depth_ = DepthOf(transform);
   transform.hasChanged = false;
-  auto after = std::upper_bound(bodies.begin(), bodies.end(), rb.depth_,
-                                [](size_t depth, const Rigidbody2D* other) { return depth < other->depth_; });
+  auto after = std::upper_bound(
+      bodies.begin(), bodies.end(), rb.depth_,
+      [](size_t depth, const Rigidbody2D* other) { return depth < other->depth_; });
   bodies.insert(after, &rb);
 
-  // Colliders already in the world whose nearest body this is now join it.
+  // Colliders whose nearest body this is now join it.
   for (Collider2D* collider : rb.GetComponentsInChildren<Collider2D>()) {
-    if (collider->fixture_ && collider->attachedBody_ != &rb && NearestBody(*collider) == &rb) {
+    if (!collider->isActiveAndEnabled() || NearestBody(*collider) != &rb) continue;
+    if (!collider->fixture_) {
+      Attach(*collider);
+    } else if (collider->attachedBody_ != &rb) {
       Reattach(*collider);
     }
   }
@@ -154,8 +161,17 @@ Rigidbody2D* Physics2D::Impl::NearestBody(const Collider2D& collider) const {
   return nullptr;
 }
 
+bool Physics2D::Impl::BodyPending(const Collider2D& collider) const {
+  for (const Transform* at = &collider.transform(); at; at = at->parent()) {
+    const Rigidbody2D* body = at->gameObject().GetComponent<Rigidbody2D>();
+    if (!body || !body->enabled()) continue;
+    return !body->body_ && !body->isActiveAndEnabled() && !body->destroyRequested();
+  }
+  return false;
+}
+
 void Physics2D::Impl::Attach(Collider2D& collider) {
-  if (collider.fixture_) return;
+  if (collider.fixture_ || BodyPending(collider)) return;
   Transform& transform = collider.transform();
   Vec3 scale = transform.lossyScale();
   ColliderShape outline;
@@ -228,10 +244,36 @@ void Physics2D::Impl::Reattach(Collider2D& collider) {
   Attach(collider);
 }
 
+void Physics2D::Impl::SetIgnored(Collider2D& a, Collider2D& b, bool ignore) {
+  uint64_t key = PairKey(a, b);
+  bool known = ignoredPairs.count(key) > 0;
+  if (ignore == known) return;
+  if (ignore) {
+    ignoredPairs.insert(key);
+    ignoredPartners[a.id_].push_back(b.id_);
+    if (&a != &b) ignoredPartners[b.id_].push_back(a.id_);
+    return;
+  }
+  ignoredPairs.erase(key);
+  for (auto [self, other] : {std::pair{a.id_, b.id_}, std::pair{b.id_, a.id_}}) {
+    auto& partners = ignoredPartners[self];
+    if (auto found = std::find(partners.begin(), partners.end(), other); found != partners.end()) {
+      partners.erase(found);
+    }
+  }
+}
+
 void Physics2D::Impl::Forget(Collider2D& collider) {
-  if (ignoredPairs.empty() || collider.id_ == 0) return;
-  uint64_t id = collider.id_;
-  std::erase_if(ignoredPairs, [id](uint64_t key) { return (key >> 32) == id || (key & 0xffffffffu) == id; });
+  auto found = ignoredPartners.find(collider.id_);
+  if (found == ignoredPartners.end()) return;
+  std::vector<uint32_t> partners = std::move(found->second);
+  ignoredPartners.erase(found);
+  for (uint32_t partner : partners) {
+    ignoredPairs.erase(PairKey(collider.id_, partner));
+    auto other = ignoredPartners.find(partner);
+    if (other == ignoredPartners.end()) continue;
+    std::erase(other->second, collider.id_);
+  }
 }
 
 void Physics2D::Impl::ApplyMaterial(b2Fixture& fixture, const Collider2D& collider) const {
@@ -260,9 +302,13 @@ bool Physics2D::Impl::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
   return ignoredPairs.empty() || !ignoredPairs.count(PairKey(a, b));
 }
 
-uint64_t Physics2D::Impl::PairKey(const Collider2D& a, const Collider2D& b) {
-  uint64_t low = std::min(a.id_, b.id_), high = std::max(a.id_, b.id_);
+uint64_t Physics2D::Impl::PairKey(uint32_t a, uint32_t b) {
+  uint64_t low = std::min(a, b), high = std::max(a, b);
   return (high << 32) | low;
+}
+
+uint64_t Physics2D::Impl::PairKey(const Collider2D& a, const Collider2D& b) {
+  return PairKey(a.id_, b.id_);
 }
 
 // ---- joints ----------------------------------------------------------------------------
@@ -290,6 +336,9 @@ void Physics2D::Impl::MakeJoint(Joint2D& joint) {
     world.log().Error("Joint on '" + joint.name() + "' can't connect a body to itself");
     return;
   }
+  // The joint's frame comes from the poses the bodies have now.
+  TeleportIfMoved(*own);
+  if (joint.connectedSet_) TeleportIfMoved(*joint.connected_);
   joint.joint_ = joint.CreateJoint(b2world, *other, *own->body_);
   joint.joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(&joint);
   joint.connectionChanged_ = false;

@@ -5,7 +5,9 @@
 namespace engine {
 
 namespace {
-b2MotorJoint* Motor(b2Joint* joint) { return static_cast<b2MotorJoint*>(joint); }
+b2MotorJoint* Motor(b2Joint* joint) {
+  return static_cast<b2MotorJoint*>(joint);
+}
 }  // namespace
 
 b2Joint* RelativeJoint2D::CreateJoint(b2World& world, b2Body& a, b2Body& b) {

@@ -67,7 +67,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
 
-float Rigidbody2D::mass() const { return body_ ? body_->GetMass() : 0; }
+float Rigidbody2D::mass() const {
+  return body_ ? body_->GetMass() : 0;
+}
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
   return body_ ? FromB2(body_->GetWorldCenter()) : position();
@@ -101,7 +103,9 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   if (body_) body_->SetSleepingAllowed(allowed);
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+  return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
   if (body_) body_->SetAwake(true);
@@ -138,8 +142,12 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   }
 }
 
-void Rigidbody2D::MovePosition(Vec2 position) { movePosition_ = position; }
-void Rigidbody2D::MoveRotation(float degrees) { moveRotation_ = degrees; }
+void Rigidbody2D::MovePosition(Vec2 position) {
+  movePosition_ = position;
+}
+void Rigidbody2D::MoveRotation(float degrees) {
+  moveRotation_ = degrees;
+}
 
 void Rigidbody2D::SetSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
   material_ = std::move(material);

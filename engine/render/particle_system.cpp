@@ -6,6 +6,7 @@
 namespace engine {
 
 void ParticleSystem::Awake() {
+  random_.Seed(static_cast<uint32_t>(world().random().RangeInt(0, 1 << 30)));
   if (playOnAwake) Play();
 }
 
@@ -19,7 +20,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Emit(int count) {
-  Random& random = world().random();
+  Random& random = random_;
   const Vec2 origin = transform().position().xy();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     float angle = random.Range(0.0f, 360.0f);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/render/color.h"
 #include "engine/render/render_system.h"
 
@@ -46,6 +47,7 @@ class ParticleSystem final : public WorldDrawable {
     float age, lifetime;
   };
 
+  Random random_;  // its own stream: effects do not shift the game's random numbers
   std::vector<Particle> particles_;
   bool playing_ = false;
   float playTime_ = 0;

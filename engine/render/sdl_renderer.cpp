@@ -66,6 +66,8 @@ struct SdlRenderer::Fonts {
       failed = true;  // reported once; text is then left out
       return nullptr;
     }
+    // Light hinting keeps advances close to the outline's; full hinting spaces small text out.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
     SizedFont& sized = sizes[size];
     sized.font = font;
     sized.lineSkip = TTF_FontLineSkip(font);
@@ -130,8 +132,12 @@ void SdlRenderer::DrawText(std::string_view utf8, float x, float y, float pixelS
   // Glyphs come in the rounded font size; scale them to the size asked for.
   const float scale = pixelSize / static_cast<float>(PixelSizeKey(pixelSize));
   float pen = x;
+  char32_t previous = 0;
   for (size_t at = 0; at < utf8.size();) {
-    const Glyph& glyph = fonts_->GlyphOf(renderer_, *sized, Utf8Next(utf8, at));
+    char32_t code = Utf8Next(utf8, at);
+    if (previous) pen += TTF_GetFontKerningSizeGlyphs32(sized->font, previous, code) * scale;
+    previous = code;
+    const Glyph& glyph = fonts_->GlyphOf(renderer_, *sized, code);
     if (glyph.texture) {
       SDL_SetTextureColorMod(glyph.texture, static_cast<Uint8>(color.r * 255),
                              static_cast<Uint8>(color.g * 255), static_cast<Uint8>(color.b * 255));
@@ -148,8 +154,12 @@ float SdlRenderer::TextWidth(std::string_view utf8, float pixelSize) {
   if (!sized) return 0;
   const float scale = pixelSize / static_cast<float>(PixelSizeKey(pixelSize));
   float width = 0;
+  char32_t previous = 0;
   for (size_t at = 0; at < utf8.size();) {
-    width += fonts_->GlyphOf(renderer_, *sized, Utf8Next(utf8, at)).advance * scale;
+    char32_t code = Utf8Next(utf8, at);
+    if (previous) width += TTF_GetFontKerningSizeGlyphs32(sized->font, previous, code) * scale;
+    previous = code;
+    width += fonts_->GlyphOf(renderer_, *sized, code).advance * scale;
   }
   return width;
 }

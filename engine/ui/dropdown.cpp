@@ -41,6 +41,8 @@ void Dropdown::OnDisable() {
 Rect Dropdown::PopupRect() const {
   const Rect& box = rect();
   float height = box.height * static_cast<float>(options.size());
+  // Near the bottom of the canvas (y 0) the list opens upwards instead.
+  if (box.y - height < 0) return {box.x, box.y + box.height, box.width, height};
   return {box.x, box.y - height, box.width, height};
 }
 

@@ -27,7 +27,8 @@ class Dropdown final : public Selectable {
   void Show();
   void Hide();
 
-  /// The open list's rectangle in canvas units (below the box).
+  /// The open list's rectangle in canvas units: below the box, or above it when there is
+  /// no room below.
   Rect PopupRect() const;
   bool PopupContains(Vec2 screenPoint) const;
   void DrawPopup(UIDrawContext& context);

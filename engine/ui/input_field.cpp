@@ -102,12 +102,11 @@ void InputField::Draw(UIDrawContext& context) {
   if (caretX - scroll_ > inner.width) scroll_ = caretX - inner.width;
   if (caretX < scroll_) scroll_ = caretX;
   context.Flush();
-  PixelRect clip = context.ToPixels(inner);
-  context.renderer.SetClip(clip);
-  Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_ + 1000, inner.height};
+  context.renderer.SetClip(context.ToPixels(inner.Intersect(context.clip)));
+  Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_, inner.height};
   context.DrawText(text_, shifted, fontSize, interactable ? textColor : placeholderColor,
                    TextAlign::kLeft, TextVerticalAlign::kMiddle);
-  context.renderer.SetClip({});
+  context.renderer.SetClip(context.ToPixels(context.clip));
   // The caret blinks twice a second while focused.
   float since = static_cast<float>(world().time().unscaledTime) - focusTime_;
   if (focused && std::fmod(since, 1.0f) < 0.5f) {

@@ -14,22 +14,22 @@ namespace engine {
 
 // Input and drawing come first in the World's system order: the UI reads this frame's
 // input and draws over the world.
-UISystem::UISystem(World& world)
-    : world_(world), input_(world.Get<Input>()), render_(world.Get<RenderSystem>()) {}
+UISystem::UISystem(World& world) : input_(world.Get<Input>()), render_(world.Get<RenderSystem>()) {}
 
 void UISystem::Layout() {
   entries_.clear();
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   const Vec2 screen = render_.screenSize();
-  for (Canvas* canvas : canvases_) {
-    float scale = canvas->ScaleFor(screen);
+  for (size_t layer = 0; layer < canvases_.size(); ++layer) {
+    float scale = canvases_[layer]->ScaleFor(screen);
     Rect root{0, 0, screen.x / scale, screen.y / scale};
-    LayoutObject(canvas->gameObject(), root, root, scale);
+    LayoutObject(canvases_[layer]->gameObject(), root, root, scale, static_cast<int>(layer));
   }
 }
 
-void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale) {
+void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale,
+                            int layer) {
   if (!object.activeInHierarchy()) return;
   Rect rect = parentRect;
   if (RectTransform* box = object.GetComponent<RectTransform>()) {
@@ -38,7 +38,7 @@ void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Re
     rect = box->rect_;
   }
   for (Widget* widget : object.GetComponents<Widget>()) {
-    if (widget->isActiveAndEnabled()) entries_.push_back({widget, clip, scale});
+    if (widget->isActiveAndEnabled()) entries_.push_back({widget, clip, scale, layer});
   }
   const auto& children = object.transform().children();
   if (ScrollList* list = object.GetComponent<ScrollList>(); list && list->isActiveAndEnabled()) {
@@ -52,14 +52,14 @@ void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Re
         box->anchorMin = box->anchorMax = box->pivot = {0, 0};
         box->anchoredPosition = {};
         box->sizeDelta = {slot.width, slot.height};
-        LayoutObject(child, {slot.x, slot.y, 0, 0}, inner, scale);
+        LayoutObject(child, {slot.x, slot.y, 0, 0}, inner, scale, layer);
       } else {
-        LayoutObject(child, placed[i], inner, scale);
+        LayoutObject(child, placed[i], inner, scale, layer);
       }
     }
     return;
   }
-  for (Transform* child : children) LayoutObject(child->gameObject(), rect, clip, scale);
+  for (Transform* child : children) LayoutObject(child->gameObject(), rect, clip, scale, layer);
 }
 
 Widget* UISystem::WidgetAt(Vec2 screenPoint) {
@@ -70,6 +70,13 @@ Widget* UISystem::WidgetAt(Vec2 screenPoint) {
     if (it->clip.Contains(point) && widget->rect().Contains(point)) return widget;
   }
   return nullptr;
+}
+
+int UISystem::LayerOf(const Widget* widget) const {
+  for (const Entry& entry : entries_) {
+    if (entry.widget == widget) return entry.layer;
+  }
+  return -1;
 }
 
 Widget* UISystem::CapturedBy(int pointerId) const {
@@ -117,12 +124,11 @@ void UISystem::HandlePointers(Input& input) {
   bool mouseOverUI = false;
   hovered_.Reset();
   for (const Pointer& pointer : input.pointers()) {
-    Widget* under = nullptr;
+    // An open list lies above its own canvas, below canvases drawn after it.
+    Widget* under = WidgetAt(pointer.position);
     Dropdown* open = openDropdown_.get();
-    if (open && open->PopupContains(pointer.position)) {
+    if (open && open->PopupContains(pointer.position) && (!under || LayerOf(under) <= LayerOf(open))) {
       under = open;
-    } else {
-      under = WidgetAt(pointer.position);
     }
     auto canvasEvent = [&](Widget* widget) {
       return PointerEvent{pointer.id, pointer.position / widget->canvasScale()};
@@ -185,18 +191,28 @@ void UISystem::OnRender() {
   Layout();
   mesh_.Clear();
   const float screenHeight = static_cast<float>(renderer.height());
-  for (const Entry& entry : entries_) {
-    UIDrawContext context{renderer, mesh_, entry.scale, screenHeight};
+  Dropdown* open = openDropdown_.get();
+  const int openLayer = LayerOf(open);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& entry = entries_[i];
+    UIDrawContext context{renderer, mesh_, entry.scale, screenHeight, entry.clip};
     renderer.SetClip(context.ToPixels(entry.clip));
     entry.widget->Draw(context);
     context.Flush();
+    bool lastOfLayer = i + 1 == entries_.size() || entries_[i + 1].layer != entry.layer;
+    if (open && lastOfLayer && entry.layer == openLayer) DrawPopup(*open);
   }
   renderer.SetClip({});
-  if (Dropdown* open = openDropdown_.get()) {
-    UIDrawContext context{renderer, mesh_, open->canvasScale(), screenHeight};
-    open->DrawPopup(context);
-    context.Flush();
-  }
+}
+
+void UISystem::DrawPopup(Dropdown& dropdown) {
+  Renderer& renderer = render_.renderer();
+  const Vec2 screen = render_.screenSize();
+  const float scale = dropdown.canvasScale();
+  UIDrawContext context{renderer, mesh_, scale, screen.y, {0, 0, screen.x / scale, screen.y / scale}};
+  renderer.SetClip({});
+  dropdown.DrawPopup(context);
+  context.Flush();
 }
 
 }  // namespace engine

@@ -50,14 +50,18 @@ class UISystem final : public WorldSystem {
     Widget* widget;
     Rect clip;     // canvas units
     float scale;
+    int layer;     // position of its canvas in drawing order
   };
 
-  void LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale);
+  void LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale,
+                    int layer);
+  /// The canvas layer of a laid-out widget, -1 when it is not laid out.
+  int LayerOf(const Widget* widget) const;
+  void DrawPopup(Dropdown& dropdown);
   void HandlePointers(Input& input);
   void HandleScroll(Input& input);
   void Forget(Widget& widget);
 
-  World& world_;
   Input& input_;
   RenderSystem& render_;
   std::vector<Canvas*> canvases_;

@@ -25,6 +25,7 @@ struct UIDrawContext {
   Mesh& mesh;
   float scale = 1;      // canvas units to pixels
   float screenHeight = 0;
+  Rect clip;            // canvas units; the renderer is clipped to it while a widget draws
 
   PixelRect ToPixels(const Rect& rect) const {
     return {rect.x * scale, screenHeight - (rect.y + rect.height) * scale, rect.width * scale,

@@ -22,7 +22,9 @@ inline constexpr int kBrokenJoint = 12;
 /// The parts of dead figures and limbs detached on a copy.
 inline constexpr int kDeadStickman = 22;
 
-constexpr uint32_t Mask(int layer) { return 1u << layer; }
+constexpr uint32_t Mask(int layer) {
+  return 1u << layer;
+}
 /// What a figure's probes look for: everything but trigger areas, figures and debris.
 inline constexpr uint32_t kStandable =
     ~(Mask(kIgnoreRaycast) | Mask(kStickman) | Mask(kBrokenJoint) | Mask(kDeadStickman));

@@ -8,14 +8,16 @@
 
 namespace vendle {
 
-void CharacterController2D::Awake() { m_Rigidbody2D = GetComponent<engine::Rigidbody2D>(); }
+void CharacterController2D::Awake() {
+  m_Rigidbody2D = GetComponent<engine::Rigidbody2D>();
+}
 
 void CharacterController2D::FixedUpdate() {
   bool wasGrounded = m_Grounded;
   m_Grounded = false;
   if (!m_GroundCheck) return;
-  world().Get<engine::Physics2D>().OverlapCircleAll(m_GroundCheck->position().xy(),
-                                                    kGroundedRadius, m_WhatIsGround, overlaps_);
+  world().Get<engine::Physics2D>().OverlapCircleAll(m_GroundCheck->position().xy(), kGroundedRadius,
+                                                    m_WhatIsGround, overlaps_);
   for (engine::Collider2D* collider : overlaps_) {
     if (&collider->gameObject() == &gameObject()) continue;
     m_Grounded = true;
@@ -51,9 +53,9 @@ void CharacterController2D::Move(float move, bool crouch, bool /*jump*/) {
 
   engine::Vec2 velocity = body->velocity();
   engine::Vec3 target{move * 10.0f, velocity.y, 0};
-  engine::Vec3 smoothed = engine::math::SmoothDamp(engine::Vec3{velocity.x, velocity.y, 0}, target,
-                                                   m_Velocity, m_MovementSmoothing,
-                                                   world().time().fixedDeltaTime);
+  engine::Vec3 smoothed =
+      engine::math::SmoothDamp(engine::Vec3{velocity.x, velocity.y, 0}, target, m_Velocity,
+                               m_MovementSmoothing, world().time().fixedDeltaTime);
   body->SetVelocity(smoothed.xy());
 }
 

@@ -33,8 +33,8 @@ void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
   for (size_t i = 0; i < found.size(); ++i) {
     if (i >= limbTargets.size()) {
       world().log().Error("SetRagdoll: the body has more limbs (" + std::to_string(found.size()) +
-                          ") than the pose rig has bones (" +
-                          std::to_string(limbTargets.size()) + ")");
+                          ") than the pose rig has bones (" + std::to_string(limbTargets.size()) +
+                          ")");
       return;
     }
     found[i]->target = limbTargets[i];

@@ -6,7 +6,9 @@
 
 namespace vendle {
 
-void Hand::OnTriggerEnter2D(engine::Collider2D& other) { colliders.emplace_back(&other); }
+void Hand::OnTriggerEnter2D(engine::Collider2D& other) {
+  colliders.emplace_back(&other);
+}
 
 void Hand::OnTriggerExit2D(engine::Collider2D& other) {
   auto first = std::find(colliders.begin(), colliders.end(), &other);

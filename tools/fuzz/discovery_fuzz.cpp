@@ -38,9 +38,8 @@ struct Setup {
   Setup() {
     settings.echoLog = false;
     world = std::make_unique<engine::World>(settings);
-    world->Build([&] {
-      discovery = &world->CreateObject("Discovery").AddComponent<RecordDiscovery>();
-    });
+    world->Build(
+        [&] { discovery = &world->CreateObject("Discovery").AddComponent<RecordDiscovery>(); });
     discovery->secretHandshake = 0x5EED;
   }
   engine::WorldSettings settings;

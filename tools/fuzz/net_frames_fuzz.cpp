@@ -81,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   engine::FrameAssembler assembler(serverSide->maxFrameSize);
   if (size > 1) {
-    assembler.Feed(std::span<const uint8_t>(data + 1, size - 1), [&](std::span<const uint8_t> frame) {
-      if (engine::NetworkConnection* still = server.FindConnection(1)) server.HandleFrame(*still, frame);
-    });
+    assembler.Feed(std::span<const uint8_t>(data + 1, size - 1),
+                   [&](std::span<const uint8_t> frame) {
+                     if (engine::NetworkConnection* still = server.FindConnection(1))
+                       server.HandleFrame(*still, frame);
+                   });
   }
   world.Tick(0.02f);
   return 0;

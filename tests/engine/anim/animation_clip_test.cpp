@@ -25,7 +25,8 @@ TEST(AnimationClipTest, SamplesRotationsLoopingOrHeld) {
       {"once clamps before the start", false, -1.0f, 0},
   };
   for (const SampleCase& c : cases) {
-    AnimationClip clip = c.loop ? AnimationClip::Looping("Swing", 1) : AnimationClip::Once("Swing", 1);
+    AnimationClip clip =
+        c.loop ? AnimationClip::Looping("Swing", 1) : AnimationClip::Once("Swing", 1);
     clip.RotateAt("Arm", {{0.4f, 90}, {0.0f, 0}, {0.8f, 350}});  // out of order on purpose
     const AnimationClip::BoneCurve& curve = clip.curves.at(0);
     float sampled = clip.SampleRotation(curve, clip.ClipTime(c.playingTime), -1);

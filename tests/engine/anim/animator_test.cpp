@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {
-
-WorldSettings QuietWorld() {
-  WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 // A rig with a thigh and an arm, an idle and a walk state on the base layer and an arm pose on
 // layer 1. The walk swings the thigh 0 → 40 → 0 over one second.
 class AnimatorTest : public ::testing::Test {
  protected:
-  AnimatorTest() : world_(QuietWorld()), scope_(world_) {
+  AnimatorTest() : world_(testing_support::Quiet()), scope_(world_) {
     world_.Build([&] {
       GameObject& rig = world_.CreateObject("Rig");
       thigh_ = &world_.CreateObject("Thigh", &rig.transform()).transform();
@@ -69,18 +64,24 @@ TEST_F(AnimatorTest, CrossFadeBlendsFromTheOldStateOverItsDuration) {
   AnimatorLayer& base = animator_->layer(0);
   base.transitions.clear();
   base.AddTransition("", "Walk", {{"Walking", true}}, 0.5f);  // from any state
+  base.AddTransition("Walk", "Idle", {{"Walking", false}}, 0.5f);
   animator_->Evaluate(0);
-  animator_->SetFloat("Speed", 0);  // hold the walk at its first key (0°)
   animator_->SetBool("Walking", true);
 
   animator_->Evaluate(0.25f);
   EXPECT_TRUE(animator_->isInTransition());
   EXPECT_EQ(animator_->currentState(), "Walk");
-  EXPECT_NEAR(thigh_->localRotation(), 2.5f, 1e-3f);  // halfway from idle's 5° to 0°
+  EXPECT_NEAR(thigh_->localRotation(), 12.5f, 1e-3f);  // halfway from idle's 5° to walk's 20°
 
   animator_->Evaluate(0.25f);
   EXPECT_FALSE(animator_->isInTransition());
-  EXPECT_NEAR(thigh_->localRotation(), 0, 1e-3f);
+  EXPECT_NEAR(thigh_->localRotation(), 40, 1e-3f);
+
+  // Fading out, the walk plays on from where it was: 0.6 s gives 32°, a fifth of the way to 5°.
+  animator_->SetBool("Walking", false);
+  animator_->Evaluate(0.1f);
+  EXPECT_EQ(animator_->currentState(), "Idle");
+  EXPECT_NEAR(thigh_->localRotation(), 26.6f, 1e-3f);
 }
 
 TEST_F(AnimatorTest, SpeedParameterScalesPlayback) {
@@ -90,7 +91,7 @@ TEST_F(AnimatorTest, SpeedParameterScalesPlayback) {
     float expectedThigh;
   };
   for (Case c : {Case{1, 0.25f, 20}, Case{2, 0.5f, 40}, Case{0, 0, 0}, Case{0.5f, 0.125f, 10}}) {
-    World world(QuietWorld());
+    World world(testing_support::Quiet());
     World::Scope scope(world);
     GameObject& rig = world.CreateObject("Rig");
     Transform& thigh = world.CreateObject("Thigh", &rig.transform()).transform();

@@ -6,21 +6,16 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace engine {
 namespace {
-
-WorldSettings QuietWorld() {
-  WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 // Shoulder at the origin, elbow 1 unit along x, hand 1 unit further; the solver's first child
 // is its target.
 class TwoBoneIKTest : public ::testing::Test {
  protected:
-  TwoBoneIKTest() : world_(QuietWorld()), scope_(world_) {
+  TwoBoneIKTest() : world_(testing_support::Quiet()), scope_(world_) {
     rig_ = &world_.CreateObject("Rig").transform();
     shoulder_ = &world_.CreateObject("Shoulder", rig_).transform();
     elbow_ = &world_.CreateObject("Elbow", shoulder_).transform();
@@ -78,6 +73,21 @@ TEST_F(TwoBoneIKTest, MirroredChainStillReachesAndFlipPicksTheWorldSide) {
   solver_->Solve();
   EXPECT_LT(Distance(Hand(), {-1, -1}), 0.01f);
   EXPECT_GT(ElbowSide(), 0);
+}
+
+// A figure flips by mirroring its chain root and turning the arm's flip to "not facing left":
+// either way the elbow points backwards while the hand reaches forwards and down.
+TEST_F(TwoBoneIKTest, FacingEitherWayKeepsTheElbowBehind) {
+  for (bool facingLeft : {false, true}) {
+    float facing = facingLeft ? -1.0f : 1.0f;
+    rig_->SetLocalScale({facing, 1, 1});
+    solver_->flip = !facingLeft;
+    Vec2 goal{0.6f * facing, -1.5f};
+    target_->SetPosition(goal);
+    solver_->Solve();
+    EXPECT_LT(Distance(Hand(), goal), 0.01f) << "facing left " << facingLeft;
+    EXPECT_LT((Elbow().x - goal.x / 2) * facing, -0.1f) << "facing left " << facingLeft;
+  }
 }
 
 TEST_F(TwoBoneIKTest, UnreachableTargetGivesAStraightChainTowardsIt) {
@@ -146,7 +156,8 @@ TEST_F(TwoBoneIKTest, ExplicitTargetAndBonesOverrideTheDefaults) {
 TEST_F(TwoBoneIKTest, AnimatorSolvesAfterSampling) {
   Animator& animator = rig_->gameObject().AddComponent<Animator>();
   animator.AddLayer("Base").AddState(
-      "Hang", AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
+      "Hang",
+      AnimationClip::Looping("Hang", 1).Rotate("Shoulder", {-90}).Rotate("Shoulder/Elbow", {0}));
   target_->SetPosition({1, 1});
   for (int i = 0; i < 3; ++i) {
     world_.Tick(0.02f);

@@ -58,18 +58,26 @@ TEST(Destroy, ComponentAloneLeavesItsObject) {
   EXPECT_EQ(object.components().size(), 1u) << "only the Transform is left";
 }
 
-TEST(Destroy, AComponentDestroyedTwiceInOneFrameGoesOnce) {
+TEST(Destroy, AskedTwiceInOneFrameEndsOnce) {
+  class CountsDestroys : public Component {
+   public:
+    explicit CountsDestroys(int& count) : count_(count) {}
+    void OnDestroy() override { ++count_; }
+
+   private:
+    int& count_;
+  };
+  int destroyed = 0;
   World world(Quiet());
   GameObject& object = world.CreateObject("object");
-  Ref<Plain> first(object.AddComponent<Plain>());
-  Ref<Plain> second(object.AddComponent<Plain>());
-  world.Destroy(*first);
-  world.Destroy(*second);
-  world.Destroy(*first);
+  auto& component = object.AddComponent<CountsDestroys>(destroyed);
+  world.Destroy(component);
+  world.Destroy(component);
+  world.Destroy(object);
+  world.Destroy(object);
   world.Tick(0.02f);
-  EXPECT_FALSE(first);
-  EXPECT_FALSE(second);
-  EXPECT_EQ(object.components().size(), 1u);  // the Transform
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST(Destroy, RefToNullAndUpcast) {

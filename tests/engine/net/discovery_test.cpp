@@ -36,7 +36,8 @@ class EchoDiscovery : public engine::NetworkDiscoveryBase {
 
 struct Peer {
   Peer(uint64_t handshake, uint16_t port) {
-    world.Build([&] { discovery = &world.CreateObject("Discovery").AddComponent<EchoDiscovery>(); });
+    world.Build(
+        [&] { discovery = &world.CreateObject("Discovery").AddComponent<EchoDiscovery>(); });
     discovery->secretHandshake = handshake;
     discovery->port = port;
     discovery->broadcastAddress = "127.255.255.255";
@@ -73,7 +74,8 @@ TEST(DiscoveryTest, ForeignHandshakeIsIgnoredAndMalformedDropped) {
   Peer stranger(2, 47812);
   host.discovery->AdvertiseServer();
   stranger.discovery->StartDiscovery();
-  Pump({&host, &stranger}, [] { return false; }, std::chrono::milliseconds(300));
+  Pump(
+      {&host, &stranger}, [] { return false; }, std::chrono::milliseconds(300));
   EXPECT_EQ(host.discovery->requests, 0);
   EXPECT_TRUE(stranger.discovery->found.empty());
 

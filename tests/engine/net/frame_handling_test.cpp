@@ -5,9 +5,13 @@
 #include "engine/net/frame.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/messages.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_client.h"
+#include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_server.h"
+#include "engine/net/remote_call.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
@@ -39,6 +43,7 @@ Bytes Frame(const std::vector<NetworkWriter>& messages) {
 struct Recorder : engine::TransportClientEvents {
   void OnClientConnected() override { connected = true; }
   void OnClientFrame(std::span<const uint8_t> frame) override {
+    ++frames;
     engine::ForEachMessage(frame, [&](std::span<const uint8_t> message) {
       messages.emplace_back(message.begin(), message.end());
     });
@@ -52,6 +57,7 @@ struct Recorder : engine::TransportClientEvents {
   }
   bool connected = false;
   bool disconnected = false;
+  int frames = 0;
   std::vector<Bytes> messages;
 };
 
@@ -164,7 +170,9 @@ TEST(FrameBatcherTest, SplitsAtTheFrameSizeAndRefusesOversizeMessages) {
 TEST(FrameAssemblerTest, ReassemblesSplitStreamAndRejectsOversizeFrames) {
   engine::FrameAssembler assembler(8);
   std::vector<Bytes> frames;
-  auto collect = [&](std::span<const uint8_t> frame) { frames.emplace_back(frame.begin(), frame.end()); };
+  auto collect = [&](std::span<const uint8_t> frame) {
+    frames.emplace_back(frame.begin(), frame.end());
+  };
   Bytes stream = {3, 0, 0, 0, 'a', 'b', 'c', 1, 0, 0, 0, 'd'};
   EXPECT_TRUE(assembler.Feed(std::span(stream).first(5), collect));
   EXPECT_TRUE(assembler.Feed(std::span(stream).subspan(5), collect));
@@ -172,6 +180,161 @@ TEST(FrameAssemblerTest, ReassemblesSplitStreamAndRejectsOversizeFrames) {
   EXPECT_EQ(frames[0], (Bytes{'a', 'b', 'c'}));
   Bytes oversize = {9, 0, 0, 0};
   EXPECT_FALSE(assembler.Feed(oversize, collect));
+}
+
+}  // namespace
+
+namespace {
+
+struct ServerRecorder : engine::TransportServerEvents {
+  void OnServerConnected(int id) override { connected.push_back(id); }
+  void OnServerFrame(int, std::span<const uint8_t>) override {}
+  void OnServerDisconnected(int id) override { disconnected.push_back(id); }
+  std::vector<int> connected;
+  std::vector<int> disconnected;
+};
+
+TEST(MemoryTransportTest, ConnectionThatCannotKeepUpIsDroppedOthersGoOn) {
+  engine::MemoryNetwork network;
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope(world);
+  engine::MemoryTransport* server = nullptr;
+  engine::MemoryTransport* slow = nullptr;
+  engine::MemoryTransport* fast = nullptr;
+  world.Build([&] {
+    server = &world.CreateObject("Server").AddComponent<engine::MemoryTransport>();
+    slow = &world.CreateObject("Slow").AddComponent<engine::MemoryTransport>();
+    fast = &world.CreateObject("Fast").AddComponent<engine::MemoryTransport>();
+  });
+  server->network = slow->network = fast->network = &network;
+  server->maxSendQueueBytes = 100;
+  ASSERT_TRUE(server->ServerStart());
+  slow->ClientConnect("memory");
+  fast->ClientConnect("memory");
+  ServerRecorder events;
+  server->ServerPoll(events);
+  ASSERT_EQ(events.connected.size(), 2u);
+
+  Recorder fastEvents;
+  Bytes frame(60, 1);
+  for (int i = 0; i < 3; ++i) {
+    server->ServerSend(1, frame);  // the slow client never reads
+    server->ServerSend(2, frame);
+    fast->ClientPoll(fastEvents);
+  }
+  server->ServerPoll(events);
+  EXPECT_EQ(events.disconnected, std::vector<int>{1});
+  EXPECT_FALSE(fastEvents.disconnected);
+  EXPECT_EQ(fastEvents.frames, 3);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kWarning, "cannot keep up"));
+}
+
+}  // namespace
+
+namespace {
+
+class Wakes : public engine::NetworkBehaviour {
+ public:
+  SyncVar<std::string> label{this};
+  void Awake() override { awake = true; }
+  void CmdPoke() { ++calls; }
+  void RpcPoke() { ++calls; }
+  void TargetPoke() { ++calls; }
+  static inline const engine::Command<&Wakes::CmdPoke> cmdPoke{"Wakes", "CmdPoke"};
+  static inline const engine::ClientCall<&Wakes::RpcPoke> rpcPoke{"Wakes", "RpcPoke"};
+  static inline const engine::TargetCall<&Wakes::TargetPoke> targetPoke{"Wakes", "TargetPoke"};
+  bool awake = false;
+  int calls = 0;
+};
+
+NetworkWriter Call(MessageType type, uint32_t netId, const char* method) {
+  NetworkWriter message = Message(type);
+  message.WritePackedUInt32(netId);
+  message.WritePackedUInt32(0);
+  message.WriteUInt16(engine::RemoteCallId("Wakes", method));
+  return message;
+}
+
+// A client driven by a hand-made server over the memory transport.
+TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
+  engine::MemoryNetwork network;
+  engine::World world{testing_support::Quiet()};
+  engine::World::Scope scope(world);
+  world.resources().Register("Props/Sign", [](engine::GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    root.AddComponent<Wakes>();
+  });
+  engine::MemoryTransport* server = nullptr;
+  engine::MemoryTransport* client = nullptr;
+  world.Build([&] {
+    server = &world.CreateObject("Server").AddComponent<engine::MemoryTransport>();
+    client = &world.CreateObject("Client").AddComponent<engine::MemoryTransport>();
+  });
+  server->network = client->network = &network;
+  server->ServerStart();
+  world.Get<engine::NetworkClient>().Connect(*client, "memory");
+  ServerRecorder events;
+  server->ServerPoll(events);
+  world.Tick(0.02f);
+
+  auto spawn = [](uint32_t netId, const std::string& label) {
+    NetworkWriter message = Message(MessageType::kSpawn);
+    message.WritePackedUInt32(netId);
+    message.WriteByte(0);
+    message.WritePackedUInt64(0);
+    message.WriteString("Props/Sign");
+    message.WriteVector3({});
+    message.WriteFloat(0);
+    message.WriteString(label);
+    return message;
+  };
+  NetworkWriter scene = Message(MessageType::kSceneChange);
+  scene.WriteString("");
+  NetworkWriter broken = spawn(1, "cut");
+  Bytes cut(broken.data().begin(), broken.data().end() - 2);
+  NetworkWriter cutMessage;
+  cutMessage.WriteBytes(cut.data(), cut.size());
+  server->ServerSend(1, Frame({scene, cutMessage, spawn(2, "whole")}));
+  world.Tick(0.02f);
+  world.Tick(0.02f);
+
+  std::vector<Wakes*> signs = world.FindObjectsOfType<Wakes>();
+  ASSERT_EQ(signs.size(), 1u);
+  EXPECT_EQ(signs[0]->label.value(), "whole");
+  EXPECT_TRUE(signs[0]->awake);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Malformed message of type 5"));
+
+  // A command has no business on a client; client and target calls run.
+  server->ServerSend(1, Frame({Call(MessageType::kCommand, 2, "CmdPoke"),
+                               Call(MessageType::kClientCall, 2, "RpcPoke"),
+                               Call(MessageType::kTargetCall, 2, "TargetPoke")}));
+  world.Tick(0.02f);
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Command CmdPoke called on client."));
+  EXPECT_EQ(signs[0]->calls, 2);
+}
+
+TEST(FrameHandlingTest, CallsForClientsAreRefusedOnTheServer) {
+  Fixture f;
+  f.server.resources().Register("Props/Sign", [](engine::GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    root.AddComponent<Wakes>();
+  });
+  engine::GameObject* sign = nullptr;
+  {
+    engine::World::Scope scope(f.server);
+    sign = &f.server.Instantiate(*f.server.resources().Load("Props/Sign"));
+    f.manager->server().Spawn(*sign);
+  }
+  uint32_t netId = sign->GetComponent<engine::NetworkIdentity>()->netId();
+  f.Send(Frame({Hello(engine::kProtocolVersion), Call(MessageType::kClientCall, netId, "RpcPoke"),
+                Call(MessageType::kTargetCall, netId, "TargetPoke"),
+                Call(MessageType::kCommand, netId, "CmdPoke")}));
+  f.Step();
+  EXPECT_TRUE(f.server.log().Contains(engine::LogLevel::kError, "RPC RpcPoke called on server."));
+  EXPECT_TRUE(
+      f.server.log().Contains(engine::LogLevel::kError, "TargetRPC TargetPoke called on server."));
+  EXPECT_TRUE(f.server.log().Contains(engine::LogLevel::kWarning, "Command CmdPoke refused"));
+  EXPECT_EQ(sign->GetComponent<Wakes>()->calls, 0);
 }
 
 }  // namespace

@@ -59,18 +59,25 @@ inline void InstallContent(engine::World& world) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Lamp>();
   });
-  world.scenes().Register("Offline", [](engine::World&) {}, 0);
-  world.scenes().Register("Lobby", [](engine::World& w) {
-    w.CreateObject("Decor");
-    engine::GameObject& lamp = w.CreateObject("Lamp");
-    lamp.AddComponent<engine::NetworkIdentity>();
-    lamp.AddComponent<Lamp>().active = true;
-  }, 1);
-  world.scenes().Register("Level", [](engine::World& w) {
-    engine::GameObject& turret = w.CreateObject("Turret");
-    turret.AddComponent<engine::NetworkIdentity>();
-    turret.AddComponent<Turret>().angle = 30.0f;
-  }, 2);
+  world.scenes().Register(
+      "Offline", [](engine::World&) {}, 0);
+  world.scenes().Register(
+      "Lobby",
+      [](engine::World& w) {
+        w.CreateObject("Decor");
+        engine::GameObject& lamp = w.CreateObject("Lamp");
+        lamp.AddComponent<engine::NetworkIdentity>();
+        lamp.AddComponent<Lamp>().active = true;
+      },
+      1);
+  world.scenes().Register(
+      "Level",
+      [](engine::World& w) {
+        engine::GameObject& turret = w.CreateObject("Turret");
+        turret.AddComponent<engine::NetworkIdentity>();
+        turret.AddComponent<Turret>().angle = 30.0f;
+      },
+      2);
 }
 
 /// One peer: a World with a session object holding a TCP transport and a manager.

@@ -43,6 +43,9 @@ class HostAndTwoClients : public ::testing::Test {
 
 TEST_F(HostAndTwoClients, SpawnsStateAndLateJoiner) {
   EXPECT_EQ(a.scene(), "Lobby");
+  std::string port = ":" + std::to_string(host.transport->boundPort());
+  EXPECT_EQ(host.transport->ServerUri()->rfind("tcp4://", 0), 0u);
+  EXPECT_NE(host.transport->ServerUri()->find(port), std::string::npos);
   ASSERT_TRUE(RunUntil(everyone(), [&] { return a.avatars().size() == 2; }));
   Lamp* lamp = a.world.Find("Lamp")->GetComponent<Lamp>();
   EXPECT_TRUE(lamp->isClient());
@@ -76,9 +79,8 @@ TEST_F(HostAndTwoClients, SpawnsStateAndLateJoiner) {
 
 TEST_F(HostAndTwoClients, CommandsAndCalls) {
   Join(b);
-  ASSERT_TRUE(RunUntil(everyone(), [&] {
-    return a.avatars().size() == 3 && b.avatars().size() == 3;
-  }));
+  ASSERT_TRUE(
+      RunUntil(everyone(), [&] { return a.avatars().size() == 3 && b.avatars().size() == 3; }));
   Avatar* aOwn = a.localAvatar();
   uint32_t bNetId = b.localAvatar()->netId();
 
@@ -144,9 +146,8 @@ TEST_F(HostAndTwoClients, LeavingClientAndStoppingHost) {
   ASSERT_TRUE(RunUntil(everyone(), [&] { return a.avatars().size() == 3; }));
 
   b.manager->StopClient();
-  ASSERT_TRUE(RunUntil(everyone(), [&] {
-    return host.avatars().size() == 2 && a.avatars().size() == 2;
-  }));
+  ASSERT_TRUE(
+      RunUntil(everyone(), [&] { return host.avatars().size() == 2 && a.avatars().size() == 2; }));
   EXPECT_EQ(b.scene(), "Offline");
   EXPECT_TRUE(b.avatars().empty());
 

@@ -43,9 +43,17 @@ TEST(SdlRenderer, DrawsShapesAndTextOffScreen) {
     TextLabel& text = label.AddComponent<TextLabel>();
     text.text = "Hi";
     text.fontSize = 4;
+    GameObject& line = world.CreateObject("Line");
+    LineRenderer& stroke = line.AddComponent<LineRenderer>();
+    stroke.positions[0] = {-10, -4};
+    stroke.positions[1] = {10, -4};
+    stroke.width = 1;
+    stroke.color = Color(0, 0, 1);
     world.Tick(0.016f);
 
     EXPECT_EQ(PixelAt(target, 50, 50), 0xff0000u);   // inside the box at (-5, 0)
+    EXPECT_EQ(PixelAt(target, 100, 90), 0x0000ffu);  // on the line at y = -4
+    EXPECT_EQ(PixelAt(target, 100, 80), 0x000000u);
     EXPECT_EQ(PixelAt(target, 75, 50), 0x000000u);   // background
     int lit = 0;
     for (int y = 30; y < 70; ++y) {

@@ -191,6 +191,24 @@ TEST(Dropdown, ChoosesAnOptionFromItsList) {
 
   dropdown.SetValue(7);
   EXPECT_EQ(dropdown.value(), 2);
+
+  // Without room below, the list opens upwards and its rows still read from the top.
+  Dropdown& low = ui::CreateDropdown(f.root(), "Low", {"a", "b"}, {{0, 0}, {0, 10}, {200, 40}});
+  f.Frame();
+  f.Click(UIFixture::CenterOf(low));
+  EXPECT_FLOAT_EQ(low.PopupRect().y, 50);
+  f.Click({100, 60});  // the lower row: "b"
+  EXPECT_EQ(low.value(), 1);
+
+  // A canvas drawn later covers an open list: the press goes to it and closes the list.
+  f.Click(box);
+  ASSERT_TRUE(dropdown.isOpen());
+  GameObject& cover = ui::CreateCanvas(f.world, "Cover", 10);
+  ui::CreateFill(cover.transform(), "Shade").AddComponent<Panel>();
+  f.Frame();
+  f.Click(box - Vec2{0, 120});
+  EXPECT_FALSE(dropdown.isOpen());
+  EXPECT_EQ(dropdown.value(), 2);
 }
 
 TEST(Joystick, DirectionFromPointer) {
@@ -305,7 +323,8 @@ TEST(ScrollList, StacksEntriesScrollsAndClips) {
   std::vector<int> clicks(10, 0);
   std::vector<Button*> entries;
   for (int i = 0; i < 10; ++i) {
-    entries.push_back(&ui::CreateButton(list.transform(), "Entry", "#" + std::to_string(i + 1), {{}, {}, {0, 50}}));
+    std::string caption = std::to_string(i + 1);
+    entries.push_back(&ui::CreateButton(list.transform(), "Entry", caption, {{}, {}, {0, 50}}));
     entries.back()->onClick.Add([&clicks, i] { ++clicks[i]; });
   }
   f.Frame();

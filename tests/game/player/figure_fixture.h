@@ -55,7 +55,9 @@ class FigureWorld {
   engine::World world;
 };
 
-inline vendle::Ragdoll& Body(vendle::StickmanController& figure) { return *figure.rag; }
+inline vendle::Ragdoll& Body(vendle::StickmanController& figure) {
+  return *figure.rag;
+}
 
 inline engine::Rigidbody2D& Part(vendle::StickmanController& figure, int index) {
   return *figure.rag->ragdoll->GetChild(index)->gameObject().GetComponent<engine::Rigidbody2D>();

@@ -29,8 +29,8 @@ TEST(StickmanController, FacingFlipsChainsAndHipLimits) {
     float input;
     bool inverted;
   };
-  for (Step step : {Step{-1, true}, Step{0, true}, Step{0.4f, false}, Step{0, false},
-                    Step{-0.2f, true}}) {
+  for (Step step :
+       {Step{-1, true}, Step{0, true}, Step{0.4f, false}, Step{0, false}, Step{-0.2f, true}}) {
     SCOPED_TRACE(step.input);
     figure.input = step.input;
     lab.Run(0.04f);

@@ -45,9 +45,16 @@ TEST(StickmanMotion, StandsStillForAMinute) {
   float drift = 0;
   lab.Run(2, [&] { track.Sample(figure); });
   settled = Torso(figure).position();
+  std::vector<float> angles(figure.limbs.size());
+  float shake = 0;  // the largest turn of any limb from one frame to the next
   lab.Run(58, [&] {
     track.Sample(figure);
     drift = std::max(drift, Distance(Torso(figure).position(), settled));
+    for (size_t i = 0; i < angles.size(); ++i) {
+      float angle = figure.limbs[i]->rb->rotation();
+      if (lab.world.time().time > 2.1) shake = std::max(shake, std::fabs(angle - angles[i]));
+      angles[i] = angle;
+    }
     for (const auto& limb : figure.limbs) {
       ASSERT_LT(std::fabs(limb->rb->position().x), 2.0f);
       ASSERT_GT(limb->rb->position().y, -0.1f);
@@ -56,7 +63,8 @@ TEST(StickmanMotion, StandsStillForAMinute) {
   EXPECT_LT(track.maxTilt, 20);
   EXPECT_FALSE(track.headBelowPelvis);
   EXPECT_EQ(JointCount(figure), kBodyJoints);
-  EXPECT_LT(drift, 0.02f) << "a standing figure creeps or jitters";
+  EXPECT_LT(drift, 0.02f) << "a standing figure creeps";
+  EXPECT_LT(shake, 0.2f) << "a standing figure jitters";
   EXPECT_GT(track.minTorsoY, kTorsoCenterY - 0.25f);
 }
 
@@ -195,8 +203,7 @@ TEST(StickmanMotion, AnExplosionNextToTheFigureTakesALimb) {
   auto& figure = lab.Spawn();
   lab.Run(1);
   engine::Vec2 centre = Torso(figure).position() + engine::Vec2{-1, -0.5f};
-  for (auto* collider :
-       lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
+  for (auto* collider : lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
     auto* body = collider->gameObject().GetComponent<engine::Rigidbody2D>();
     if (!body) continue;
     engine::Vec2 offset = collider->transform().position().xy() - centre;

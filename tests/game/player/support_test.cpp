@@ -76,9 +76,10 @@ TEST(Probes, WhatCountsAsGround) {
     bool upright;  // the support stands on it
     bool probe;    // the ground probe stands on it
   };
-  for (Case c : {Case{Ground::kNoBody, true, true}, Case{Ground::kStatic, true, true},
-                 Case{Ground::kDynamicOn11, true, false}, Case{Ground::kDynamicOn0, false, false},
-                 Case{Ground::kKinematicOn11, false, false}, Case{Ground::kTrigger, false, false}}) {
+  for (Case c :
+       {Case{Ground::kNoBody, true, true}, Case{Ground::kStatic, true, true},
+        Case{Ground::kDynamicOn11, true, false}, Case{Ground::kDynamicOn0, false, false},
+        Case{Ground::kKinematicOn11, false, false}, Case{Ground::kTrigger, false, false}}) {
     SCOPED_TRACE(static_cast<int>(c.ground));
     ProbeRig rig(c.ground);
     rig.world.Tick(0.02f);
@@ -175,9 +176,8 @@ TEST(CharacterController2D, LowCeilingSlowsTheWalkAndSaysSoOnce) {
   lab.world.Build([&] { lab.Box("Ceiling", {6, bottom + 0.25f}, {6, 0.5f}); });
   auto& figure = lab.Spawn();
   std::vector<bool> events;
-  Body(figure).characterController->OnCrouchEvent.Add([&](bool crouching) {
-    events.push_back(crouching);
-  });
+  Body(figure).characterController->OnCrouchEvent.Add(
+      [&](bool crouching) { events.push_back(crouching); });
   figure.movementEnabled = true;
   figure.input = 1;
   float free = 0, under = 0;
