@@ -41,8 +41,9 @@ bool NetworkRigidbody2D::hasAuthority() const {
 
 void NetworkRigidbody2D::Awake() {
   body_ = GetComponent<Rigidbody2D>();
-  if (!body_)
+  if (!body_) {
     world().log().Error("NetworkRigidbody2D on '" + gameObject().name + "' has no Rigidbody2D");
+  }
 }
 
 // The spawn message carries the synchronised variables: they start as the current state.
