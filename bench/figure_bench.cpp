@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
+#include "game/player/player.h"
 #include "game/player/stickman_controller.h"
 
 namespace {
@@ -37,10 +38,13 @@ void EngineStep(benchmark::State& state) {
   });
   std::vector<vendle::StickmanController*> figures;
   for (int64_t i = 0; i < state.range(0); ++i) {
-    auto& figure = content::SpawnFigure(world, {static_cast<float>(i) * kSpacing, 0});
-    figure.movementEnabled = true;
-    figure.input = 1;
-    figures.push_back(&figure);
+    world.Build([&] {
+      auto& figure = content::SpawnFigure(world, {static_cast<float>(i) * kSpacing, 0});
+      figure.gameObject().AddComponent<vendle::Player>();  // so the ground probe runs too
+      figure.movementEnabled = true;
+      figure.input = 1;
+      figures.push_back(&figure);
+    });
   }
   for (int i = 0; i < 50; ++i) world.Tick(kStep);  // into the stride
   for (auto _ : state) world.Tick(kStep);

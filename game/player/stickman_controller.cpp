@@ -28,6 +28,7 @@ void StickmanController::Start() {
 void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
   limbs.clear();
   rag = body;
+  limp_ = false;  // a new body comes posed
   if (!body || !body->ragdoll) return;
   auto found = body->ragdoll->gameObject().GetComponentsInChildren<StickmanLimb>();
   for (size_t i = 0; i < found.size(); ++i) {
@@ -44,18 +45,18 @@ void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
 
 void StickmanController::Ragdoll(bool limp) {
   ::vendle::Ragdoll* body = rag.get();
-  if (!body || !body->ragdoll) return;
+  if (!body || !body->ragdoll || limp == limp_) return;
+  // Only a change of the switch acts: the feeder writes it every frame, and a support that
+  // switched itself off (no gravity) must stay off.
+  limp_ = limp;
   engine::GameObject& root = body->ragdoll->gameObject();
   for (StickmanLimb* limb : root.GetComponentsInChildren<StickmanLimb>()) {
-    if (limb->enabled() == !limp) continue;
     limb->SetEnabled(!limp);
     if (!limp) limb->EaseIn(kPoseEaseSeconds);
   }
   if (KeepUpright* upright = root.GetComponentInChildren<KeepUpright>()) {
-    if (upright->enabled() != !limp) {
-      upright->SetEnabled(!limp);
-      if (!limp) upright->EaseIn(kSupportEaseSeconds);
-    }
+    upright->SetEnabled(!limp);
+    if (!limp) upright->EaseIn(kSupportEaseSeconds);
   }
 }
 

@@ -68,6 +68,8 @@ class StickmanController final : public engine::Component {
  private:
   void PlaceArmTarget(engine::TwoBoneIK* arm, bool raised, engine::Vec3 aimPoint) const;
   void ApplyHipLimits() const;
+
+  bool limp_ = false;  // the last value of the limp switch for this body
 };
 
 }  // namespace vendle

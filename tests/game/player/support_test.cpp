@@ -136,6 +136,11 @@ TEST(KeepUpright, ZeroGravitySwitchesSupportAndConstantForcesOff) {
   });
   lab.world.Tick(0.02f);
   ASSERT_NE(upright, nullptr);
+  auto* figure = lab.world.FindObjectOfType<vendle::StickmanController>();
+  for (int frame = 0; frame < 3; ++frame) {
+    figure->Ragdoll(false);  // the feeder writes the switch every frame
+    lab.world.Tick(0.02f);
+  }
   EXPECT_FALSE(upright->enabled());
   EXPECT_FALSE(forces[0]->enabled());
   EXPECT_FALSE(forces[1]->enabled());
