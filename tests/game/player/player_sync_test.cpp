@@ -84,6 +84,20 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueIsDroppedWithAWarningAndNotRelayed) {
   }
 }
 
+TEST_F(TwoClients, TheHostsOwnFigureIsRelayedLikeAnyOther) {
+  engine::Vec2 start = BodyPosition(*host.local());
+  host.input().SetKey(engine::Key::kLeft, true);
+  session.Run(1);
+  host.input().SetKey(engine::Key::kLeft, false);
+  session.Run(1.5f);
+  engine::Vec2 owner = BodyPosition(*host.local());
+  EXPECT_LT(owner.x - start.x, -1.5f);
+  for (Peer* peer : {&ann, &bob}) {
+    EXPECT_LT(engine::Distance(BodyPosition(*peer->CopyOf(host)), owner), 0.5f);
+    EXPECT_TRUE(peer->CopyOf(host)->controller->inverted);  // faces left on every peer
+  }
+}
+
 TEST_F(TwoClients, LimpWhileTheStickIsPulledDownOnOwnerAndCopies) {
   ann.input().SetKey(engine::Key::kDown, true);
   session.Run(0.3f);
