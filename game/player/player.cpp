@@ -298,6 +298,13 @@ void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> an
                           " dropped: it carries a value that is not a finite number");
     return;
   }
+  // Relayed to every client: an oversized pose from one client would be multiplied by all.
+  if (state.limbAngles && state.limbAngles->size() > static_cast<size_t>(kLimbCount)) {
+    world().log().Warning("CmdSync from " + gameObject().name + " dropped: " +
+                          std::to_string(state.limbAngles->size()) + " pose angles for " +
+                          std::to_string(kLimbCount) + " limbs");
+    return;
+  }
   StoreInputs(state.inputs);
   if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
   rpcSync(*this, state.position, state.limbAngles, aim, walk, left, right, run, limp, grab);

@@ -53,7 +53,7 @@ struct TwoClients : ::testing::Test {
   void SetUp() override { ASSERT_TRUE(session.RunUntilEveryoneHasABody()); }
 };
 
-TEST_F(TwoClients, ASyncWithANonFiniteValueIsDroppedWithAWarningAndNotRelayed) {
+TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelayed) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   struct Case {
@@ -65,6 +65,7 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueIsDroppedWithAWarningAndNotRelayed) {
   badAngles[4] = inf;
   for (const Case& c : {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}},
                         Case{{0, 1, 0}, badAngles, {}},
+                        Case{{0, 1, 0}, std::vector<float>(5000, 0.0f), {}},
                         Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
     host.world->log().Clear();
     {
@@ -79,6 +80,7 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueIsDroppedWithAWarningAndNotRelayed) {
       EXPECT_EQ(copy.input, 0);
       EXPECT_FALSE(copy.sprint);
       EXPECT_TRUE(std::isfinite(BodyPosition(copy).x));
+      EXPECT_EQ(copy.limbAngles.size(), 11u);
       for (float angle : copy.limbAngles) EXPECT_TRUE(std::isfinite(angle));
     }
   }
