@@ -168,6 +168,28 @@ TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
                                                      vendle::LevelManager::Instance()->startTime));
 }
 
+TEST_F(TwoClients, AnEventThirtyUnitsAwayShakesTheLocalCameraAThirdAsHardAfterATenthSecond) {
+  engine::World::Scope scope(*ann.world);
+  engine::Transform& camera = ann.local()->mainCamera->transform();
+  engine::Vec3 at = camera.position() + engine::Vec3{30, 0, 0};
+  Player::ShakeCameraAtPoint(at, 0.3f, 0.9f);
+  float largest = 0;
+  for (double start = ann.world->time().time; ann.world->time().time - start < 0.5;) {
+    ann.world->Tick(1.0f / 60);
+    engine::Vec3 offset = camera.localPosition();
+    float shaken = std::max(std::fabs(offset.x), std::fabs(offset.y));
+    if (ann.world->time().time - start < 0.1 - 1e-4) {
+      EXPECT_EQ(shaken, 0) << "before the shake reached the camera";
+    }
+    largest = std::max(largest, shaken);
+  }
+  EXPECT_GT(largest, 0.05f);
+  EXPECT_LE(largest, 0.3f + 1e-5f);
+  EXPECT_EQ(camera.localPosition(), engine::Vec3{});
+  // Only this peer's camera shook.
+  EXPECT_EQ(host.local()->mainCamera->transform().localPosition(), engine::Vec3{});
+}
+
 TEST_F(TwoClients, TheNameLabelFloatsThreeUnitsAboveTheMainBody) {
   for (Peer* peer : {&ann, &host, &bob}) {
     Player& copy = *peer->CopyOf(ann);
