@@ -129,6 +129,22 @@ TEST_P(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJo
   EXPECT_LT(engine::Distance(BodyPosition(*lateCopy), BodyPosition(*ann.local())), 0.5f);
 }
 
+TEST_P(ThreePeers, TwoQuickRespawnsSeenTogetherBuildOneNewBody) {
+  {
+    engine::World::Scope scope(*ann.world);
+    Player::cmdAskForRespawn(*ann.local());
+    Player::cmdAskForRespawn(*ann.local());
+  }
+  session.Run(0.2f);
+  for (Peer* peer : {&ann, &host, &bob}) {
+    Player& copy = *peer->CopyOf(ann);
+    EXPECT_EQ(copy.ragdollCount, 2);
+    EXPECT_EQ(copy.lastRagdollCount, 2);
+    EXPECT_EQ(copy.transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 2u);
+    EXPECT_FLOAT_EQ(copy.Health(), 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, ThreePeers, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tcp" : "Memory"; });
 
