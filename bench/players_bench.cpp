@@ -212,7 +212,17 @@ void RawStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineStep)->Name("BM_SessionStep/Engine")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawStep)->Name("BM_SessionStep/RawBox2D")->Arg(2)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineStep)
+    ->Name("BM_SessionStep/Engine")
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RawStep)
+    ->Name("BM_SessionStep/RawBox2D")
+    ->Arg(2)
+    ->Arg(8)
+    ->Arg(32)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

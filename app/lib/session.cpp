@@ -83,8 +83,9 @@ bool StartSession(engine::World& world, const Options& options, std::string& err
 bool DumpState(engine::World& world, const std::string& file, std::string& error) {
   engine::World::Scope scope(world);
   std::vector<vendle::Player*> players = world.FindObjectsOfType<vendle::Player>(true);
-  std::sort(players.begin(), players.end(),
-            [](const vendle::Player* a, const vendle::Player* b) { return a->netId() < b->netId(); });
+  std::sort(players.begin(), players.end(), [](const vendle::Player* a, const vendle::Player* b) {
+    return a->netId() < b->netId();
+  });
   nlohmann::ordered_json state;
   state["scene"] = world.scenes().activeScene().name;
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();

@@ -36,9 +36,9 @@ constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 
 // Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
-const std::vector<Color> kTeamColors = {
-    Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
-    Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
+const std::vector<Color> kTeamColors = {Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56),
+                                        Color::Bytes(52, 104, 214), Color::Bytes(40, 160, 72),
+                                        Color::Bytes(226, 170, 20)};
 
 void BuildDebris(engine::GameObject& root) {
   auto& burst = root.AddComponent<engine::ParticleSystem>();
@@ -61,7 +61,7 @@ engine::GameObject& UiBox(engine::World& world, const char* name, engine::Transf
 }
 
 vendle::SmortButton& HoldButton(engine::World& world, const char* name, const char* caption,
-                        engine::Transform& parent, Vec2 anchor, Vec2 position) {
+                                engine::Transform& parent, Vec2 anchor, Vec2 position) {
   engine::GameObject& object = UiBox(world, name, parent, anchor, position, {120, 120});
   auto& button = object.AddComponent<engine::HoldButton>();
   button.normalColor = Color(1, 1, 1, 0.3f);
@@ -136,8 +136,8 @@ void BuildTouchOverlay(engine::World& world) {
   engine::Transform& at = canvas.transform();
   auto& overlay = canvas.AddComponent<vendle::Joysticks>();
 
-  auto& left = UiBox(world, "Left Stick", at, {0, 0}, {40, 40}, {240, 240})
-                   .AddComponent<engine::Joystick>();
+  auto& left =
+      UiBox(world, "Left Stick", at, {0, 0}, {40, 40}, {240, 240}).AddComponent<engine::Joystick>();
   left.kind = engine::JoystickKind::kFloating;
   auto& right = UiBox(world, "Right Stick", at, {1, 0}, {-40, 40}, {240, 240})
                     .AddComponent<engine::Joystick>();

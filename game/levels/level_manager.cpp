@@ -17,11 +17,15 @@ struct LevelManagerStatics {
   std::vector<LevelInfo> noLevels;
 };
 
-LevelManagerStatics& Statics() { return engine::PerWorld<LevelManagerStatics>::Get(); }
+LevelManagerStatics& Statics() {
+  return engine::PerWorld<LevelManagerStatics>::Get();
+}
 
 }  // namespace
 
-LevelManager* LevelManager::Instance() { return Statics().instance.get(); }
+LevelManager* LevelManager::Instance() {
+  return Statics().instance.get();
+}
 
 LevelInfo LevelManager::Level() {
   LevelManager* instance = Instance();
@@ -74,9 +78,13 @@ void LevelManager::ServerLoadLevel(const LevelInfo& info) {
   }
 }
 
-std::string LevelManager::BestTimeKey(int index) { return "lvl" + std::to_string(index); }
+std::string LevelManager::BestTimeKey(int index) {
+  return "lvl" + std::to_string(index);
+}
 
-void LevelManager::AdShown() { adDelay += kAdSpacingSeconds; }
+void LevelManager::AdShown() {
+  adDelay += kAdSpacingSeconds;
+}
 
 void LevelManager::Awake() {
   LevelManager* existing = Instance();

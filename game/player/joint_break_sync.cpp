@@ -36,7 +36,9 @@ void JointBreakSync::OnJointBreak2D(engine::Joint2D& joint) {
   Player::ShakeCameraAtPoint(transform().position(), kShakeDuration, kShakeMagnitude);
 }
 
-void JointBreakSync::RpcBreakJoint() { SetJointBreakForce(0); }
+void JointBreakSync::RpcBreakJoint() {
+  SetJointBreakForce(0);
+}
 
 void JointBreakSync::SetJointBreakForce(float force) {
   for (auto* joint : gameObject().GetComponents<engine::Joint2D>()) joint->breakForce = force;

@@ -43,7 +43,9 @@ engine::Vec2 Joysticks::Right() {
   return Axes("JX", "JY");
 }
 
-void Joysticks::Awake() { engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this); }
+void Joysticks::Awake() {
+  engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
+}
 
 void Joysticks::Update() {
   if (Player* local = Player::Local()) {

@@ -35,7 +35,9 @@ struct PlayerStatics {
   std::vector<engine::Ref<Player>> players;
 };
 
-PlayerStatics& Statics() { return engine::PerWorld<PlayerStatics>::Get(); }
+PlayerStatics& Statics() {
+  return engine::PerWorld<PlayerStatics>::Get();
+}
 
 float Wrap360(float degrees) {
   float wrapped = std::fmod(degrees, 360.0f);
@@ -44,9 +46,15 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Player* Player::Local() { return Statics().local.get(); }
-int& Player::SelectedTeam() { return Statics().selectedTeam; }
-std::vector<engine::Ref<Player>>& Player::Players() { return Statics().players; }
+Player* Player::Local() {
+  return Statics().local.get();
+}
+int& Player::SelectedTeam() {
+  return Statics().selectedTeam;
+}
+std::vector<engine::Ref<Player>>& Player::Players() {
+  return Statics().players;
+}
 
 std::optional<std::string> Player::MyNickname() {
   engine::Prefs& prefs = engine::World::Current().prefs();
@@ -84,7 +92,9 @@ void Player::FollowWithCamera() {
 
 // ---- body and health ------------------------------------------------------------------
 
-bool Player::HasBody() const { return static_cast<bool>(rag); }
+bool Player::HasBody() const {
+  return static_cast<bool>(rag);
+}
 
 float Player::Health() const {
   if (!rag || !rag->head) return 0;
@@ -270,9 +280,13 @@ void Player::SendSync() {
 
 // ---- messages -------------------------------------------------------------------------
 
-void Player::CmdSetName(std::optional<std::string> name) { nickname = name; }
+void Player::CmdSetName(std::optional<std::string> name) {
+  nickname = name;
+}
 
-void Player::CmdSetTeam(int32_t newTeam) { team = newTeam; }
+void Player::CmdSetTeam(int32_t newTeam) {
+  team = newTeam;
+}
 
 void Player::StoreInputs(const PlayerInput& inputs) {
   mouse = inputs.mouse;
@@ -300,9 +314,9 @@ void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> an
   }
   // Relayed to every client: an oversized pose from one client would be multiplied by all.
   if (state.limbAngles && state.limbAngles->size() > static_cast<size_t>(kLimbCount)) {
-    world().log().Warning("CmdSync from " + gameObject().name + " dropped: " +
-                          std::to_string(state.limbAngles->size()) + " pose angles for " +
-                          std::to_string(kLimbCount) + " limbs");
+    world().log().Warning("CmdSync from " + gameObject().name +
+                          " dropped: " + std::to_string(state.limbAngles->size()) +
+                          " pose angles for " + std::to_string(kLimbCount) + " limbs");
     return;
   }
   StoreInputs(state.inputs);
@@ -329,6 +343,8 @@ void Player::CmdBreakJoint(std::string name) {
   rpcBreakJoint(*this, name);
 }
 
-void Player::RpcBreakJoint(std::string name) { BreakJoint(name); }
+void Player::RpcBreakJoint(std::string name) {
+  BreakJoint(name);
+}
 
 }  // namespace vendle

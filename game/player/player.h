@@ -114,12 +114,10 @@ class Player : public engine::NetworkBehaviour {
   // Commands (run on the server) and client calls (run on every client).
   void CmdSetName(std::optional<std::string> name);
   void CmdSetTeam(int32_t newTeam);
-  void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
-               engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
-               bool grab);
-  void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
-               engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
-               bool grab);
+  void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles, engine::Vec3 aim,
+               float walk, bool left, bool right, bool run, bool limp, bool grab);
+  void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles, engine::Vec3 aim,
+               float walk, bool left, bool right, bool run, bool limp, bool grab);
   void CmdAskForRespawn();
   void CmdBreakJoint(std::string name);
   void RpcBreakJoint(std::string name);

@@ -11,7 +11,9 @@ constexpr float kLimpBelow = -0.8f;
 constexpr float kJumpAbove = 0.8f;
 constexpr float kWalkGain = 3;
 
-bool Finite(engine::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(engine::Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -28,9 +30,13 @@ PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right) {
   return read;
 }
 
-bool AsksForJump(engine::Vec2 left) { return left.y > kJumpAbove; }
+bool AsksForJump(engine::Vec2 left) {
+  return left.y > kJumpAbove;
+}
 
-float ControllerInput(float input) { return engine::math::Clamp(kWalkGain * input, -1, 1); }
+float ControllerInput(float input) {
+  return engine::math::Clamp(kWalkGain * input, -1, 1);
+}
 
 bool SyncState::IsFinite() const {
   if (!Finite(position) || !Finite(inputs.mouse) || !std::isfinite(inputs.input)) return false;

@@ -24,7 +24,8 @@ TEST(SessionProcess, AHeadlessHostAndClientOnLoopbackSeeEachOtherWithBodies) {
                      hostData.path().string();
   // The client stays longer, so it is still there when the host writes its snapshot.
   std::string client = GameBinary() + " --headless --join 127.0.0.1:" + std::to_string(port) +
-                       " --nickname Guest --quit-after 6.5 --data-dir " + clientData.path().string();
+                       " --nickname Guest --quit-after 6.5 --data-dir " +
+                       clientData.path().string();
   auto run = RunCommand("export VENDLE_DISCOVERY_BROADCAST=127.255.255.255; (" + host +
                         ") & sleep 1; " + client + "; wait");
   ASSERT_EQ(run.exitCode, 0) << run.output;

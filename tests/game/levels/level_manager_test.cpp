@@ -1,3 +1,5 @@
+#include "game/levels/level_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,14 +7,13 @@
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
 #include "game/levels/level_info_wire.h"
-#include "game/levels/level_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
 
 using engine::World;
-using vendle::LevelInfo;
 using testing_support::Quiet;
+using vendle::LevelInfo;
 using vendle::LevelManager;
 
 const LevelInfo kA{"Level A", false, false};
@@ -68,10 +69,10 @@ TEST(LevelManager, LevelOffsetsFollowTheCatalogue) {
     bool has;
     LevelInfo found;
   };
-  for (const Case& c : {Case{kB, 1, true, kC}, Case{kB, -1, true, kA}, Case{kC, 1, false, {}},
-                        Case{kA, -1, false, {}}, Case{kA, 2, true, kC},
-                        Case{kArena, 1, true, kA}, Case{kArena, -1, false, {}},
-                        Case{LevelInfo{"Level B", true, true}, 1, true, kA}}) {
+  for (const Case& c :
+       {Case{kB, 1, true, kC}, Case{kB, -1, true, kA}, Case{kC, 1, false, {}},
+        Case{kA, -1, false, {}}, Case{kA, 2, true, kC}, Case{kArena, 1, true, kA},
+        Case{kArena, -1, false, {}}, Case{LevelInfo{"Level B", true, true}, 1, true, kA}}) {
     LevelManager::SetLevel(c.current);
     EXPECT_EQ(LevelManager::HasLevelOffset(c.offset), c.has) << c.current.name << c.offset;
     if (c.has) {
@@ -103,9 +104,8 @@ TEST(LevelManager, OneInstanceSurvivesSceneLoadsAndStampsEachLoad) {
   EXPECT_FLOAT_EQ(first->startTime, 0);  // loads happen before the frame advances the clock
 
   // A scene that makes its own manager regardless: the newcomer removes itself.
-  m.world.scenes().Register("Careless", [](World& w) {
-    w.CreateObject("LevelManager").AddComponent<LevelManager>();
-  });
+  m.world.scenes().Register(
+      "Careless", [](World& w) { w.CreateObject("LevelManager").AddComponent<LevelManager>(); });
   for (int i = 0; i < 30; ++i) m.world.Tick(0.1f);
   m.world.scenes().LoadScene("Careless");
   m.world.Tick(0.02f);
@@ -169,8 +169,8 @@ TEST(LevelManager, InterstitialsWaitForAdDelayAndEachShownOnePushesItBy30) {
 TEST(LevelManager, ServerLoadLevelNeedsARunningServer) {
   ManagerWorld m;
   LevelManager::ServerLoadLevel(kC);
-  EXPECT_TRUE(m.world.log().Contains(engine::LogLevel::kWarning,
-                                     "[Server] function 'System.Void LevelManager::ServerLoadLevel"));
+  EXPECT_TRUE(m.world.log().Contains(
+      engine::LogLevel::kWarning, "[Server] function 'System.Void LevelManager::ServerLoadLevel"));
   EXPECT_EQ(LevelManager::Level(), LevelInfo{});
 }
 

@@ -1,9 +1,10 @@
+#include "engine/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 #include "game/player/camera_shake.h"
 #include "tests/support/quiet_world.h"
 
@@ -27,9 +28,9 @@ TEST(CameraShake, StrengthAndDelayByDistance) {
   struct Case {
     float distance, delay, magnitude;
   };
-  for (Case c : {Case{10, 10 / 300.0f, 0.3f}, Case{20, 20 / 300.0f, 0.15f},
-                 Case{30, 0.1f, 0.1f}, Case{5, 5 / 300.0f, 0.6f}, Case{1, 1 / 300.0f, 3},
-                 Case{0.25f, 0.25f / 300.0f, 3}, Case{0, 0, 3}}) {
+  for (Case c : {Case{10, 10 / 300.0f, 0.3f}, Case{20, 20 / 300.0f, 0.15f}, Case{30, 0.1f, 0.1f},
+                 Case{5, 5 / 300.0f, 0.6f}, Case{1, 1 / 300.0f, 3}, Case{0.25f, 0.25f / 300.0f, 3},
+                 Case{0, 0, 3}}) {
     auto shake = ShakeForDistance(c.distance, 0.3f);
     EXPECT_FLOAT_EQ(shake.delay, c.delay) << c.distance;
     EXPECT_FLOAT_EQ(shake.magnitude, c.magnitude) << c.distance;

@@ -1,3 +1,5 @@
+#include "game/player/joysticks.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -6,7 +8,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/levels/level_manager.h"
-#include "game/player/joysticks.h"
 #include "tests/support/quiet_world.h"
 
 namespace {

@@ -1,9 +1,9 @@
+#include "game/player/player_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "game/player/player_input.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ TEST(PlayerInput, SticksMapToTheSyncedInputs) {
   const Case cases[] = {
       {{0, 0}, {0, 0}, {}},
       {{0.34f, 0}, {0, 0}, {{}, 0.34f}},
-      {{0.5f, 0}, {0, 0}, {{}, 0.5f}},                               // exactly half: no sprint
+      {{0.5f, 0}, {0, 0}, {{}, 0.5f}},  // exactly half: no sprint
       {{0.51f, 0}, {0, 0}, {{}, 0.51f, false, false, true}},
-      {{0, -0.81f}, {0, 0}, {{}, 0, false, false, true, true}},     // limp (and over half)
+      {{0, -0.81f}, {0, 0}, {{}, 0, false, false, true, true}},  // limp (and over half)
       {{0, -0.8f}, {0, 0}, {{}, 0, false, false, true, false}},
       {{0, 0}, {0.01f, 0}, {{0.01f, 0, 0}, 0, true, true, false, false, true}},
       {{0, 0}, {-0.6f, 0.8f}, {{-0.6f, 0.8f, 0}, 0, true, true, false, false, true}},

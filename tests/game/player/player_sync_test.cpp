@@ -35,9 +35,9 @@ size_t EncodedSize(const Tuple& values) {
 
 TEST(SyncMessage, CarriesSeventyEightBytesWithElevenAngles) {
   using Arguments = engine::detail::MethodTraits<decltype(&Player::CmdSync)>::Arguments;
-  static_assert(
-      std::is_same_v<Arguments, engine::detail::MethodTraits<decltype(&Player::RpcSync)>::Arguments>,
-      "CmdSync and RpcSync carry the same fields");
+  static_assert(std::is_same_v<Arguments,
+                               engine::detail::MethodTraits<decltype(&Player::RpcSync)>::Arguments>,
+                "CmdSync and RpcSync carry the same fields");
   Arguments sync;
   std::get<1>(sync) = std::vector<float>(Player::kLimbCount, 0.0f);
   EXPECT_EQ(EncodedSize(sync), 78u);
@@ -63,10 +63,10 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
   };
   std::vector<float> badAngles(11, 0.0f);
   badAngles[4] = inf;
-  for (const Case& c : {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}},
-                        Case{{0, 1, 0}, badAngles, {}},
-                        Case{{0, 1, 0}, std::vector<float>(5000, 0.0f), {}},
-                        Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
+  for (const Case& c :
+       {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}}, Case{{0, 1, 0}, badAngles, {}},
+        Case{{0, 1, 0}, std::vector<float>(5000, 0.0f), {}},
+        Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
     host.world->log().Clear();
     {
       engine::World::Scope scope(*ann.world);

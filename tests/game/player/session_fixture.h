@@ -85,7 +85,8 @@ class Session {
       : overTcp_(overTcp), level_(std::move(level)) {}
 
   Peer& StartHost(const std::string& nickname = "Host") {
-    peers_.push_back(std::make_unique<Peer>("host", nickname, overTcp_ ? nullptr : &memory_, level_));
+    peers_.push_back(
+        std::make_unique<Peer>("host", nickname, overTcp_ ? nullptr : &memory_, level_));
     Peer& host = *peers_.back();
     engine::World::Scope scope(*host.world);
     host.manager->StartHost();

@@ -1,10 +1,11 @@
+#include "game/player/spawnpoint.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/world.h"
-#include "game/player/spawnpoint.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
