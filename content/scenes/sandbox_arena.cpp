@@ -1,4 +1,3 @@
-#include "content/levels/level_catalogue.h"
 #include "content/player/player_template.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
@@ -65,7 +64,6 @@ void GluedCrate(engine::World& world, Vec2 at) {
 }  // namespace
 
 void BuildSandboxArena(engine::World& world) {
-  EnsureLevelManager(world);
   BuildCameraHolder(world);
   BuildTouchOverlay(world);
 

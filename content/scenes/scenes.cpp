@@ -5,10 +5,27 @@
 
 namespace content {
 
+namespace {
+
+// Every scene keeps the one level manager, so it exists from the first scene on whichever
+// scene that is.
+void Register(engine::World& world, const char* name, void (*build)(engine::World&),
+              int buildIndex = -1) {
+  world.scenes().Register(
+      name,
+      [build](engine::World& w) {
+        EnsureLevelManager(w);
+        build(w);
+      },
+      buildIndex);
+}
+
+}  // namespace
+
 void RegisterScenes(engine::World& world) {
-  world.scenes().Register("Sandbox", BuildSandbox, 0);
-  world.scenes().Register("Figure Lab", BuildFigureLab);
-  world.scenes().Register(kSandboxArena, BuildSandboxArena);
+  Register(world, "Sandbox", BuildSandbox, 0);
+  Register(world, "Figure Lab", BuildFigureLab);
+  Register(world, kSandboxArena, BuildSandboxArena);
 }
 
 }  // namespace content

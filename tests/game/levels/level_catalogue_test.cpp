@@ -1,0 +1,34 @@
+#include "content/levels/level_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "engine/core/world.h"
+#include "game/levels/level_manager.h"
+#include "tests/support/quiet_world.h"
+
+namespace {
+
+using vendle::LevelManager;
+
+TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
+  for (const char* first : {"Sandbox", "Figure Lab", content::kSandboxArena}) {
+    engine::World world(testing_support::Quiet());
+    engine::World::Scope scope(world);
+    content::Install(world);
+    world.scenes().LoadScene(first);
+    world.Tick(0.02f);
+    LevelManager* manager = LevelManager::Instance();
+    ASSERT_NE(manager, nullptr) << first;
+    for (const char* next : {content::kSandboxArena, "Sandbox", content::kSandboxArena}) {
+      world.scenes().LoadScene(next);
+      world.Tick(0.02f);
+      EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
+      EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
+    }
+    ASSERT_EQ(LevelManager::Arenas().size(), 1u);
+    EXPECT_EQ(LevelManager::Arenas()[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+  }
+}
+
+}  // namespace
