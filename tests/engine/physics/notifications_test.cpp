@@ -84,7 +84,9 @@ TEST_P(ExitOnRemovalTest, TouchListIsEmptyOnceEveryToucherIsGone) {
   zone.GetComponent<Collider2D>()->SetIsTrigger(true);
   TouchList& list = zone.AddComponent<TouchList>();
   std::vector<Rigidbody2D*> touchers;
-  for (int i = 0; i < 3; ++i) touchers.push_back(&BodyBox("T" + std::to_string(i), {i - 1.0f, 0}));
+  for (const char* name : {"T0", "T1", "T2"}) {
+    touchers.push_back(&BodyBox(name, {static_cast<float>(touchers.size()) - 1.0f, 0}));
+  }
   Step();
   ASSERT_EQ(list.touching.size(), 3u);
 
