@@ -31,6 +31,9 @@ inline constexpr float kForearmLength = kElbowY - kWristY;
 
 /// How a part hangs from its parent: a hinge at `joint`, or a weld for the hands.
 enum class Joint { kNone, kHinge, kWeld };
+enum class Shape { kCapsule, kCircle };
+/// The far side is drawn behind the torso (the left of a figure facing right).
+enum class Side { kNear, kFar };
 
 struct Part {
   const char* name;
@@ -43,9 +46,8 @@ struct Part {
   int parent;
   float jointY;
   Joint joint;
-  bool circle;
-  /// Drawn behind the torso (the far side of a figure facing right).
-  bool farSide;
+  Shape shape;
+  Side side;
 };
 
 /// Indices into kParts.
@@ -72,26 +74,31 @@ inline constexpr int kLimbCount = 11;
 // Masses: about 3.5 kg in all. A light figure keeps the joint loads of walking and landing
 // (which grow with the mass) well below those of an explosion's fixed impulse.
 inline constexpr std::array<Part, kPartCount> kParts{{
-    {"Torso", kNeckY, kWaistY, 0.065f, 1.05f, kPelvis, kWaistY, Joint::kHinge, false, false},
-    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, 0.26f, kTorso, kNeckY, Joint::kHinge, true,
-     false},
-    {"Pelvis", kWaistY, kHipY, 0.07f, 0.53f, -1, 0, Joint::kNone, false, false},
-    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
-     true},
-    {"LeftForearm", kElbowY, kWristY, 0.04f, 0.095f, kLeftUpperArm, kElbowY, Joint::kHinge, false,
-     true},
-    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge, false,
-     false},
-    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge, false,
-     false},
-    {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, true},
-    {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, false, true},
-    {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, false, false},
-    {"RightShin", kKneeY, kAnkleY, 0.05f, 0.24f, kRightThigh, kKneeY, Joint::kHinge, false, false},
+    {"Torso", kNeckY, kWaistY, 0.065f, 1.05f, kPelvis, kWaistY, Joint::kHinge, Shape::kCapsule,
+     Side::kNear},
+    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, 0.26f, kTorso, kNeckY, Joint::kHinge,
+     Shape::kCircle, Side::kNear},
+    {"Pelvis", kWaistY, kHipY, 0.07f, 0.53f, -1, 0, Joint::kNone, Shape::kCapsule, Side::kNear},
+    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {"LeftForearm", kElbowY, kWristY, 0.04f, 0.095f, kLeftUpperArm, kElbowY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
+    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
+    {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+     Side::kFar},
+    {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, Shape::kCapsule,
+     Side::kFar},
+    {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+     Side::kNear},
+    {"RightShin", kKneeY, kAnkleY, 0.05f, 0.24f, kRightThigh, kKneeY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
     {"LeftHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kLeftForearm, kWristY,
-     Joint::kWeld, true, true},
+     Joint::kWeld, Shape::kCircle, Side::kFar},
     {"RightHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kRightForearm, kWristY,
-     Joint::kWeld, true, false},
+     Joint::kWeld, Shape::kCircle, Side::kNear},
 }};
 
 inline constexpr float TotalMass() {
@@ -107,7 +114,8 @@ inline constexpr float CenterY(const Part& part) {
 /// Collider area, for the density that gives the part its mass.
 inline float Area(const Part& part) {
   float circle = engine::kPi * part.radius * part.radius;
-  return part.circle ? circle : circle + 2 * part.radius * (part.top - part.bottom);
+  return part.shape == Shape::kCircle ? circle
+                                      : circle + 2 * part.radius * (part.top - part.bottom);
 }
 
 /// A hinge breaks above this reaction force (N). Walking, running, turning, jumping and landing

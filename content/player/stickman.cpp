@@ -36,7 +36,7 @@ constexpr float kStroke = 0.042f;  // half the width of a drawn segment
 // Upright support: it carries most of the weight from the torso so the posed legs only have to
 // balance. Torque and force scale with the figure's mass.
 constexpr float kSupportDistance = 1.4f;     // longer than the standing torso height
-constexpr float kSupportShare = 0.75f;        // lower and the legs give way, higher and it hovers
+constexpr float kSupportShare = 0.75f;       // lower and the legs give way, higher and it hovers
 constexpr float kSupportTorquePerKg = 0.3f;  // per degree
 // The hip lets the thigh swing 120° forward and 60° back.
 constexpr float kHipBack = -60;
@@ -55,10 +55,11 @@ BuiltPart BuildPart(engine::World& world, engine::Transform& root, const Part& p
   auto& body = object.AddComponent<engine::Rigidbody2D>();
 
   auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.color = part.farSide ? kFarColor : kNearColor;
-  sprite.sortingOrder = part.farSide ? -1 : 1;
+  bool far = part.side == Side::kFar;
+  sprite.color = far ? kFarColor : kNearColor;
+  sprite.sortingOrder = far ? -1 : 1;
   float density = part.mass / Area(part);
-  if (part.circle) {
+  if (part.shape == Shape::kCircle) {
     auto& collider = object.AddComponent<engine::CircleCollider2D>();
     collider.SetRadius(part.radius);
     collider.SetDensity(density);

@@ -32,8 +32,7 @@ struct Track {
   }
 };
 
-float FootX(vendle::StickmanController& figure, engine::TwoBoneIK* leg) {
-  (void)figure;
+float FootX(const engine::TwoBoneIK* leg) {
   return leg->end->position().x;
 }
 
@@ -76,10 +75,10 @@ float WalkSpeed(FigureWorld& lab, vendle::StickmanController& figure, float inpu
   figure.sprint = sprint;
   lab.Run(2, [&] { track.Sample(figure); });
   float startX = Torso(figure).position().x;
-  bool leftAhead = FootX(figure, figure.lLeg.get()) > FootX(figure, figure.rLeg.get());
+  bool leftAhead = FootX(figure.lLeg.get()) > FootX(figure.rLeg.get());
   lab.Run(seconds - 2, [&] {
     track.Sample(figure);
-    bool ahead = FootX(figure, figure.lLeg.get()) > FootX(figure, figure.rLeg.get());
+    bool ahead = FootX(figure.lLeg.get()) > FootX(figure.rLeg.get());
     if (ahead != leftAhead) ++footSwaps;
     leftAhead = ahead;
   });
