@@ -155,7 +155,7 @@ void AddRawFigure(b2World& world, float x) {
     fixture.friction = 0.4f;
     b2CircleShape circle;
     b2PolygonShape capsule;
-    if (part.circle) {
+    if (part.shape == Shape::kCircle) {
       circle.m_radius = part.radius;
       fixture.shape = &circle;
     } else {
