@@ -34,6 +34,8 @@ constexpr float kHipBack = -60;
 constexpr float kHipForward = 120;
 constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
+// 15 world units of height at the default zoom, 40 with the camera button held, in any window.
+constexpr int kReferenceHeight = 240;
 
 // Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
 const std::vector<Color> kTeamColors = {Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56),
@@ -127,7 +129,9 @@ void BuildCameraHolder(engine::World& world) {
   engine::GameObject& camera = world.CreateObject("Main Camera", &holder.transform());
   camera.tag = "MainCamera";
   camera.AddComponent<engine::Camera>().backgroundColor = Color::Bytes(214, 222, 232);
-  camera.AddComponent<engine::PixelPerfectCamera>().assetsPPU = kDefaultPixelSize;
+  auto& pixelPerfect = camera.AddComponent<engine::PixelPerfectCamera>();
+  pixelPerfect.assetsPPU = kDefaultPixelSize;
+  pixelPerfect.referenceHeight = kReferenceHeight;
 }
 
 void BuildTouchOverlay(engine::World& world) {

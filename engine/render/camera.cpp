@@ -38,7 +38,8 @@ void Camera::OnDisable() { std::erase(world().Get<RenderSystem>().cameras_, this
 void PixelPerfectCamera::Apply() {
   Camera* camera = GetComponent<Camera>();
   if (!camera || assetsPPU <= 0) return;
-  float height = world().Get<RenderSystem>().screenSize().y;
+  float height = referenceHeight > 0 ? static_cast<float>(referenceHeight)
+                                     : world().Get<RenderSystem>().screenSize().y;
   camera->orthographicSize = height / static_cast<float>(assetsPPU) * 0.5f;
 }
 

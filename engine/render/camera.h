@@ -32,10 +32,13 @@ class Camera final : public Component {
 };
 
 /// Sets the camera's zoom from pixels per unit: the visible height in world units is the
-/// window height in pixels divided by assetsPPU. Applied every LateUpdate and before drawing.
+/// reference height in pixels divided by assetsPPU. Applied every LateUpdate and before drawing.
 class PixelPerfectCamera final : public Component {
  public:
   int assetsPPU = 100;
+  /// Height in pixels of the picture the scene is drawn for; every window shows the same part
+  /// of the world, scaled to fit. 0 uses the window height (a bigger window shows more).
+  int referenceHeight = 0;
 
   void Apply();
   void LateUpdate() override { Apply(); }

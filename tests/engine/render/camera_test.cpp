@@ -36,6 +36,17 @@ TEST(PixelPerfectCamera, VisibleHeightIsWindowHeightOverPixelsPerUnit) {
   }
 }
 
+TEST(PixelPerfectCamera, ReferenceHeightShowsTheSameWorldInEveryWindow) {
+  for (int windowHeight : {720, 1080}) {
+    CameraWorld scene(1280, windowHeight);
+    auto& pixelPerfect = scene.camera->gameObject().AddComponent<PixelPerfectCamera>();
+    pixelPerfect.assetsPPU = 16;
+    pixelPerfect.referenceHeight = 240;
+    scene.world.Tick(0.016f);
+    EXPECT_FLOAT_EQ(scene.camera->visibleHeight(), 15) << windowHeight;
+  }
+}
+
 TEST(PixelPerfectCamera, ZoomChangeShowsInTheSameFrame) {
   CameraWorld scene;
   auto& pixelPerfect = scene.camera->gameObject().AddComponent<PixelPerfectCamera>();
