@@ -1,6 +1,7 @@
 // Stick figures walking on a ground: one fixed step through the engine (controllers, pose rigs,
 // limb posing, upright supports, probes, ground movers and the physics layer) against the same
-// bodies and joints stepped by Box2D alone.
+// bodies and joints stepped by Box2D alone. The figures have no player, so the figure alone is
+// measured (and the ground probe that serves a player stays off).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,7 +16,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
-#include "game/player/player.h"
 #include "game/player/stickman_controller.h"
 
 namespace {
@@ -38,13 +38,10 @@ void EngineStep(benchmark::State& state) {
   });
   std::vector<vendle::StickmanController*> figures;
   for (int64_t i = 0; i < state.range(0); ++i) {
-    world.Build([&] {
-      auto& figure = content::SpawnFigure(world, {static_cast<float>(i) * kSpacing, 0});
-      figure.gameObject().AddComponent<vendle::Player>();  // so the ground probe runs too
-      figure.movementEnabled = true;
-      figure.input = 1;
-      figures.push_back(&figure);
-    });
+    auto& figure = content::SpawnFigure(world, {static_cast<float>(i) * kSpacing, 0});
+    figure.movementEnabled = true;
+    figure.input = 1;
+    figures.push_back(&figure);
   }
   for (int i = 0; i < 50; ++i) world.Tick(kStep);  // into the stride
   for (auto _ : state) world.Tick(kStep);
