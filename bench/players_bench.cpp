@@ -11,6 +11,7 @@
 
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
+#include "bench/raw_figure.h"
 #include "content/player/figure_shape.h"
 #include "content/player/player_template.h"
 #include "engine/core/world.h"
@@ -141,60 +142,6 @@ void EngineStep(benchmark::State& state) {
   state.counters["relayed_per_step"] = static_cast<double>(count * count);
 }
 
-// The figure's parts and joints as plain Box2D, in the same places and with the same masses.
-void AddRawFigure(b2World& world, float x) {
-  std::vector<b2Body*> bodies;
-  for (const Part& part : kParts) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(x, CenterY(part));
-    def.allowSleep = false;  // posed figures never sleep either
-    b2Body* body = world.CreateBody(&def);
-    b2FixtureDef fixture;
-    fixture.density = part.mass / Area(part);
-    fixture.friction = 0.4f;
-    b2CircleShape circle;
-    b2PolygonShape capsule;
-    if (part.shape == Shape::kCircle) {
-      circle.m_radius = part.radius;
-      fixture.shape = &circle;
-    } else {
-      // An eight-sided outline, as the physics layer approximates a capsule.
-      float half = (part.top - part.bottom) / 2;
-      b2Vec2 points[8];
-      for (int i = 0; i < 8; ++i) {
-        float angle = engine::kPi * (static_cast<float>(i % 4) / 3.0f) + (i < 4 ? 0 : engine::kPi);
-        float capY = i < 4 ? half : -half;
-        points[i].Set(part.radius * std::cos(angle), capY + part.radius * std::sin(angle));
-      }
-      capsule.Set(points, 8);
-      fixture.shape = &capsule;
-    }
-    fixture.filter.groupIndex = -1;  // living figures pass through each other and themselves
-    body->CreateFixture(&fixture);
-    bodies.push_back(body);
-  }
-  for (size_t i = 0; i < kParts.size(); ++i) {
-    const Part& part = kParts[i];
-    if (part.parent < 0) continue;
-    b2Vec2 anchor(x, part.jointY);
-    if (part.joint == Joint::kWeld) {
-      b2WeldJointDef weld;
-      weld.Initialize(bodies[part.parent], bodies[i], anchor);
-      world.CreateJoint(&weld);
-    } else {
-      b2RevoluteJointDef hinge;
-      hinge.Initialize(bodies[part.parent], bodies[i], anchor);
-      if (i == kLeftThigh || i == kRightThigh) {
-        hinge.enableLimit = true;
-        hinge.lowerAngle = -60 * engine::kDeg2Rad;
-        hinge.upperAngle = 120 * engine::kDeg2Rad;
-      }
-      world.CreateJoint(&hinge);
-    }
-  }
-}
-
 void RawStep(benchmark::State& state) {
   const int64_t count = state.range(0);
   b2World world(b2Vec2(0, -9.81f));
@@ -204,7 +151,7 @@ void RawStep(benchmark::State& state) {
   b2PolygonShape box;
   box.SetAsBox(kGroundWidth / 2, 1);
   ground->CreateFixture(&box, 0)->SetFriction(0.8f);
-  for (int64_t i = 0; i < count; ++i) AddRawFigure(world, FigureX(i, count));
+  for (int64_t i = 0; i < count; ++i) bench::AddRawFigure(world, FigureX(i, count));
   for (int i = 0; i < 50; ++i) world.Step(kStep, 8, 3);
   for (auto _ : state) world.Step(kStep, 8, 3);
   state.SetItemsProcessed(state.iterations() * count);
