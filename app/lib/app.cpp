@@ -55,16 +55,16 @@ struct HeldKey {
 HeldKey HeldKeyFromEnvironment() {
   const char* text = std::getenv("VENDLE_HOLD_KEY");
   if (!text) return {};
-  std::string_view spec(text);
-  size_t colon = spec.find(':');
+  std::string_view setting(text);
+  size_t colon = setting.find(':');
   if (colon == std::string_view::npos) return {};
-  std::string_view name = spec.substr(0, colon);
+  std::string_view name = setting.substr(0, colon);
   HeldKey held;
   if (name == "left") held.key = engine::Key::kLeft;
   if (name == "right") held.key = engine::Key::kRight;
   if (name == "up") held.key = engine::Key::kUp;
   if (name == "down") held.key = engine::Key::kDown;
-  held.seconds = std::atof(std::string(spec.substr(colon + 1)).c_str());
+  held.seconds = std::atof(std::string(setting.substr(colon + 1)).c_str());
   return held;
 }
 

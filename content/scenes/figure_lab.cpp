@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/player/stickman.h"
+#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -90,14 +91,7 @@ class FigureLabDriver final : public engine::Component {
 };
 
 engine::GameObject& Block(engine::World& world, const char* name, Vec2 center, Vec2 size) {
-  engine::GameObject& block = world.CreateObject(name);
-  block.transform().SetPosition(center);
-  block.AddComponent<engine::BoxCollider2D>().SetSize(size);
-  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
-  sprite.size = size;
-  sprite.color = kSolid;
-  sprite.sortingOrder = -5;
-  return block;
+  return StaticBlock(world, name, center, size, kSolid, /*sortingOrder=*/-5);
 }
 
 // A ramp rising from `foot` by `rise` over `run` to the right.

@@ -1,4 +1,5 @@
 #include "content/player/player_template.h"
+#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -18,17 +19,6 @@ using engine::Vec2;
 constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
 constexpr engine::Color kCrate = engine::Color::Bytes(176, 128, 72);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
-
-engine::GameObject& Block(engine::World& world, const char* name, Vec2 center, Vec2 size,
-                          engine::Color color) {
-  engine::GameObject& block = world.CreateObject(name);
-  block.transform().SetPosition(center);
-  block.AddComponent<engine::BoxCollider2D>().SetSize(size);
-  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
-  sprite.size = size;
-  sprite.color = color;
-  return block;
-}
 
 vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, Vec2 at, int priority) {
   engine::GameObject& object = world.CreateObject(name);
@@ -67,12 +57,12 @@ void BuildSandboxArena(engine::World& world) {
   BuildCameraHolder(world);
   BuildTouchOverlay(world);
 
-  Block(world, "Ground", {0, -1}, {60, 2}, kSolid);
-  Block(world, "Left Wall", {-31, 6}, {2, 16}, kSolid);
-  Block(world, "Right Wall", {31, 6}, {2, 16}, kSolid);
-  Block(world, "Platform Left", {-12, 3}, {8, 0.5f}, kSolid);
-  Block(world, "Platform Right", {12, 5}, {8, 0.5f}, kSolid);
-  Block(world, "Step", {4, 0.4f}, {3, 0.8f}, kSolid);
+  StaticBlock(world, "Ground", {0, -1}, {60, 2}, kSolid);
+  StaticBlock(world, "Left Wall", {-31, 6}, {2, 16}, kSolid);
+  StaticBlock(world, "Right Wall", {31, 6}, {2, 16}, kSolid);
+  StaticBlock(world, "Platform Left", {-12, 3}, {8, 0.5f}, kSolid);
+  StaticBlock(world, "Platform Right", {12, 5}, {8, 0.5f}, kSolid);
+  StaticBlock(world, "Step", {4, 0.4f}, {3, 0.8f}, kSolid);
 
   SpawnPoint(world, "Spawn Low", {-4, 0.5f}, 0);
   SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);

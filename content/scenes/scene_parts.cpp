@@ -1,0 +1,21 @@
+#include "content/scenes/scene_parts.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace content {
+
+engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
+                                engine::Vec2 size, engine::Color color, int sortingOrder) {
+  engine::GameObject& block = world.CreateObject(name);
+  block.transform().SetPosition(center);
+  block.AddComponent<engine::BoxCollider2D>().SetSize(size);
+  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
+  sprite.size = size;
+  sprite.color = color;
+  sprite.sortingOrder = sortingOrder;
+  return block;
+}
+
+}  // namespace content

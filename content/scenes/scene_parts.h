@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+/// A solid, drawn box of level geometry (ground, walls, platforms) with no body of its own.
+engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
+                                engine::Vec2 size, engine::Color color, int sortingOrder = 0);
+
+}  // namespace content
