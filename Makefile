@@ -37,7 +37,7 @@ bench: build
 fuzz:
 	@bash scripts/install-deps.sh --fuzz
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVENDLE_FUZZ=ON -DVENDLE_TESTS=OFF -DVENDLE_BENCH=OFF
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@set -e; for target in $(FUZZ_DIR)/fuzz/*; do \
 	  [ -x "$$target" ] || continue; \
 	  echo "== $$target"; \
