@@ -20,14 +20,15 @@ TEST(SessionProcess, AHeadlessHostAndClientOnLoopbackSeeEachOtherWithBodies) {
   int port = 40000 + static_cast<int>(seed() % 20000);
   std::string state = (hostData.path() / "state.json").string();
   std::string host = GameBinary() + " --headless --host --port " + std::to_string(port) +
-                     " --nickname Hosty --quit-after 5 --dump-state " + state + " --data-dir " +
+                     " --nickname Hosty --quit-after 8 --dump-state " + state + " --data-dir " +
                      hostData.path().string();
-  // The client stays longer, so it is still there when the host writes its snapshot.
+  // The host gets two seconds to listen (a sanitizer build on a busy machine starts slowly);
+  // the client stays longer, so it is still there when the host writes its snapshot.
   std::string client = GameBinary() + " --headless --join 127.0.0.1:" + std::to_string(port) +
-                       " --nickname Guest --quit-after 6.5 --data-dir " +
+                       " --nickname Guest --quit-after 8 --data-dir " +
                        clientData.path().string();
   auto run = RunCommand("export VENDLE_DISCOVERY_BROADCAST=127.255.255.255; (" + host +
-                        ") & sleep 1; " + client + "; wait");
+                        ") & sleep 2; " + client + "; wait");
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   std::ifstream in(state);
