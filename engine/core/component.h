@@ -81,6 +81,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;
   bool activeAndEnabled_ = false;
   bool pendingAwake_ = false;
   bool destroyRequested_ = false;

@@ -86,7 +86,6 @@ void World::RegisterComponent(Component& component, uint8_t hooks) {
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
   if (hooks & kHookUpdate) updaters_.push_back(&component);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
-  pendingStart_.push_back(&component);
   Refresh(component);
 }
 
@@ -124,6 +123,11 @@ void World::Refresh(Component& component) {
   if (shouldRun == component.activeAndEnabled_) return;
   component.activeAndEnabled_ = shouldRun;
   if (shouldRun) {
+    // Only components that can run wait for Start, so hidden ones cost nothing per frame.
+    if (!component.started_ && !component.startQueued_) {
+      component.startQueued_ = true;
+      pendingStart_.push_back(&component);
+    }
     component.OnEnable();
   } else {
     CancelSequences(component);
@@ -320,13 +324,10 @@ void World::RunStarts() {
   if (pendingStart_.empty()) return;
   std::vector<Component*> waiting;
   waiting.swap(pendingStart_);
-  for (size_t i = 0; i < waiting.size(); ++i) {
-    Component* component = waiting[i];
-    if (component->dead_) continue;
-    if (!component->activeAndEnabled_) {
-      pendingStart_.push_back(component);
-      continue;
-    }
+  for (Component* component : waiting) {
+    component->startQueued_ = false;
+    // One disabled again before its first frame queues anew when it is next enabled.
+    if (component->dead_ || !component->activeAndEnabled_) continue;
     component->started_ = true;
     component->Start();
   }

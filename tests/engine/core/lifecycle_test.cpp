@@ -123,6 +123,21 @@ TEST(Lifecycle, InactiveTemplateChildWakesWhenFirstActivated) {
                                            "c:Update", "c:LateUpdate"}));
 }
 
+TEST(Lifecycle, ComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
+  std::vector<std::string> log;  // outlives the World, whose end still calls hooks
+  World world(Quiet());
+  auto& recorder = world.CreateObject("a").AddComponent<Recorder>(log, "a");
+  recorder.SetEnabled(false);
+  world.Tick(0.02f);
+  log.clear();
+  recorder.SetEnabled(true);
+  recorder.SetEnabled(false);
+  recorder.SetEnabled(true);
+  world.Tick(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:OnEnable", "a:OnDisable", "a:OnEnable", "a:Start",
+                                           "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+}
+
 TEST(Lifecycle, ReparentingUnderInactiveObjectDisables) {
   std::vector<std::string> log;  // outlives the World, whose end still calls hooks
   World world(Quiet());
