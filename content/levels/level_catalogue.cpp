@@ -16,7 +16,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
-    made->arenas = {{kSandboxArena, false, false}};
+    made->levels = {{kFirstStepsLevel, false, false}, {kGapsLevel, false, true}};
+    made->arenas = {{kSandboxArena, false, false}, {kTeamArena, true, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();
     made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);

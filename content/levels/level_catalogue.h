@@ -9,8 +9,11 @@ class LevelManager;
 
 namespace content {
 
-/// The arena's scene name and its catalogue entry.
+/// Scene names of the catalogue's arenas and levels.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
+inline constexpr const char* kTeamArena = "Arenas/Arena - Team Sandbox";
+inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
+inline constexpr const char* kGapsLevel = "Levels/Gaps";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/net/broadcast_addresses.h"
 
 namespace engine {
 
@@ -20,9 +21,27 @@ struct NetworkDiscoveryBase::Sockets {
 NetworkDiscoveryBase::NetworkDiscoveryBase() : sockets_(std::make_unique<Sockets>()) {}
 NetworkDiscoveryBase::~NetworkDiscoveryBase() = default;
 
-std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
+namespace {
+std::string ForcedBroadcastAddress() {
   const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
-  return forced && *forced ? std::string(forced) : broadcastAddress;
+  return forced ? std::string(forced) : std::string();
+}
+}  // namespace
+
+std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
+  std::string forced = ForcedBroadcastAddress();
+  return forced.empty() ? broadcastAddress : forced;
+}
+
+std::vector<std::string> NetworkDiscoveryBase::RequestTargets() const {
+  return DiscoveryTargets(ForcedBroadcastAddress(), broadcastAddress);
+}
+
+uint16_t NetworkDiscoveryBase::advertisedPort() const {
+  if (!sockets_->advertise) return 0;
+  asio::error_code error;
+  udp::endpoint local = sockets_->advertise->local_endpoint(error);
+  return error ? 0 : local.port();
 }
 
 bool NetworkDiscoveryBase::searching() const {
@@ -78,15 +97,18 @@ void NetworkDiscoveryBase::SendRequest() {
   NetworkWriter datagram;
   datagram.WriteUInt64(secretHandshake);
   WriteRequest(datagram);
-  asio::error_code error;
-  asio::ip::address address = asio::ip::make_address(EffectiveBroadcastAddress(), error);
-  if (error) {
-    world().log().Error("Discovery broadcast address '" + EffectiveBroadcastAddress() +
-                        "' is not an IP address");
-    return;
+  lastRequestTime_ = world().time().unscaledTime;
+  if (port == 0) return;  // nobody listens on port 0
+  for (const std::string& target : RequestTargets()) {
+    asio::error_code error;
+    asio::ip::address address = asio::ip::make_address(target, error);
+    if (error) {
+      world().log().Error("Discovery broadcast address '" + target + "' is not an IP address");
+      continue;
+    }
+    sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0, error);
+    if (error) world().log().Warning("Discovery request to " + target + " not sent: " + error.message());
   }
-  sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0, error);
-  if (error) world().log().Warning("Discovery request not sent: " + error.message());
 }
 
 void NetworkDiscoveryBase::Update() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/net/network_reader.h"
@@ -32,11 +33,14 @@ class NetworkDiscoveryBase : public Component {
   uint16_t port = 47777;
   /// Seconds between requests while searching.
   float requestInterval = 3.0f;
-  /// Where requests go; the environment variable VENDLE_DISCOVERY_BROADCAST overrides it.
+  /// The limited broadcast; requests also go to every interface's directed broadcast.
   std::string broadcastAddress = "255.255.255.255";
 
-  /// The broadcast address in effect for this process.
+  /// The address set by the environment variable VENDLE_DISCOVERY_BROADCAST, which replaces
+  /// the whole list of targets, or `broadcastAddress` when it is not set.
   std::string EffectiveBroadcastAddress() const;
+  /// Every address a request goes to.
+  std::vector<std::string> RequestTargets() const;
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.
   void StartDiscovery();
@@ -46,6 +50,11 @@ class NetworkDiscoveryBase : public Component {
   void StopDiscovery();
   bool searching() const;
   bool advertising() const;
+  /// The port answers are listened for on while advertising (`port`, or the free one picked
+  /// when `port` is 0); 0 when not advertising.
+  uint16_t advertisedPort() const;
+  /// Unscaled time at which the last request went out.
+  double lastRequestTime() const { return lastRequestTime_; }
 
   void Update() override;
   void OnDestroy() override;
@@ -72,6 +81,7 @@ class NetworkDiscoveryBase : public Component {
 
   std::unique_ptr<Sockets> sockets_;
   double nextRequestTime_ = 0;
+  double lastRequestTime_ = 0;
 };
 
 }  // namespace engine

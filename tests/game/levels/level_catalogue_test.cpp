@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "content/content.h"
+#include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "game/levels/level_manager.h"
+#include "game/session/vendle_network_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
 
 using vendle::LevelManager;
 
+// Whichever scene comes first, and however often the boot scene comes back, there is one
+// level manager and one session object.
 TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
-  for (const char* first : {"Sandbox", "Figure Lab", content::kSandboxArena}) {
+  for (const char* first : {content::kBootScene, "Sandbox", "Figure Lab", content::kSandboxArena}) {
     engine::World world(testing_support::Quiet());
     engine::World::Scope scope(world);
     content::Install(world);
@@ -20,15 +24,31 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     world.Tick(0.02f);
     LevelManager* manager = LevelManager::Instance();
     ASSERT_NE(manager, nullptr) << first;
-    for (const char* next : {content::kSandboxArena, "Sandbox", content::kSandboxArena}) {
+    for (const char* next : {content::kSandboxArena, content::kBootScene, content::kMenuScene,
+                             content::kBootScene, content::kLobbyScene, "Sandbox"}) {
       world.scenes().LoadScene(next);
-      world.Tick(0.02f);
+      for (int frame = 0; frame < 3; ++frame) world.Tick(0.02f);
       EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
       EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
+      EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u) << first << " then " << next;
     }
-    ASSERT_EQ(LevelManager::Arenas().size(), 1u);
+    ASSERT_FALSE(LevelManager::Arenas().empty());
     EXPECT_EQ(LevelManager::Arenas()[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
   }
+}
+
+TEST(LevelCatalogue, EveryEntryIsARegisteredScene) {
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  world.scenes().LoadScene(content::kBootScene);
+  world.Tick(0.02f);
+  for (const auto* list : {&LevelManager::Levels(), &LevelManager::Arenas()}) {
+    for (const vendle::LevelInfo& entry : *list) EXPECT_TRUE(world.scenes().Has(entry.name)) << entry.name;
+  }
+  EXPECT_TRUE(world.scenes().FindByIndex(0).has_value());
+  EXPECT_TRUE(world.scenes().FindByIndex(1).has_value());
+  EXPECT_TRUE(world.scenes().FindByIndex(2).has_value());
 }
 
 }  // namespace
