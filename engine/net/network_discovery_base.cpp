@@ -145,6 +145,8 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
       ProcessResponse(reader, from);
       return;
     }
+    // A process kept on loopback answers nobody outside it.
+    if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0) return;
     NetworkWriter answer;
     answer.WriteUInt64(secretHandshake);
     if (!ProcessRequest(reader, from, answer) || !sockets_->advertise) return;

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/net/network_manager.h"
 #include "engine/render/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -183,7 +184,6 @@ void MainMenu::Start() {
   FillLevels();
   FillArenas();
   FillRecentServers();
-  ShowFailure();
 }
 
 void MainMenu::EnsureNickname() {
@@ -251,11 +251,12 @@ void MainMenu::ForgetSilentServers() {
   if (removed) UpdateServerList();
 }
 
+// The failure of the last session, or of a host that could not start from here.
 void MainMenu::ShowFailure() {
-  VendleNetworkManager* manager = VendleNetworkManager::Instance();
-  bool failed = manager && !manager->failure.empty();
-  if (failed && failureText) failureText->text = manager->failure;
-  if (failed) SetActive(failurePanel, true);
+  auto* manager = dynamic_cast<VendleNetworkManager*>(engine::NetworkManager::singleton());
+  if (!manager || manager->failure.empty() || IsActive(failurePanel)) return;
+  if (failureText) failureText->text = manager->failure;
+  SetActive(failurePanel, true);
 }
 
 // Escape closes the top-most dialog, else the open panels.
@@ -278,6 +279,7 @@ void MainMenu::Update() {
     confirmNickname->interactable = NicknameConfirmable(nicknameField->text());
   }
   ForgetSilentServers();
+  ShowFailure();
   engine::Input& input = world().Get<engine::Input>();
   if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
 }
