@@ -127,20 +127,23 @@ std::string FormatInputEvent(const InputEvent& event) {
   using Kind = InputEvent::Kind;
   char time[32];
   std::snprintf(time, sizeof time, "%.3f", event.time);
-  std::string at = " " + Number(event.position.x) + " " + Number(event.position.y);
-  std::string button = event.button >= 0 && event.button < Input::kMouseButtons
-                           ? std::string(kButtonNames[static_cast<size_t>(event.button)])
-                           : std::string("left");
+  std::string line(time);
+  std::string_view button = event.button >= 0 && event.button < Input::kMouseButtons
+                                ? kButtonNames[static_cast<size_t>(event.button)]
+                                : kButtonNames[0];
+  auto at = [&] { line.append(" ").append(Number(event.position.x)).append(" ").append(Number(event.position.y)); };
   switch (event.kind) {
-    case Kind::kKeyDown: return std::string(time) + " key down " + std::string(KeyName(event.key));
-    case Kind::kKeyUp: return std::string(time) + " key up " + std::string(KeyName(event.key));
-    case Kind::kMouseMove: return std::string(time) + " mouse move" + at;
-    case Kind::kMouseDown: return std::string(time) + " mouse down " + button + at;
-    case Kind::kMouseUp: return std::string(time) + " mouse up " + button + at;
-    case Kind::kWheel: return std::string(time) + " wheel " + Number(event.wheel.x) + " " + Number(event.wheel.y);
-    case Kind::kText: return std::string(time) + " text " + event.text;
+    case Kind::kKeyDown: line.append(" key down ").append(KeyName(event.key)); break;
+    case Kind::kKeyUp: line.append(" key up ").append(KeyName(event.key)); break;
+    case Kind::kMouseMove: line.append(" mouse move"); at(); break;
+    case Kind::kMouseDown: line.append(" mouse down ").append(button); at(); break;
+    case Kind::kMouseUp: line.append(" mouse up ").append(button); at(); break;
+    case Kind::kWheel:
+      line.append(" wheel ").append(Number(event.wheel.x)).append(" ").append(Number(event.wheel.y));
+      break;
+    case Kind::kText: line.append(" text ").append(event.text); break;
   }
-  return time;
+  return line;
 }
 
 void ApplyInputEvent(Input& input, const InputEvent& event, float windowHeight) {

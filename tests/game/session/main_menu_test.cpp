@@ -187,7 +187,7 @@ TEST_F(Menu, ARefusedJoinSaysWhatHappenedAndTheAddressIsRemembered) {
       << shown.failureText->text;
   game.Do([&] { shown.OpenJoinGame(); });
   games.Tick();
-  auto recent = shown.recentContent->children();
+  auto recent = game.Find<MainMenu>()->recentContent->children();
   ASSERT_FALSE(recent.empty());
   EXPECT_EQ(recent.front()->gameObject().GetComponentsInChildren<engine::Text>(true)[0]->text,
             "127.0.0.1:" + std::to_string(port));
