@@ -43,7 +43,7 @@ void BuildLobby(engine::World& world) {
 
   engine::GameObject& canvasObject = theme::Canvas(world, "Lobby Canvas");
   engine::Transform& canvas = canvasObject.transform();
-  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0.5f, 1}, {0, -24}, {900, 330}});
+  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0.5f, 0}, {0, 24}, {900, 330}});
   engine::Transform& at = panel.transform();
   theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -16}, {820, 34}}).color = theme::kMutedText;
   lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -50}, {820, 56}});

@@ -24,14 +24,14 @@ namespace content::theme {
 
 using engine::Color;
 
-inline constexpr Color kBackdrop = Color::Bytes(10, 14, 22, 170);   // dims the world behind a menu
-inline constexpr Color kPanel = Color::Bytes(24, 30, 44, 240);
-inline constexpr Color kInset = Color::Bytes(14, 18, 28, 230);      // lists and wells inside panels
+inline constexpr Color kBackdrop = Color::Bytes(6, 8, 14, 190);  // dims the world behind a menu
+inline constexpr Color kPanel = Color::Bytes(34, 42, 62);
+inline constexpr Color kInset = Color::Bytes(20, 25, 38);  // lists and wells inside panels
 inline constexpr Color kText = Color::Bytes(236, 240, 246);
 inline constexpr Color kMutedText = Color::Bytes(160, 170, 188);
 inline constexpr Color kTitle = Color::Bytes(255, 204, 51);
 inline constexpr Color kWarning = Color::Bytes(255, 128, 96);
-inline constexpr Color kWarningPanel = Color::Bytes(70, 24, 24, 245);
+inline constexpr Color kWarningPanel = Color::Bytes(74, 30, 30);
 inline constexpr Color kButton = Color::Bytes(255, 204, 51);
 inline constexpr Color kButtonHover = Color::Bytes(255, 224, 120);
 inline constexpr Color kButtonPressed = Color::Bytes(214, 164, 30);

@@ -40,7 +40,10 @@ bool ParseServerAddress(const std::string& text, ServerAddress& parsed) {
 }
 
 std::string ToText(const ServerAddress& server) {
-  return server.address + ":" + std::to_string(server.port);
+  std::string text = server.address;
+  text += ':';
+  text += std::to_string(server.port);
+  return text;
 }
 
 }  // namespace vendle
@@ -75,7 +78,10 @@ void RememberServer(engine::Prefs& prefs, const ServerAddress& server) {
   servers.insert(servers.begin(), server);
   if (static_cast<int>(servers.size()) > kRememberedServers) servers.resize(kRememberedServers);
   std::string stored;
-  for (const ServerAddress& entry : servers) stored += (stored.empty() ? "" : "\n") + ToText(entry);
+  for (const ServerAddress& entry : servers) {
+    if (!stored.empty()) stored += '\n';
+    stored += ToText(entry);
+  }
   prefs.SetString(kRecentServersKey, stored);
 }
 
