@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
-#include <string_view>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -251,7 +251,9 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
     return copy;
   };
   engine::SdlInputFeed feed;
-  feed.record = [&](const engine::InputEvent& event) { script.Record(event, world.time().unscaledTime); };
+  feed.record = [&](const engine::InputEvent& event) {
+    script.Record(event, world.time().unscaledTime);
+  };
   const HeldKey held = HeldKeyFromEnvironment();
 
   using Clock = std::chrono::steady_clock;
@@ -332,8 +334,8 @@ int Run(int argc, char** argv) {
   world.scenes().LoadScene(scene);
   // A title screen that nobody sees serves nobody: without a display and without a task the
   // game hosts the first arena for whoever joins.
-  bool dedicated = !display && !options->host && options->joinAddress.empty() && !options->joinLan &&
-                   options->scene.empty();
+  bool dedicated = !display && !options->host && options->joinAddress.empty() &&
+                   !options->joinLan && options->scene.empty();
   SessionDirector director(*options, dedicated);
   int exitCode = 0;
   if (!display) {

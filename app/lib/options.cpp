@@ -37,7 +37,8 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
   cli.add_option("--scene", options.scene, "start in the named scene (default: the title screen)");
   cli.add_option("--screenshot", options.screenshotFile,
                  "write frame N (see --frames) as a PNG file, then quit");
-  cli.add_option("--frames", options.screenshotFrame, "the frame --screenshot captures (default 60)")
+  cli.add_option("--frames", options.screenshotFrame,
+                 "the frame --screenshot captures (default 60)")
       ->check(CLI::Range(1, 1 << 30));
   cli.add_option("--quit-after", options.quitAfterSeconds, "quit after this many seconds")
       ->check(CLI::NonNegativeNumber);
@@ -61,13 +62,15 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
       ->check(CheckJoin)
       ->excludes(host);
   cli.add_option("--nickname", options.nickname, "store NAME as the player's nickname");
-  cli.add_option("--dump-state", options.dumpStateFile, "on exit, write this peer's state to FILE as JSON");
+  cli.add_option("--dump-state", options.dumpStateFile,
+                 "on exit, write this peer's state to FILE as JSON");
   cli.add_option("--quit-when-bodies", options.quitWhenBodies,
                  "quit once this many players have a body in a level")
       ->check(CLI::Range(1, 1 << 16));
   cli.add_option("--play-input", options.playInputFile, "replay the input events of FILE")
       ->check(CLI::ExistingFile);
-  cli.add_option("--record-input", options.recordInputFile, "write this run's input events to FILE");
+  cli.add_option("--record-input", options.recordInputFile,
+                 "write this run's input events to FILE");
 }
 
 void ApplyJoin(const std::string& join, Options& options) {
@@ -108,7 +111,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = failure.what();
     return std::nullopt;
   }
-  if (!window.empty()) std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
+  if (!window.empty())
+    std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
   ApplyJoin(join, options);
   return options;
 }

@@ -50,7 +50,8 @@ std::optional<vendle::LevelInfo> FindLevel(const std::string& name) {
     if (arena.name == name || vendle::ArenaCaption(arena.name) == name) return arena;
   }
   for (size_t i = 0; i < levels.size(); ++i) {
-    if (levels[i].name == name || vendle::LevelCaption(static_cast<int>(i)) == name) return levels[i];
+    if (levels[i].name == name || vendle::LevelCaption(static_cast<int>(i)) == name)
+      return levels[i];
   }
   return std::nullopt;
 }
@@ -90,7 +91,8 @@ nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
 
 SessionDirector::SessionDirector(Options options, bool dedicated)
     : options_(std::move(options)), dedicated_(dedicated) {
-  if (dedicated_ && options_.startAfterSeconds < 0) options_.startAfterSeconds = kDedicatedStartSeconds;
+  if (dedicated_ && options_.startAfterSeconds < 0)
+    options_.startAfterSeconds = kDedicatedStartSeconds;
 }
 
 void SessionDirector::BeforeFrame(engine::World& world) {
@@ -111,7 +113,8 @@ void SessionDirector::BeforeFrame(engine::World& world) {
 void SessionDirector::Configure(engine::World& world) {
   configured_ = true;
   vendle::VendleNetworkManager* manager = RunningManager();
-  if (auto* tcp = manager->GetComponent<engine::TcpTransport>(); tcp && (options_.host || dedicated_)) {
+  if (auto* tcp = manager->GetComponent<engine::TcpTransport>();
+      tcp && (options_.host || dedicated_)) {
     tcp->port = static_cast<uint16_t>(options_.port);
   }
   if (manager->discovery && options_.discoveryPort >= 0) {
@@ -141,14 +144,17 @@ void SessionDirector::Host(engine::World& world) {
   auto* tcp = manager->GetComponent<engine::TcpTransport>();
   int port = tcp ? tcp->boundPort() : options_.port;
   if (dedicated_) {
-    std::printf("No display: running as a dedicated host of %s on port %d; its lobby starts after %g s.\n",
-                level->name.c_str(), port, options_.startAfterSeconds);
+    std::printf(
+        "No display: running as a dedicated host of %s on port %d; its lobby starts after %g s.\n",
+        level->name.c_str(), port, options_.startAfterSeconds);
   } else {
     std::printf("Hosting %s on port %d.\n", level->name.c_str(), port);
   }
-  if (manager->discovery) std::printf("Discovery on port %d.\n", manager->discovery->advertisedPort());
+  if (manager->discovery)
+    std::printf("Discovery on port %d.\n", manager->discovery->advertisedPort());
   std::fflush(stdout);
-  if (options_.startAfterSeconds >= 0) startAt_ = world.time().unscaledTime + options_.startAfterSeconds;
+  if (options_.startAfterSeconds >= 0)
+    startAt_ = world.time().unscaledTime + options_.startAfterSeconds;
 }
 
 // Joins, and joins again while the host does not take the client, until the deadline.
@@ -160,7 +166,8 @@ void SessionDirector::JoinAddress(engine::World& world) {
     joinDeadline_ = now + kJoinPatienceSeconds;
     std::printf("Joining %s:%d.\n", options_.joinAddress.c_str(), options_.joinPort);
     std::fflush(stdout);
-  } else if (manager->joining() || manager->failure.empty() || !SceneIs(world, content::kMenuScene)) {
+  } else if (manager->joining() || manager->failure.empty() ||
+             !SceneIs(world, content::kMenuScene)) {
     return;
   } else if (now >= joinDeadline_) {
     options_.joinAddress.clear();
@@ -195,9 +202,11 @@ void SessionDirector::PressStart(engine::World& world) {
 
 void SessionDirector::QuitWhenEnoughBodies(engine::World& world) {
   const std::string& scene = world.scenes().activeScene().name;
-  if (world.scenes().loadPending() || scene == content::kLobbyScene || scene == content::kMenuScene) return;
+  if (world.scenes().loadPending() || scene == content::kLobbyScene || scene == content::kMenuScene)
+    return;
   auto players = world.FindObjectsOfType<vendle::Player>();
-  long bodies = std::count_if(players.begin(), players.end(), [](vendle::Player* p) { return p->HasBody(); });
+  long bodies =
+      std::count_if(players.begin(), players.end(), [](vendle::Player* p) { return p->HasBody(); });
   if (bodies >= options_.quitWhenBodies) world.RequestQuit();
 }
 
@@ -216,9 +225,11 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["players"] = nlohmann::ordered_json::array();
   for (const vendle::Player* player : players) state["players"].push_back(PlayerState(*player));
   if (auto* lobby = world.FindObjectOfType<vendle::Lobby>(true)) {
-    state["lobby"] = {{"level", lobby->levelInfo->name}, {"status", lobby->status ? lobby->status->text : ""}};
+    state["lobby"] = {{"level", lobby->levelInfo->name},
+                      {"status", lobby->status ? lobby->status->text : ""}};
   }
-  if (auto* menu = world.FindObjectOfType<vendle::MainMenu>(true)) state["servers"] = ServerList(*menu);
+  if (auto* menu = world.FindObjectOfType<vendle::MainMenu>(true))
+    state["servers"] = ServerList(*menu);
 
   std::ofstream out(file, std::ios::trunc);
   // Nicknames come from other peers: invalid UTF-8 is replaced, never thrown on.

@@ -35,7 +35,7 @@ class SessionDirector {
   bool dedicated_;
   bool configured_ = false;
   bool started_ = false;
-  double startAt_ = -1;       // unscaled time of the lobby's start, < 0: none pending
+  double startAt_ = -1;  // unscaled time of the lobby's start, < 0: none pending
   double joinDeadline_ = 0;
   double nextJoinTry_ = 0;
   int exitCode_ = 0;

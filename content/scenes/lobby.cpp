@@ -1,3 +1,5 @@
+#include "game/session/lobby.h"
+
 #include "content/player/player_template.h"
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
@@ -9,7 +11,6 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
 #include "game/player/spawnpoint.h"
-#include "game/session/lobby.h"
 
 namespace content {
 
@@ -45,14 +46,16 @@ void BuildLobby(engine::World& world) {
   engine::Transform& canvas = canvasObject.transform();
   engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0.5f, 0}, {0, 24}, {900, 330}});
   engine::Transform& at = panel.transform();
-  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -16}, {820, 34}}).color = theme::kMutedText;
+  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -16}, {820, 34}}).color =
+      theme::kMutedText;
   lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -50}, {820, 56}});
   engine::Text& status = theme::Body(at, "Status", "", {{0.5f, 1}, {0, -118}, {820, 96}});
   status.richText = true;
   status.wrap = true;
 
   engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {40, 26}, {260, 54}});
-  for (int team = 1; team <= kTeamChoices; ++team) teams.options.push_back("Team " + std::to_string(team));
+  for (int team = 1; team <= kTeamChoices; ++team)
+    teams.options.push_back("Team " + std::to_string(team));
   lobby.teamSelector = &teams;
 
   engine::Button& start = theme::Button(at, "Start", "Start", {{0.5f, 0}, {0, 26}, {240, 54}});

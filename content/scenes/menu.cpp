@@ -91,7 +91,8 @@ engine::GameObject& ShadeOf(engine::Panel& dialog) {
 }
 
 engine::Button& BackButton(engine::Panel& dialog, MainMenu& menu) {
-  engine::Button& back = theme::QuietButton(dialog.transform(), "Back", "Back", {{0.5f, 0}, {0, 22}, {220, 52}});
+  engine::Button& back =
+      theme::QuietButton(dialog.transform(), "Back", "Back", {{0.5f, 0}, {0, 22}, {220, 52}});
   back.onClick.Add(menu, &MainMenu::CloseAll);
   return back;
 }
@@ -100,9 +101,11 @@ engine::GameObject& GameModeDialog(engine::Transform& canvas, MainMenu& menu) {
   engine::Panel& dialog = theme::Dialog(canvas, "Select Gamemode", {640, 420});
   engine::Transform& at = dialog.transform();
   theme::Heading(at, "Heading", "Choose a game", {{0.5f, 1}, {0, -30}, {560, 56}});
-  theme::Button(at, "Levels", "Levels: timed runs", {{0.5f, 0.5f}, {0, 40}, {420, theme::kButtonHeight}})
+  theme::Button(at, "Levels", "Levels: timed runs",
+                {{0.5f, 0.5f}, {0, 40}, {420, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::SelectLevels);
-  theme::Button(at, "Arenas", "Arenas: free play", {{0.5f, 0.5f}, {0, -36}, {420, theme::kButtonHeight}})
+  theme::Button(at, "Arenas", "Arenas: free play",
+                {{0.5f, 0.5f}, {0, -36}, {420, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::SelectArena);
   BackButton(dialog, menu);
   return ShadeOf(dialog);
@@ -134,13 +137,15 @@ engine::GameObject& JoinDialog(engine::Transform& canvas, MainMenu& menu) {
   theme::Body(at, "Address Heading", "Join by address", {{0, 1}, {kColumn, -40}, {kWidth, 40}},
               engine::TextAlign::kLeft)
       .color = theme::kTitle;
-  menu.addressField = &theme::Field(at, "Address", "host or host:port", {{0, 1}, {kColumn, -92}, {kWidth, 54}});
+  menu.addressField =
+      &theme::Field(at, "Address", "host or host:port", {{0, 1}, {kColumn, -92}, {kWidth, 54}});
   theme::Button(at, "Join Address", "Join", {{0, 1}, {kColumn, -156}, {kWidth, 54}})
       .onClick.Add(menu, &MainMenu::JoinTypedAddress);
   theme::Body(at, "Recent Heading", "Joined lately", {{0, 1}, {kColumn, -226}, {kWidth, 36}},
               engine::TextAlign::kLeft)
       .color = theme::kMutedText;
-  menu.recentContent = &theme::List(at, "Recent", {{0, 1}, {kColumn, -270}, {kWidth, 250}}).transform();
+  menu.recentContent =
+      &theme::List(at, "Recent", {{0, 1}, {kColumn, -270}, {kWidth, 250}}).transform();
   BackButton(dialog, menu);
   return ShadeOf(dialog);
 }
@@ -149,8 +154,10 @@ engine::GameObject& NicknameDialog(engine::Transform& canvas, MainMenu& menu) {
   engine::Panel& dialog = theme::Dialog(canvas, "Set Nickname", {640, 340});
   engine::Transform& at = dialog.transform();
   theme::Heading(at, "Heading", "Your nickname", {{0.5f, 1}, {0, -28}, {560, 56}});
-  engine::InputField& field = theme::Field(at, "Nickname", "Type a nickname", {{0.5f, 0.5f}, {0, 16}, {520, 58}});
-  theme::Body(at, "Hint", "1 to 29 characters", {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize = theme::kSmallSize;
+  engine::InputField& field =
+      theme::Field(at, "Nickname", "Type a nickname", {{0.5f, 0.5f}, {0, 16}, {520, 58}});
+  theme::Body(at, "Hint", "1 to 29 characters", {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize =
+      theme::kSmallSize;
   engine::Button& confirm = theme::Button(at, "Confirm", "OK", {{0.5f, 0}, {0, 26}, {220, 56}});
   confirm.onClick.Add(menu, &MainMenu::CloseAndSetNickname);
   menu.nicknameField = &field;
@@ -162,9 +169,11 @@ engine::GameObject& FailureDialog(engine::Transform& canvas, MainMenu& menu) {
   engine::Panel& dialog = theme::Dialog(canvas, "Failure", {780, 330});
   dialog.color = theme::kWarningPanel;
   engine::Transform& at = dialog.transform();
-  theme::Heading(at, "Heading", "Something went wrong", {{0.5f, 1}, {0, -26}, {700, 52}}).color = theme::kWarning;
+  theme::Heading(at, "Heading", "Something went wrong", {{0.5f, 1}, {0, -26}, {700, 52}}).color =
+      theme::kWarning;
   menu.failureText = &theme::Body(at, "Message", "", {{0.5f, 0.5f}, {0, 10}, {700, 130}});
-  theme::Button(at, "OK", "OK", {{0.5f, 0}, {0, 24}, {220, 56}}).onClick.Add(menu, &MainMenu::DismissFailure);
+  theme::Button(at, "OK", "OK", {{0.5f, 0}, {0, 24}, {220, 56}})
+      .onClick.Add(menu, &MainMenu::DismissFailure);
   return ShadeOf(dialog);
 }
 
@@ -178,13 +187,17 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
 
   auto& editor = canvasObject.AddComponent<vendle::OpenLevelEditor>();
   constexpr float kWidth = 360;
-  theme::Button(canvas, "Play", "Host a game", {{0.5f, 0.5f}, {0, 30}, {kWidth, theme::kButtonHeight}})
+  theme::Button(canvas, "Play", "Host a game",
+                {{0.5f, 0.5f}, {0, 30}, {kWidth, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::OpenStartGame);
-  theme::Button(canvas, "Join", "Join a game", {{0.5f, 0.5f}, {0, -42}, {kWidth, theme::kButtonHeight}})
+  theme::Button(canvas, "Join", "Join a game",
+                {{0.5f, 0.5f}, {0, -42}, {kWidth, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::OpenJoinGame);
-  theme::QuietButton(canvas, "Nickname", "Nickname", {{0.5f, 0.5f}, {0, -114}, {kWidth, theme::kButtonHeight}})
+  theme::QuietButton(canvas, "Nickname", "Nickname",
+                     {{0.5f, 0.5f}, {0, -114}, {kWidth, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::OpenSetNickname);
-  theme::QuietButton(canvas, "Level Editor", "Level editor", {{0.5f, 0.5f}, {0, -186}, {kWidth, theme::kButtonHeight}})
+  theme::QuietButton(canvas, "Level Editor", "Level editor",
+                     {{0.5f, 0.5f}, {0, -186}, {kWidth, theme::kButtonHeight}})
       .onClick.Add(editor, &vendle::OpenLevelEditor::Open);
 
   // The settings corner.

@@ -68,7 +68,8 @@ void EndPit(engine::World& world, Vec2 opening) {
 void BuildCourse(engine::World& world, const Course& course) {
   BuildCameraHolder(world);
   BuildTouchOverlay(world);
-  for (const Block& block : course.blocks) StaticBlock(world, block.name, block.center, block.size, kSolid);
+  for (const Block& block : course.blocks)
+    StaticBlock(world, block.name, block.center, block.size, kSolid);
   engine::GameObject& spawn = world.CreateObject("Spawn");
   spawn.transform().SetPosition(course.spawn);
   spawn.AddComponent<engine::NetworkIdentity>();
@@ -78,7 +79,11 @@ void BuildCourse(engine::World& world, const Course& course) {
 
 }  // namespace
 
-void BuildFirstSteps(engine::World& world) { BuildCourse(world, kFirstSteps); }
-void BuildGaps(engine::World& world) { BuildCourse(world, kGaps); }
+void BuildFirstSteps(engine::World& world) {
+  BuildCourse(world, kFirstSteps);
+}
+void BuildGaps(engine::World& world) {
+  BuildCourse(world, kGaps);
+}
 
 }  // namespace content

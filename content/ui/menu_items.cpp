@@ -39,12 +39,15 @@ engine::Text& RowText(engine::GameObject& root, const char* name, const char* te
 void BuildLevelItem(engine::GameObject& root) {
   engine::Button& button = Row(root);
   auto& entry = root.AddComponent<vendle::LevelSelectStartServer>();
-  entry.id = &RowText(root, "Id", "#00", {{0, 0.5f}, {24, 0}, {420, 48}}, TextAlign::kLeft, theme::kBodySize);
-  engine::GameObject& best = ui::CreateBox(root.transform(), "Best", {{1, 0.5f}, {-16, 0}, {300, 48}});
-  RowText(best, "Best Label", "Best", {{0, 0.5f}, {0, 0}, {90, 48}}, TextAlign::kLeft, theme::kSmallSize)
+  entry.id = &RowText(root, "Id", "#00", {{0, 0.5f}, {24, 0}, {420, 48}}, TextAlign::kLeft,
+                      theme::kBodySize);
+  engine::GameObject& best =
+      ui::CreateBox(root.transform(), "Best", {{1, 0.5f}, {-16, 0}, {300, 48}});
+  RowText(best, "Best Label", "Best", {{0, 0.5f}, {0, 0}, {90, 48}}, TextAlign::kLeft,
+          theme::kSmallSize)
       .color = theme::kMutedText;
-  entry.record = &RowText(best, "Record", "--:--:---", {{1, 0.5f}, {0, 0}, {200, 48}}, TextAlign::kRight,
-                          theme::kBodySize);
+  entry.record = &RowText(best, "Record", "--:--:---", {{1, 0.5f}, {0, 0}, {200, 48}},
+                          TextAlign::kRight, theme::kBodySize);
   entry.record->color = theme::kTitle;
   entry.best = &best;
   button.onClick.Add(entry, &vendle::LevelSelectStartServer::StartServerOnLevel);
@@ -54,8 +57,8 @@ void BuildServerItem(engine::GameObject& root) {
   engine::Button& button = Row(root);
   auto& join = root.AddComponent<vendle::JoinServerBtn>();
   RowText(root, "Caption", "", {{0, 0.5f}, {24, 0}, {420, 48}}, TextAlign::kLeft, theme::kBodySize);
-  RowText(root, "Ping", "", {{1, 0.5f}, {-20, 0}, {140, 48}}, TextAlign::kRight, theme::kSmallSize).color =
-      theme::kMutedText;
+  RowText(root, "Ping", "", {{1, 0.5f}, {-20, 0}, {140, 48}}, TextAlign::kRight, theme::kSmallSize)
+      .color = theme::kMutedText;
   button.onClick.Add(join, &vendle::JoinServerBtn::Connect);
 }
 

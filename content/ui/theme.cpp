@@ -25,7 +25,8 @@ engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOr
 engine::Panel& Dialog(engine::Transform& parent, std::string name, engine::Vec2 size) {
   engine::GameObject& shade = ui::CreateFill(parent, name);
   shade.AddComponent<engine::Panel>().color = kBackdrop;
-  engine::Panel& panel = Panel(shade.transform(), std::move(name) + " Panel", {{0.5f, 0.5f}, {}, size});
+  engine::Panel& panel =
+      Panel(shade.transform(), std::move(name) + " Panel", {{0.5f, 0.5f}, {}, size});
   panel.modal = true;
   return panel;
 }
@@ -36,7 +37,8 @@ engine::Panel& Panel(engine::Transform& parent, std::string name, const ui::Box&
   return panel;
 }
 
-engine::Text& Title(engine::Transform& parent, std::string name, std::string text, const ui::Box& box) {
+engine::Text& Title(engine::Transform& parent, std::string name, std::string text,
+                    const ui::Box& box) {
   engine::Text& label = ui::CreateText(parent, std::move(name), std::move(text), box, kTitleSize,
                                        engine::TextAlign::kCenter);
   label.color = kTitle;
@@ -44,16 +46,18 @@ engine::Text& Title(engine::Transform& parent, std::string name, std::string tex
   return label;
 }
 
-engine::Text& Heading(engine::Transform& parent, std::string name, std::string text, const ui::Box& box) {
+engine::Text& Heading(engine::Transform& parent, std::string name, std::string text,
+                      const ui::Box& box) {
   engine::Text& label = ui::CreateText(parent, std::move(name), std::move(text), box, kHeadingSize,
                                        engine::TextAlign::kCenter);
   label.color = kTitle;
   return label;
 }
 
-engine::Text& Body(engine::Transform& parent, std::string name, std::string text, const ui::Box& box,
-                   engine::TextAlign align) {
-  engine::Text& label = ui::CreateText(parent, std::move(name), std::move(text), box, kBodySize, align);
+engine::Text& Body(engine::Transform& parent, std::string name, std::string text,
+                   const ui::Box& box, engine::TextAlign align) {
+  engine::Text& label =
+      ui::CreateText(parent, std::move(name), std::move(text), box, kBodySize, align);
   label.color = kText;
   return label;
 }
@@ -74,7 +78,8 @@ void StyleButton(engine::Button& button, bool quiet) {
   StyleCaption(button, quiet ? kText : kButtonText);
 }
 
-engine::Button& Button(engine::Transform& parent, std::string name, std::string label, const ui::Box& box) {
+engine::Button& Button(engine::Transform& parent, std::string name, std::string label,
+                       const ui::Box& box) {
   engine::Button& button = ui::CreateButton(parent, std::move(name), std::move(label), box);
   StyleButton(button, false);
   return button;
@@ -89,13 +94,14 @@ engine::Button& QuietButton(engine::Transform& parent, std::string name, std::st
 
 engine::InputField& Field(engine::Transform& parent, std::string name, std::string placeholder,
                           const ui::Box& box) {
-  engine::InputField& field = ui::CreateInputField(parent, std::move(name), std::move(placeholder), box);
+  engine::InputField& field =
+      ui::CreateInputField(parent, std::move(name), std::move(placeholder), box);
   field.fontSize = kBodySize;
   return field;
 }
 
-engine::Dropdown& Dropdown(engine::Transform& parent, std::string name, std::vector<std::string> options,
-                           const ui::Box& box) {
+engine::Dropdown& Dropdown(engine::Transform& parent, std::string name,
+                           std::vector<std::string> options, const ui::Box& box) {
   engine::Dropdown& dropdown = ui::CreateDropdown(parent, std::move(name), std::move(options), box);
   dropdown.fontSize = kBodySize;
   return dropdown;

@@ -37,7 +37,7 @@ inline constexpr Color kButtonHover = Color::Bytes(255, 224, 120);
 inline constexpr Color kButtonPressed = Color::Bytes(214, 164, 30);
 inline constexpr Color kButtonDisabled = Color::Bytes(110, 112, 120, 200);
 inline constexpr Color kButtonText = Color::Bytes(24, 22, 18);
-inline constexpr Color kQuietButton = Color::Bytes(62, 74, 98);       // secondary actions
+inline constexpr Color kQuietButton = Color::Bytes(62, 74, 98);  // secondary actions
 inline constexpr Color kQuietButtonHover = Color::Bytes(84, 100, 130);
 inline constexpr Color kFocusRing = Color::Bytes(120, 220, 255);
 
@@ -46,7 +46,7 @@ inline constexpr float kHeadingSize = 38;
 inline constexpr float kBodySize = 26;
 inline constexpr float kSmallSize = 21;
 inline constexpr float kButtonHeight = 58;
-inline constexpr float kRowHeight = 62;   // one entry of a list
+inline constexpr float kRowHeight = 62;  // one entry of a list
 inline constexpr float kSpacing = 14;
 inline constexpr float kPadding = 28;
 inline constexpr float kCorner = 12;
@@ -57,9 +57,12 @@ engine::GameObject& Canvas(engine::World& world, std::string name, int sortingOr
 /// A full-screen dimming layer that takes the pointer, with a centred panel on it.
 engine::Panel& Dialog(engine::Transform& parent, std::string name, engine::Vec2 size);
 engine::Panel& Panel(engine::Transform& parent, std::string name, const engine::ui::Box& box);
-engine::Text& Title(engine::Transform& parent, std::string name, std::string text, const engine::ui::Box& box);
-engine::Text& Heading(engine::Transform& parent, std::string name, std::string text, const engine::ui::Box& box);
-engine::Text& Body(engine::Transform& parent, std::string name, std::string text, const engine::ui::Box& box,
+engine::Text& Title(engine::Transform& parent, std::string name, std::string text,
+                    const engine::ui::Box& box);
+engine::Text& Heading(engine::Transform& parent, std::string name, std::string text,
+                      const engine::ui::Box& box);
+engine::Text& Body(engine::Transform& parent, std::string name, std::string text,
+                   const engine::ui::Box& box,
                    engine::TextAlign align = engine::TextAlign::kCenter);
 /// The main action of a screen.
 engine::Button& Button(engine::Transform& parent, std::string name, std::string label,
@@ -69,8 +72,8 @@ engine::Button& QuietButton(engine::Transform& parent, std::string name, std::st
                             const engine::ui::Box& box);
 engine::InputField& Field(engine::Transform& parent, std::string name, std::string placeholder,
                           const engine::ui::Box& box);
-engine::Dropdown& Dropdown(engine::Transform& parent, std::string name, std::vector<std::string> options,
-                           const engine::ui::Box& box);
+engine::Dropdown& Dropdown(engine::Transform& parent, std::string name,
+                           std::vector<std::string> options, const engine::ui::Box& box);
 engine::ScrollList& List(engine::Transform& parent, std::string name, const engine::ui::Box& box);
 /// Gives a button's caption the theme's colour and size.
 void StyleCaption(engine::Button& button, Color color, float size = kBodySize);

@@ -13,18 +13,82 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, static_cast<size_t>(Key::kCount)> kKeyNames = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q",
-    "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Left", "Right", "Up", "Down", "Space", "Return", "Escape", "Backspace", "Delete", "Tab", "Home",
-    "End", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F1", "F2",
-    "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "Unknown",
+    "A",
+    "B",
+    "C",
+    "D",
+    "E",
+    "F",
+    "G",
+    "H",
+    "I",
+    "J",
+    "K",
+    "L",
+    "M",
+    "N",
+    "O",
+    "P",
+    "Q",
+    "R",
+    "S",
+    "T",
+    "U",
+    "V",
+    "W",
+    "X",
+    "Y",
+    "Z",
+    "0",
+    "1",
+    "2",
+    "3",
+    "4",
+    "5",
+    "6",
+    "7",
+    "8",
+    "9",
+    "Left",
+    "Right",
+    "Up",
+    "Down",
+    "Space",
+    "Return",
+    "Escape",
+    "Backspace",
+    "Delete",
+    "Tab",
+    "Home",
+    "End",
+    "LeftShift",
+    "RightShift",
+    "LeftControl",
+    "RightControl",
+    "LeftAlt",
+    "RightAlt",
+    "F1",
+    "F2",
+    "F3",
+    "F4",
+    "F5",
+    "F6",
+    "F7",
+    "F8",
+    "F9",
+    "F10",
+    "F11",
+    "F12"};
 
-constexpr std::array<std::string_view, Input::kMouseButtons> kButtonNames = {"left", "right", "middle"};
+constexpr std::array<std::string_view, Input::kMouseButtons> kButtonNames = {"left", "right",
+                                                                             "middle"};
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }
@@ -101,7 +165,8 @@ Key KeyFromName(std::string_view name) {
   return Key::kUnknown;
 }
 
-bool ParseInputScript(std::string_view script, std::vector<InputEvent>& events, std::string& error) {
+bool ParseInputScript(std::string_view script, std::vector<InputEvent>& events,
+                      std::string& error) {
   std::istringstream lines{std::string(script)};
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
@@ -131,17 +196,37 @@ std::string FormatInputEvent(const InputEvent& event) {
   std::string_view button = event.button >= 0 && event.button < Input::kMouseButtons
                                 ? kButtonNames[static_cast<size_t>(event.button)]
                                 : kButtonNames[0];
-  auto at = [&] { line.append(" ").append(Number(event.position.x)).append(" ").append(Number(event.position.y)); };
+  auto at = [&] {
+    line.append(" ").append(Number(event.position.x)).append(" ").append(Number(event.position.y));
+  };
   switch (event.kind) {
-    case Kind::kKeyDown: line.append(" key down ").append(KeyName(event.key)); break;
-    case Kind::kKeyUp: line.append(" key up ").append(KeyName(event.key)); break;
-    case Kind::kMouseMove: line.append(" mouse move"); at(); break;
-    case Kind::kMouseDown: line.append(" mouse down ").append(button); at(); break;
-    case Kind::kMouseUp: line.append(" mouse up ").append(button); at(); break;
-    case Kind::kWheel:
-      line.append(" wheel ").append(Number(event.wheel.x)).append(" ").append(Number(event.wheel.y));
+    case Kind::kKeyDown:
+      line.append(" key down ").append(KeyName(event.key));
       break;
-    case Kind::kText: line.append(" text ").append(event.text); break;
+    case Kind::kKeyUp:
+      line.append(" key up ").append(KeyName(event.key));
+      break;
+    case Kind::kMouseMove:
+      line.append(" mouse move");
+      at();
+      break;
+    case Kind::kMouseDown:
+      line.append(" mouse down ").append(button);
+      at();
+      break;
+    case Kind::kMouseUp:
+      line.append(" mouse up ").append(button);
+      at();
+      break;
+    case Kind::kWheel:
+      line.append(" wheel ")
+          .append(Number(event.wheel.x))
+          .append(" ")
+          .append(Number(event.wheel.y));
+      break;
+    case Kind::kText:
+      line.append(" text ").append(event.text);
+      break;
   }
   return line;
 }

@@ -108,7 +108,9 @@ bool ScriptEvent(const SDL_Event& event, InputEvent& out) {
 }  // namespace
 
 void SdlInputFeed::Feed(Input& input, const SDL_Event& event, int windowWidth, int windowHeight) {
-  auto flip = [windowHeight](float x, float y) { return Vec2{x, static_cast<float>(windowHeight) - y}; };
+  auto flip = [windowHeight](float x, float y) {
+    return Vec2{x, static_cast<float>(windowHeight) - y};
+  };
   if (InputEvent scripted; ScriptEvent(event, scripted)) {
     ApplyInputEvent(input, scripted, static_cast<float>(windowHeight));
     if (record) record(scripted);

@@ -27,7 +27,8 @@ std::vector<std::string> DirectedBroadcasts(const std::vector<InterfaceAddress>&
   for (const InterfaceAddress& entry : interfaces) {
     if (!entry.up || !entry.broadcast) continue;
     std::string target = Dotted(entry.address | ~entry.netmask);
-    if (std::find(targets.begin(), targets.end(), target) == targets.end()) targets.push_back(target);
+    if (std::find(targets.begin(), targets.end(), target) == targets.end())
+      targets.push_back(target);
   }
   return targets;
 }
@@ -39,7 +40,8 @@ std::vector<InterfaceAddress> SystemInterfaces() {
   for (ifaddrs* entry = list; entry; entry = entry->ifa_next) {
     if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask) continue;
     interfaces.push_back({HostOrder(entry->ifa_addr), HostOrder(entry->ifa_netmask),
-                          (entry->ifa_flags & IFF_UP) != 0, (entry->ifa_flags & IFF_BROADCAST) != 0});
+                          (entry->ifa_flags & IFF_UP) != 0,
+                          (entry->ifa_flags & IFF_BROADCAST) != 0});
   }
   freeifaddrs(list);
   return interfaces;

@@ -106,8 +106,10 @@ void NetworkDiscoveryBase::SendRequest() {
       world().log().Error("Discovery broadcast address '" + target + "' is not an IP address");
       continue;
     }
-    sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0, error);
-    if (error) world().log().Warning("Discovery request to " + target + " not sent: " + error.message());
+    sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0,
+                              error);
+    if (error)
+      world().log().Warning("Discovery request to " + target + " not sent: " + error.message());
   }
 }
 
@@ -146,7 +148,8 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
       return;
     }
     // A process kept on loopback answers nobody outside it.
-    if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0) return;
+    if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0)
+      return;
     NetworkWriter answer;
     answer.WriteUInt64(secretHandshake);
     if (!ProcessRequest(reader, from, answer) || !sockets_->advertise) return;

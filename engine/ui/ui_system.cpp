@@ -252,7 +252,8 @@ std::vector<Widget*> UISystem::NavigationStops() const {
   std::vector<Widget*> stops;
   for (const Entry& entry : entries_) {
     Widget* widget = entry.widget;
-    if (!canvases_[static_cast<size_t>(entry.layer)]->keyboardNavigation || !widget->navigable()) continue;
+    if (!canvases_[static_cast<size_t>(entry.layer)]->keyboardNavigation || !widget->navigable())
+      continue;
     if (dialog && !IsInside(widget->gameObject(), *dialog)) continue;
     // Entries scrolled out of their list are skipped.
     if (entry.clip.Intersect(widget->rect()).height <= 0) continue;

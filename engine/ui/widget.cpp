@@ -45,7 +45,9 @@ bool Selectable::hovered() const { return world().Get<UISystem>().hoveredWidget(
 
 bool Selectable::pressed() const { return world().Get<UISystem>().IsCaptured(this); }
 
-bool Selectable::focused() const { return world().Get<UISystem>().focused() == this; }
+bool Selectable::focused() const {
+  return world().Get<UISystem>().focused() == this;
+}
 
 Color Selectable::StateColor() const {
   if (!interactable) return disabledColor;

@@ -5,7 +5,8 @@
 namespace vendle {
 
 void JoinServerBtn::Connect() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Join(networkAddress, port);
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance())
+    manager->Join(networkAddress, port);
 }
 
 }  // namespace vendle

@@ -46,7 +46,8 @@ void DestroyChildren(engine::World& world, engine::Transform& parent) {
 // A list entry: the template's first label reads `caption`, its second (when it has one)
 // `detail`; its JoinServerBtn points at `server`.
 void AddServerItem(engine::World& world, const engine::Prefab& prefab, engine::Transform& parent,
-                   const std::string& caption, const std::string& detail, const ServerAddress& server) {
+                   const std::string& caption, const std::string& detail,
+                   const ServerAddress& server) {
   engine::GameObject& item = world.Instantiate(prefab, &parent);
   if (auto* join = item.GetComponent<JoinServerBtn>()) {
     join->networkAddress = server.address;

@@ -33,7 +33,8 @@ void MenuDynamite::Update() {
 
 void MenuDynamite::Explode() {
   if (detonated) return;
-  if (explosionPrefab) world().Instantiate(*explosionPrefab, transform().position(), transform().rotation());
+  if (explosionPrefab)
+    world().Instantiate(*explosionPrefab, transform().position(), transform().rotation());
   SetEnabled(false);
   world().Destroy(gameObject(), kDynamiteRemoveDelay);
   detonated = true;

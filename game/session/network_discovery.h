@@ -67,7 +67,8 @@ class NetworkDiscovery final : public engine::NetworkDiscoveryBase {
   void WriteRequest(engine::NetworkWriter& request) override;
   bool ProcessRequest(engine::NetworkReader& request, const engine::DiscoveryEndpoint& from,
                       engine::NetworkWriter& answer) override;
-  void ProcessResponse(engine::NetworkReader& answer, const engine::DiscoveryEndpoint& from) override;
+  void ProcessResponse(engine::NetworkReader& answer,
+                       const engine::DiscoveryEndpoint& from) override;
 
  private:
   std::vector<std::function<bool(const VendleServerResponse&)>> onServerFound_;

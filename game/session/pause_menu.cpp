@@ -49,7 +49,8 @@ void PauseMenu::RestartGame() {
 }
 
 void PauseMenu::LoadOffset(int offset) {
-  if (LevelManager::HasLevelOffset(offset)) LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(offset));
+  if (LevelManager::HasLevelOffset(offset))
+    LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(offset));
 }
 
 void PauseMenu::SkipLevel() {

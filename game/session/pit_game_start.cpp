@@ -31,7 +31,8 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
   }
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
   if (!server || !server->active()) return;
-  if (LevelManager::HasLevelOffset(1)) LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(1));
+  if (LevelManager::HasLevelOffset(1))
+    LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(1));
   SetEnabled(false);
 }
 

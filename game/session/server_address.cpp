@@ -31,7 +31,8 @@ bool ParseServerAddress(const std::string& text, ServerAddress& parsed) {
   if (colon != std::string::npos) {
     std::string digits = trimmed.substr(colon + 1);
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return false;
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+      return false;
   }
   if (address.empty() || port < 1 || port > 65535) return false;
   if (!std::all_of(address.begin(), address.end(), HostCharacter)) return false;

@@ -14,8 +14,9 @@ VendleNetworkManager* VendleNetworkManager::Instance() {
   engine::NetworkManager* running = engine::NetworkManager::singleton();
   auto* manager = dynamic_cast<VendleNetworkManager*>(running);
   if (!manager && engine::World::HasCurrent()) {
-    engine::World::Current().log().Error(running ? "The running network manager is not a VendleNetworkManager"
-                                                 : "No network manager is running");
+    engine::World::Current().log().Error(
+        running ? "The running network manager is not a VendleNetworkManager"
+                : "No network manager is running");
   }
   return manager;
 }

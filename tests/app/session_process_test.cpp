@@ -20,15 +20,18 @@ TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
   testing_support::TempFolder hostData, clientData;
   const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
   BackgroundProcess host(loopback + GameBinary() + " --headless --port 0 --discovery-port 0" +
-                         " --nickname Hosty --quit-after 120 --data-dir " + hostData.path().string());
+                         " --nickname Hosty --quit-after 120 --data-dir " +
+                         hostData.path().string());
   auto discoveryPort = host.WaitForNumberAfter("Discovery on port ", std::chrono::seconds(60));
   ASSERT_TRUE(discoveryPort) << host.output();
-  EXPECT_NE(host.output().find("dedicated host of Sandbox Arena"), std::string::npos) << host.output();
+  EXPECT_NE(host.output().find("dedicated host of Sandbox Arena"), std::string::npos)
+      << host.output();
 
   std::string state = (clientData.path() / "state.json").string();
-  auto client = RunCommand(loopback + GameBinary() + " --headless --join lan --discovery-port " +
-                           *discoveryPort + " --nickname Guest --quit-when-bodies 2 --quit-after 90" +
-                           " --dump-state " + state + " --data-dir " + clientData.path().string());
+  auto client =
+      RunCommand(loopback + GameBinary() + " --headless --join lan --discovery-port " +
+                 *discoveryPort + " --nickname Guest --quit-when-bodies 2 --quit-after 90" +
+                 " --dump-state " + state + " --data-dir " + clientData.path().string());
   host.Stop();
   ASSERT_EQ(client.exitCode, 0) << client.output;
   EXPECT_NE(client.output.find("Found Hosty`s game."), std::string::npos) << client.output;
@@ -55,16 +58,16 @@ TEST(SessionProcess, AClientJoinsAHostOnTheBoundPort) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
   testing_support::TempFolder hostData, clientData;
   const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
-  BackgroundProcess host(loopback + GameBinary() + " --headless --host --port 0 --discovery-port 0" +
-                         " --start-after 0 --nickname Hosty --quit-after 120 --data-dir " +
-                         hostData.path().string());
+  BackgroundProcess host(
+      loopback + GameBinary() + " --headless --host --port 0 --discovery-port 0" +
+      " --start-after 0 --nickname Hosty --quit-after 120 --data-dir " + hostData.path().string());
   auto port = host.WaitForNumberAfter("Hosting Sandbox Arena on port ", std::chrono::seconds(60));
   ASSERT_TRUE(port) << host.output();
 
   std::string state = (clientData.path() / "state.json").string();
   auto client = RunCommand(loopback + GameBinary() + " --headless --join 127.0.0.1:" + *port +
-                           " --nickname Guest --quit-when-bodies 2 --quit-after 90 --dump-state " + state +
-                           " --data-dir " + clientData.path().string());
+                           " --nickname Guest --quit-when-bodies 2 --quit-after 90 --dump-state " +
+                           state + " --data-dir " + clientData.path().string());
   host.Stop();
   ASSERT_EQ(client.exitCode, 0) << client.output;
   std::ifstream in(state);

@@ -35,11 +35,12 @@ inline ProcessResult RunCommand(const std::string& command) {
 
 }  // namespace testing_support
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <optional>
-#include <poll.h>
-#include <unistd.h>
 
 namespace testing_support {
 
@@ -71,7 +72,8 @@ class BackgroundProcess {
 
   /// Reads output until a line holds `marker` followed by a number; that number, or nullopt
   /// at the deadline or when the program ends first.
-  std::optional<std::string> WaitForNumberAfter(const std::string& marker, std::chrono::seconds patience) {
+  std::optional<std::string> WaitForNumberAfter(const std::string& marker,
+                                                std::chrono::seconds patience) {
     auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
       size_t end;
@@ -82,10 +84,12 @@ class BackgroundProcess {
         if (at == std::string::npos) continue;
         size_t begin = at + marker.size();
         size_t end = line.find_first_not_of("0123456789", begin);
-        std::string number = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        std::string number =
+            line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
         if (!number.empty()) return number;
       }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0 || output_ < 0) return std::nullopt;
       pollfd ready{output_, POLLIN, 0};
       if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;

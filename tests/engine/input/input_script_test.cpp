@@ -12,9 +12,10 @@ namespace {
 using Kind = InputEvent::Kind;
 
 TEST(InputScript, EveryKindOfLineReadsAndWritesBackTheSame) {
-  const char* lines[] = {"0.500 key down Return", "0.600 key up LeftShift", "1.000 mouse move 640 360.5",
-                         "1.250 mouse down left 10 20",  "1.300 mouse up right 10 20",
-                         "2.000 wheel 0 -1",             "3.000 text Ada Lovelace"};
+  const char* lines[] = {"0.500 key down Return",      "0.600 key up LeftShift",
+                         "1.000 mouse move 640 360.5", "1.250 mouse down left 10 20",
+                         "1.300 mouse up right 10 20", "2.000 wheel 0 -1",
+                         "3.000 text Ada Lovelace"};
   for (const char* line : lines) {
     std::vector<InputEvent> events;
     std::string error;
@@ -27,12 +28,14 @@ TEST(InputScript, EveryKindOfLineReadsAndWritesBackTheSame) {
 TEST(InputScript, CommentsAndBlankLinesAreSkippedAndBadLinesNamed) {
   std::vector<InputEvent> events;
   std::string error;
-  ASSERT_TRUE(ParseInputScript("# menu walk\n\n0 key down tab\r\n  # more\n0.1 key up Tab\n", events, error));
+  ASSERT_TRUE(ParseInputScript("# menu walk\n\n0 key down tab\r\n  # more\n0.1 key up Tab\n",
+                               events, error));
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].key, Key::kTab);
   EXPECT_EQ(events[1].kind, Kind::kKeyUp);
-  for (const char* bad : {"soon key down A", "1 key down Hyper", "1 key sideways A", "1 mouse down thumb 1 2",
-                          "1 mouse move 3", "1 text", "-1 key down A", "1 wheel 0 1 2"}) {
+  for (const char* bad :
+       {"soon key down A", "1 key down Hyper", "1 key sideways A", "1 mouse down thumb 1 2",
+        "1 mouse move 3", "1 text", "-1 key down A", "1 wheel 0 1 2"}) {
     std::vector<InputEvent> none;
     EXPECT_FALSE(ParseInputScript(std::string("0 key down A\n") + bad, none, error)) << bad;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;

@@ -39,8 +39,9 @@ TEST(KeyboardNavigation, TabAndArrowsWalkTheButtonsInReadingOrderAndEnterPresses
     bool shift;
     Widget* focused;
   };
-  for (Step s : {Step{Key::kTab, false, &t}, Step{Key::kTab, false, &a}, Step{Key::kDown, false, &b},
-                 Step{Key::kTab, false, &t}, Step{Key::kTab, true, &b}, Step{Key::kUp, false, &a}}) {
+  for (Step s :
+       {Step{Key::kTab, false, &t}, Step{Key::kTab, false, &a}, Step{Key::kDown, false, &b},
+        Step{Key::kTab, false, &t}, Step{Key::kTab, true, &b}, Step{Key::kUp, false, &a}}) {
     ui.Press(s.key, s.shift);
     EXPECT_EQ(ui.ui.focused(), s.focused) << s.focused->gameObject().name;
   }
@@ -54,9 +55,11 @@ TEST(KeyboardNavigation, ADialogKeepsTheFocusAndOtherCanvasesAreSkipped) {
   Navigation ui;
   int clicks = 0;
   ui.At("Behind", {0, 200}, &clicks);
-  Panel& dialog = ui::CreatePanel(ui.root(), "Dialog", {{0.5f, 0.5f}, {}, {600, 300}}, Color::Black());
+  Panel& dialog =
+      ui::CreatePanel(ui.root(), "Dialog", {{0.5f, 0.5f}, {}, {600, 300}}, Color::Black());
   dialog.modal = true;
-  Button& inside = ui::CreateButton(dialog.transform(), "Inside", "Inside", {{0.5f, 0.5f}, {}, {200, 50}});
+  Button& inside =
+      ui::CreateButton(dialog.transform(), "Inside", "Inside", {{0.5f, 0.5f}, {}, {200, 50}});
   GameObject& touch = ui::CreateCanvas(ui.world, "Touch", 5);
   ui::CreateButton(touch.transform(), "Touch Button", "T", {{0, 0}, {10, 10}, {50, 50}});
   ui.Frame();
@@ -68,7 +71,8 @@ TEST(KeyboardNavigation, ADialogKeepsTheFocusAndOtherCanvasesAreSkipped) {
 
 TEST(KeyboardNavigation, ATextFieldKeepsItsArrowsAndTabLeavesIt) {
   Navigation ui;
-  InputField& field = ui::CreateInputField(ui.root(), "Field", "", {{0.5f, 0.5f}, {0, 100}, {300, 50}});
+  InputField& field =
+      ui::CreateInputField(ui.root(), "Field", "", {{0.5f, 0.5f}, {0, 100}, {300, 50}});
   int clicks = 0;
   Button& below = ui.At("Below", {0, 0}, &clicks);
   ui.Frame();

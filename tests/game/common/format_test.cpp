@@ -31,9 +31,10 @@ TEST(FormatTime, HugeSpansStillReadAsMinutesSecondsMilliseconds) {
 }
 
 TEST(FormatTime, OnlyPlausibleRunTimesAreShown) {
-  for (auto [seconds, shown] : {std::pair{75.5, true}, std::pair{0.0, true}, std::pair{3599.9, true},
-                                std::pair{3600.0, false}, std::pair{-1.0, false}, std::pair{1e300, false},
-                                std::pair{double(NAN), false}, std::pair{double(INFINITY), false}}) {
+  for (auto [seconds, shown] :
+       {std::pair{75.5, true}, std::pair{0.0, true}, std::pair{3599.9, true},
+        std::pair{3600.0, false}, std::pair{-1.0, false}, std::pair{1e300, false},
+        std::pair{double(NAN), false}, std::pair{double(INFINITY), false}}) {
     EXPECT_EQ(vendle::Format::IsShowableRunTime(seconds), shown) << seconds;
   }
 }

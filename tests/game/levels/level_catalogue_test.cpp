@@ -30,7 +30,8 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
       for (int frame = 0; frame < 3; ++frame) world.Tick(0.02f);
       EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
       EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
-      EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u) << first << " then " << next;
+      EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u)
+          << first << " then " << next;
     }
     ASSERT_FALSE(LevelManager::Arenas().empty());
     EXPECT_EQ(LevelManager::Arenas()[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
@@ -44,7 +45,8 @@ TEST(LevelCatalogue, EveryEntryIsARegisteredScene) {
   world.scenes().LoadScene(content::kBootScene);
   world.Tick(0.02f);
   for (const auto* list : {&LevelManager::Levels(), &LevelManager::Arenas()}) {
-    for (const vendle::LevelInfo& entry : *list) EXPECT_TRUE(world.scenes().Has(entry.name)) << entry.name;
+    for (const vendle::LevelInfo& entry : *list)
+      EXPECT_TRUE(world.scenes().Has(entry.name)) << entry.name;
   }
   EXPECT_TRUE(world.scenes().FindByIndex(0).has_value());
   EXPECT_TRUE(world.scenes().FindByIndex(1).has_value());

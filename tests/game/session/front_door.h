@@ -62,7 +62,8 @@ struct GamePeer {
   int bodies() {
     engine::World::Scope scope(*world);
     int count = 0;
-    for (vendle::Player* player : world->FindObjectsOfType<vendle::Player>()) count += player->HasBody();
+    for (vendle::Player* player : world->FindObjectsOfType<vendle::Player>())
+      count += player->HasBody();
     return count;
   }
   float timeScale() const { return world->time().timeScale; }
@@ -123,7 +124,8 @@ class FrontDoor {
       for (auto& peer : peers_) {
         if (peer->scene() != content::kLobbyScene) return false;
       }
-      return host.Find<vendle::Player>() && host.world->FindObjectsOfType<vendle::Player>().size() == peers_.size();
+      return host.Find<vendle::Player>() &&
+             host.world->FindObjectsOfType<vendle::Player>().size() == peers_.size();
     });
   }
 

@@ -1,3 +1,5 @@
+#include "game/session/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -12,7 +14,6 @@
 #include "engine/ui/text.h"
 #include "game/levels/level_manager.h"
 #include "game/session/level_select_start_server.h"
-#include "game/session/main_menu.h"
 #include "tests/game/session/front_door.h"
 
 namespace {
@@ -33,8 +34,9 @@ TEST(MenuCaptions, LevelNumbersAndArenaNames) {
     const char* scene;
     const char* caption;
   };
-  for (Arena a : {Arena{"Scenes/Arena - Docks.scene", "Docks"}, Arena{"Arena - Docks", "Docks"},
-                  Arena{"Sandbox Arena", "Sandbox Arena"}, Arena{"A/B/Arena - Pit.scene.scene", "Pit"}}) {
+  for (Arena a :
+       {Arena{"Scenes/Arena - Docks.scene", "Docks"}, Arena{"Arena - Docks", "Docks"},
+        Arena{"Sandbox Arena", "Sandbox Arena"}, Arena{"A/B/Arena - Pit.scene.scene", "Pit"}}) {
     EXPECT_EQ(vendle::ArenaCaption(a.scene), a.caption) << a.scene;
   }
 }
@@ -44,8 +46,9 @@ TEST(MenuCaptions, ANicknameNeedsOneToTwentyNineCharacters) {
     std::string name;
     bool confirmable;
   };
-  for (const Case& c : {Case{"", false}, Case{"A", true}, Case{std::string(29, 'x'), true},
-                        Case{std::string(30, 'x'), false}, Case{std::string(29 * 2, '\xc3'), false}}) {
+  for (const Case& c :
+       {Case{"", false}, Case{"A", true}, Case{std::string(29, 'x'), true},
+        Case{std::string(30, 'x'), false}, Case{std::string(29 * 2, '\xc3'), false}}) {
     EXPECT_EQ(vendle::NicknameConfirmable(c.name), c.confirmable) << c.name.size() << " bytes";
   }
   // 29 two-byte letters are 29 characters.
@@ -79,15 +82,17 @@ TEST_F(Menu, TheFirstStartGivesThePlayerANumberedNickname) {
   ASSERT_TRUE(name);
   ASSERT_EQ(name->size(), 13u) << *name;
   EXPECT_EQ(name->substr(0, 8), "Player #");
-  for (char digit : name->substr(8)) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(digit))) << *name;
+  for (char digit : name->substr(8))
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(digit))) << *name;
   EXPECT_GE(std::stoi(name->substr(8)), 11111);
 }
 
 TEST_F(Menu, TheConfirmButtonFollowsTheTypedNickname) {
   MainMenu& menu = Open();
   game.Do([&] { menu.OpenSetNickname(); });
-  for (auto [typed, enabled] : {std::pair{std::string(), false}, std::pair{std::string("Ada"), true},
-                                std::pair{std::string(30, 'a'), false}}) {
+  for (auto [typed, enabled] :
+       {std::pair{std::string(), false}, std::pair{std::string("Ada"), true},
+        std::pair{std::string(30, 'a'), false}}) {
     menu.nicknameField->SetTextWithoutNotify(typed);
     games.Tick();
     EXPECT_EQ(menu.confirmNickname->interactable, enabled) << typed;
@@ -113,7 +118,8 @@ TEST_F(Menu, TheLevelListShowsPlausibleBestTimesOnly) {
   for (const Case& c : cases) {
     FrontDoor fresh;
     GamePeer& peer = fresh.Add("player", "Ada");
-    if (!std::isnan(c.stored)) peer.world->prefs().SetFloat(vendle::LevelManager::BestTimeKey(0), c.stored);
+    if (!std::isnan(c.stored))
+      peer.world->prefs().SetFloat(vendle::LevelManager::BestTimeKey(0), c.stored);
     ASSERT_TRUE(fresh.RunUntil([&] { return peer.scene() == content::kMenuScene; }));
     fresh.Tick();
     MainMenu& menu = *peer.Find<MainMenu>();
@@ -154,15 +160,20 @@ TEST_F(Menu, AHostThatCannotListenSaysSoOnTheTitleScreen) {
   FrontDoor others;
   GamePeer& squatter = others.Add("squatter", "Bo");
   ASSERT_TRUE(others.RunUntil([&] { return squatter.scene() == content::kMenuScene; }));
-  squatter.Do([&] { ASSERT_TRUE(squatter.manager().HostLevel({content::kSandboxArena, false, false})); });
-  game.manager().GetComponent<engine::TcpTransport>()->port = static_cast<uint16_t>(squatter.boundPort());
+  squatter.Do([&] {
+    ASSERT_TRUE(squatter.manager().HostLevel({content::kSandboxArena, false, false}));
+  });
+  game.manager().GetComponent<engine::TcpTransport>()->port =
+      static_cast<uint16_t>(squatter.boundPort());
   game.Do([&] { EXPECT_FALSE(game.manager().HostLevel({content::kSandboxArena, false, false})); });
-  ASSERT_TRUE(games.RunUntil([&] { return game.scene() == content::kMenuScene && game.Find<MainMenu>(); }));
+  ASSERT_TRUE(
+      games.RunUntil([&] { return game.scene() == content::kMenuScene && game.Find<MainMenu>(); }));
   games.Tick();
   MainMenu& shown = *game.Find<MainMenu>();
   (void)menu;
   EXPECT_TRUE(shown.failurePanel->activeSelf());
-  EXPECT_NE(shown.failureText->text.find("already in use"), std::string::npos) << shown.failureText->text;
+  EXPECT_NE(shown.failureText->text.find("already in use"), std::string::npos)
+      << shown.failureText->text;
 }
 
 TEST_F(Menu, ARefusedJoinSaysWhatHappenedAndTheAddressIsRemembered) {
@@ -183,7 +194,8 @@ TEST_F(Menu, ARefusedJoinSaysWhatHappenedAndTheAddressIsRemembered) {
     return now && now->failurePanel->activeSelf();
   }));
   MainMenu& shown = *game.Find<MainMenu>();
-  EXPECT_NE(shown.failureText->text.find("Could not connect to 127.0.0.1:" + std::to_string(port)), std::string::npos)
+  EXPECT_NE(shown.failureText->text.find("Could not connect to 127.0.0.1:" + std::to_string(port)),
+            std::string::npos)
       << shown.failureText->text;
   game.Do([&] { shown.OpenJoinGame(); });
   games.Tick();

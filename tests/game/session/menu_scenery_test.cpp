@@ -12,7 +12,8 @@ namespace {
 TEST(MenuDynamite, TheWickBurnsDownAndItExplodesOnceAtTheEnd) {
   engine::World world(testing_support::Quiet());
   int explosions = 0;
-  const engine::Prefab& blast = world.resources().Register("Test/Blast", [&](engine::GameObject&) { ++explosions; });
+  const engine::Prefab& blast =
+      world.resources().Register("Test/Blast", [&](engine::GameObject&) { ++explosions; });
   vendle::MenuDynamite* dynamite = nullptr;
   engine::Transform* wick = nullptr;
   engine::ParticleSystem* fire = nullptr;

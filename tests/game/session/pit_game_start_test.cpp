@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "content/levels/level_catalogue.h"
-#include "game/session/lobby.h"
 #include "engine/physics/collider2d.h"
 #include "game/player/ragdoll.h"
+#include "game/session/lobby.h"
 #include "tests/game/session/front_door.h"
 
 namespace {

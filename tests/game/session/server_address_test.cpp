@@ -16,12 +16,13 @@ TEST(ServerAddress, TypedAddressesWithAndWithoutPort) {
     bool valid;
     ServerAddress parsed;
   };
-  for (const Case& c : {Case{"192.168.1.20", true, {"192.168.1.20", 7777}},
-                        Case{" 192.168.1.20:4000 ", true, {"192.168.1.20", 4000}},
-                        Case{"game-box.local:7778", true, {"game-box.local", 7778}},
-                        Case{"", false, {}}, Case{":7777", false, {}}, Case{"host:0", false, {}},
-                        Case{"host:65536", false, {}}, Case{"host:", false, {}}, Case{"host:12x", false, {}},
-                        Case{"a b", false, {}}, Case{"host;rm -rf /", false, {}}}) {
+  for (const Case& c :
+       {Case{"192.168.1.20", true, {"192.168.1.20", 7777}},
+        Case{" 192.168.1.20:4000 ", true, {"192.168.1.20", 4000}},
+        Case{"game-box.local:7778", true, {"game-box.local", 7778}}, Case{"", false, {}},
+        Case{":7777", false, {}}, Case{"host:0", false, {}}, Case{"host:65536", false, {}},
+        Case{"host:", false, {}}, Case{"host:12x", false, {}}, Case{"a b", false, {}},
+        Case{"host;rm -rf /", false, {}}}) {
     ServerAddress parsed;
     EXPECT_EQ(vendle::ParseServerAddress(c.typed, parsed), c.valid) << c.typed;
     if (c.valid) {

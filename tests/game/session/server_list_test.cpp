@@ -38,7 +38,8 @@ std::vector<Entry> Entries(GamePeer& peer) {
 
 bool Lists(GamePeer& peer, const std::string& caption) {
   auto entries = Entries(peer);
-  return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.caption == caption; });
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry& e) { return e.caption == caption; });
 }
 
 // Hosts advertising on one discovery port and a player searching on it from the menu.
@@ -47,7 +48,8 @@ struct ServerList : testing::Test {
   GamePeer& searcher = games.Add("searcher", "Zed");
   uint16_t discoveryPort = 0;
 
-  GamePeer& Host(const std::string& nickname, uint64_t handshake = vendle::NetworkDiscovery::kDefaultHandshake) {
+  GamePeer& Host(const std::string& nickname,
+                 uint64_t handshake = vendle::NetworkDiscovery::kDefaultHandshake) {
     GamePeer& host = games.Add("host " + nickname, nickname);
     EXPECT_TRUE(games.RunUntil([&] { return host.scene() == content::kMenuScene; }));
     vendle::NetworkDiscovery& discovery = *host.manager().discovery;
@@ -107,7 +109,13 @@ TEST_F(ServerList, AnEntryJoinsItsHostsLobby) {
   Search();
   ASSERT_TRUE(games.RunUntil([&] { return !Entries(searcher).empty(); }));
   auto* menu = searcher.Find<vendle::MainMenu>();
-  searcher.Do([&] { menu->serverContent->children().front()->gameObject().GetComponent<vendle::JoinServerBtn>()->Connect(); });
+  searcher.Do([&] {
+    menu->serverContent->children()
+        .front()
+        ->gameObject()
+        .GetComponent<vendle::JoinServerBtn>()
+        ->Connect();
+  });
   ASSERT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kLobbyScene; }));
   EXPECT_EQ(ada.scene(), content::kLobbyScene);
 }
@@ -120,7 +128,8 @@ TEST(Uri, TheHostPartIsReplacedAndThePortKept) {
   };
   for (Case c : {Case{"tcp4://far.away:7777", "tcp4://10.0.0.9:7777", 7777},
                  Case{"tcp4://far.away:4242/game", "tcp4://10.0.0.9:4242/game", 4242},
-                 Case{"kcp://[::1]:99", "kcp://10.0.0.9:99", 99}, Case{"tcp4://noport", "tcp4://10.0.0.9", -1},
+                 Case{"kcp://[::1]:99", "kcp://10.0.0.9:99", 99},
+                 Case{"tcp4://noport", "tcp4://10.0.0.9", -1},
                  Case{"tcp4://host:99999", "tcp4://10.0.0.9:99999", -1}}) {
     EXPECT_EQ(vendle::UriWithHost(c.uri, "10.0.0.9"), c.withHost) << c.uri;
     EXPECT_EQ(vendle::UriPort(c.uri), c.port) << c.uri;

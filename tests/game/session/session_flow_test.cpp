@@ -131,7 +131,8 @@ TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
     std::string next;  // empty: stays
   };
   ASSERT_NO_FATAL_FAILURE(Start(kArena));
-  for (Case c : {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kLastLevel.name}, Case{kLastLevel, ""}}) {
+  for (Case c :
+       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kLastLevel.name}, Case{kLastLevel, ""}}) {
     host.Do([&] {
       vendle::LevelManager::SetLevel(c.from);
       Menu(host).SkipLevel();
@@ -156,7 +157,8 @@ TEST(Lobby, TheTeamComesFromTheDropDownOnTeamLevelsOnly) {
     GamePeer& client = games.Add("client", "Bo");
     ASSERT_TRUE(games.HostAndJoin(c.level));
     auto* selector = client.Find<vendle::Lobby>()->teamSelector.get();
-    ASSERT_TRUE(games.RunUntil([&] { return selector->gameObject().activeSelf() == c.level.teams; }));
+    ASSERT_TRUE(
+        games.RunUntil([&] { return selector->gameObject().activeSelf() == c.level.teams; }));
     selector->SetValue(c.choice);
     ASSERT_TRUE(games.RunUntil([&] {
       vendle::Player* copy = nullptr;
@@ -166,7 +168,8 @@ TEST(Lobby, TheTeamComesFromTheDropDownOnTeamLevelsOnly) {
         }
       });
       return copy && copy->team == c.team;
-    })) << c.level.name << " choice " << c.choice;
+    })) << c.level.name
+        << " choice " << c.choice;
     EXPECT_EQ(client.Find<vendle::Lobby>()->levelInfo.value(), c.level);
   }
 }
