@@ -49,6 +49,8 @@ std::vector<InterfaceAddress> SystemInterfaces() {
 
 std::vector<std::string> DiscoveryTargets(const std::string& forced, const std::string& limited) {
   if (!forced.empty()) return {forced};
+  // A component set to a loopback address stays on loopback.
+  if (limited.rfind("127.", 0) == 0) return {limited};
   std::vector<std::string> targets{limited};
   for (std::string& directed : DirectedBroadcasts(SystemInterfaces())) {
     if (directed != limited) targets.push_back(std::move(directed));

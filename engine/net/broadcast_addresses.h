@@ -21,8 +21,9 @@ std::vector<std::string> DirectedBroadcasts(const std::vector<InterfaceAddress>&
 /// The system's IPv4 interfaces (empty when they cannot be listed).
 std::vector<InterfaceAddress> SystemInterfaces();
 
-/// Where a discovery request goes: `forced` alone when it is not empty, else `limited`
-/// followed by the directed broadcast of every interface of the system.
+/// Where a discovery request goes: `forced` alone when it is not empty, `limited` alone when it
+/// is a loopback address, else `limited` followed by the directed broadcast of every interface
+/// of the system.
 std::vector<std::string> DiscoveryTargets(const std::string& forced, const std::string& limited);
 
 }  // namespace engine

@@ -21,9 +21,10 @@ TEST(BroadcastAddresses, EveryInterfaceThatIsUpGivesItsDirectedBroadcastOnce) {
             (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "100.64.7.3"}));
 }
 
-TEST(BroadcastAddresses, AForcedAddressReplacesTheWholeList) {
+TEST(BroadcastAddresses, AForcedOrLoopbackAddressReplacesTheWholeList) {
   EXPECT_EQ(DiscoveryTargets("127.255.255.255", "255.255.255.255"),
             (std::vector<std::string>{"127.255.255.255"}));
+  EXPECT_EQ(DiscoveryTargets("", "127.255.255.255"), (std::vector<std::string>{"127.255.255.255"}));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +28,6 @@ struct GamePeer {
   std::unique_ptr<engine::World> world;
 
   GamePeer(const std::string& name, const std::string& nickname) {
-    // Searches stay on loopback also when the test program runs outside CTest.
-    ::setenv("VENDLE_DISCOVERY_BROADCAST", "127.255.255.255", 1);
     engine::WorldSettings settings = Quiet();
     settings.dataFolder = data.path();
     settings.logPrefix = "[" + name + "] ";
