@@ -185,6 +185,11 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
               {{0.5f, 1}, {0, -150}, {800, 36}})
       .color = theme::kText;
 
+  engine::Text& playingAs = theme::Body(canvas, "Playing As", "", {{0.5f, 0}, {0, 24}, {800, 36}});
+  playingAs.color = theme::kText;
+  playingAs.fontSize = theme::kSmallSize;
+  menu.nicknameLabel = &playingAs;
+
   auto& editor = canvasObject.AddComponent<vendle::OpenLevelEditor>();
   constexpr float kWidth = 360;
   theme::Button(canvas, "Play", "Host a game",

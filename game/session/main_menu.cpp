@@ -281,6 +281,7 @@ void MainMenu::Update() {
   }
   ForgetSilentServers();
   ShowFailure();
+  if (nicknameLabel) nicknameLabel->text = "Playing as " + Player::MyNickname().value_or("");
   engine::Input& input = world().Get<engine::Input>();
   if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
 }

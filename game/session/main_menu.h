@@ -56,6 +56,8 @@ class MainMenu final : public engine::Component {
   /// serverItemPrefab).
   engine::Ref<engine::InputField> addressField;
   engine::Ref<engine::Transform> recentContent;
+  /// "Playing as <nickname>" on the title screen.
+  engine::Ref<engine::Text> nicknameLabel;
   /// The notice of the last session failure and its text.
   engine::Ref<engine::GameObject> failurePanel;
   engine::Ref<engine::Text> failureText;

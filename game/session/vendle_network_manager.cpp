@@ -83,7 +83,7 @@ std::string VendleNetworkManager::DisconnectMessage() const {
   if (reason.rfind("Version mismatch", 0) == 0) {
     return reason + " Both players need the same version of Vendle: update the older one.";
   }
-  if (!reason.empty()) return "The host closed the connection: " + reason;
+  if (!reason.empty()) return reason + " Join another game or host your own.";
   if (!connected_) {
     return "Could not connect to " + joinTarget_ +
            ". Check the address, and that the host is still running and reachable.";

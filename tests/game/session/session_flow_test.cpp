@@ -7,6 +7,7 @@
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/lobby.h"
+#include "game/session/main_menu.h"
 #include "game/session/pause_menu.h"
 #include "tests/game/session/front_door.h"
 
@@ -185,6 +186,24 @@ TEST(Lobby, ClientsWaitForTheHostWhoSeesEveryPlayer) {
   EXPECT_EQ(host.Find<vendle::Lobby>()->status->text,
             "Waiting for players to connect...\n Players waiting: <color=#ffffff>Ada</color>, "
             "<color=#ffffff>Bo</color>.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InLevel, WhenTheHostLeavesEveryClientIsBackOnTheTitleScreenAndToldWhy) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  host.Do([&] { Menu(host).ExitGame(); });
+  ASSERT_TRUE(games.RunUntil([&] {
+    return games.AllIn(content::kMenuScene, 0) && first.Find<vendle::MainMenu>() &&
+           first.Find<vendle::MainMenu>()->failurePanel->activeSelf();
+  }));
+  EXPECT_TRUE(host.manager().failure.empty());  // the host left on purpose
+  for (GamePeer* client : {&first, &second}) {
+    EXPECT_FALSE(client->manager().failure.empty());
+    EXPECT_EQ(client->Find<vendle::MainMenu>()->failureText->text, client->manager().failure);
+  }
 }
 
 }  // namespace
