@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "game/player/player_input.h"
 
 namespace content {
 
@@ -69,7 +70,11 @@ enum PartIndex {
 };
 
 /// The eleven limbs come first, in the order of the pose rig's bones; the hands follow.
-inline constexpr int kLimbCount = 11;
+using vendle::kLimbCount;
+
+/// The hip lets the thigh swing this far back and forward (degrees, facing right).
+inline constexpr float kHipBack = -60;
+inline constexpr float kHipForward = 120;
 
 // Masses: about 3.5 kg in all. A light figure keeps the joint loads of walking and landing
 // (which grow with the mass) well below those of an explosion's fixed impulse.

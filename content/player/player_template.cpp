@@ -30,8 +30,6 @@ using engine::Vec2;
 constexpr float kJumpForce = 93;
 // Roughly the time a jump spends in the air.
 constexpr float kJumpDelay = 1.2f;
-constexpr float kHipBack = -60;
-constexpr float kHipForward = 120;
 constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
@@ -97,10 +95,7 @@ engine::Text& TimeText(engine::World& world, const char* name, engine::Transform
 void BuildPlayer(engine::GameObject& root) {
   engine::World& world = root.world();
   root.AddComponent<engine::NetworkIdentity>();
-  auto& controller = root.AddComponent<vendle::StickmanController>();
-  controller.legMinAngle = kHipBack;
-  controller.legMaxAngle = kHipForward;
-  BuildPoseRig(root, controller);
+  auto& controller = AddStickmanController(root);
 
   auto& player = root.AddComponent<vendle::Player>();
   player.controller = &controller;

@@ -171,8 +171,11 @@ engine::TwoBoneIK& Solver(engine::World& world, const char* name, engine::Transf
 
 }  // namespace
 
-void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& controller) {
+vendle::StickmanController& AddStickmanController(engine::GameObject& owner) {
   engine::World& world = owner.world();
+  auto& controller = owner.AddComponent<vendle::StickmanController>();
+  controller.legMinAngle = kHipBack;
+  controller.legMaxAngle = kHipForward;
   controller.walkSpeed = kWalkSpeed;
   controller.runSpeed = kRunSpeed;
 
@@ -219,6 +222,7 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
             LegClip("Run", kRun, runLength));
   AddStates(animator.AddLayer("Arms", 0.8f), StandArms(), ArmClip("Walk", kWalk, walkLength),
             ArmClip("Run", kRun, runLength));
+  return controller;
 }
 
 }  // namespace content

@@ -38,9 +38,6 @@ constexpr float kStroke = 0.042f;  // half the width of a drawn segment
 constexpr float kSupportDistance = 1.4f;     // longer than the standing torso height
 constexpr float kSupportShare = 0.75f;       // lower and the legs give way, higher and it hovers
 constexpr float kSupportTorquePerKg = 0.3f;  // per degree
-// The hip lets the thigh swing 120° forward and 60° back.
-constexpr float kHipBack = -60;
-constexpr float kHipForward = 120;
 constexpr float kGripRadius = 0.1f;
 
 struct BuiltPart {
@@ -186,10 +183,7 @@ vendle::StickmanController& SpawnFigure(engine::World& world, Vec2 feet, const c
   vendle::StickmanController* made = nullptr;
   world.Build([&] {
     engine::GameObject& owner = world.CreateObject(name);
-    auto& controller = owner.AddComponent<vendle::StickmanController>();
-    controller.legMinAngle = kHipBack;
-    controller.legMaxAngle = kHipForward;
-    BuildPoseRig(owner, controller);
+    auto& controller = AddStickmanController(owner);
     const engine::Prefab* prefab = world.resources().Load(kStickmanPrefab);
     engine::GameObject& body = world.Instantiate(*prefab, &owner.transform());
     body.transform().SetPosition(feet);

@@ -11,15 +11,6 @@
 
 namespace vendle {
 
-namespace {
-
-float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  return wrapped < 0 ? wrapped + 360.0f : wrapped;
-}
-
-}  // namespace
-
 void StickmanController::Start() {
   animator = GetComponent<engine::Animator>();
   if (rag) SetRagdoll(rag.get());
@@ -62,26 +53,28 @@ void StickmanController::Ragdoll(bool limp) {
 
 void StickmanController::Update() {
   if (!rag) return;
+  Ragdoll(inputs.ragdoll);
   for (const auto& limb : limbs) {
-    if (limb && limb->target) limb->targetRotation = Wrap360(limb->target->rotation());
+    if (limb && limb->target) limb->targetRotation = limb->TargetAngle();
   }
 }
 
 void StickmanController::LateUpdate() {
   if (!rag) return;
+  float input = inputs.input;
   running = input != 0;
   speed = std::fabs(input);
   if (input != 0) inverted = input < 0;
 
-  engine::Vec3 aimPoint = mouse * 10;
-  PlaceArmTarget(lArm.get(), leftArm, aimPoint);
-  PlaceArmTarget(rArm.get(), rightArm, aimPoint);
+  engine::Vec3 aimPoint = inputs.mouse * 10;
+  PlaceArmTarget(lArm.get(), inputs.leftArm, aimPoint);
+  PlaceArmTarget(rArm.get(), inputs.rightArm, aimPoint);
 
   if (engine::Animator* anim = animator.get()) {
-    anim->SetBool("Walking", input != 0 && !sprint);
-    anim->SetBool("Running", input != 0 && sprint);
+    anim->SetBool("Walking", input != 0 && !inputs.sprint);
+    anim->SetBool("Running", input != 0 && inputs.sprint);
     anim->SetFloat("Speed", speed * animSpeed);
-    anim->SetLayerWeight(1, leftArm || rightArm ? 1.0f : 0.8f);
+    anim->SetLayerWeight(1, inputs.leftArm || inputs.rightArm ? 1.0f : 0.8f);
   }
 
   engine::Vec3 facing = inverted ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1};
@@ -115,8 +108,8 @@ void StickmanController::ApplyHipLimits() const {
 
 void StickmanController::FixedUpdate() {
   if (!movementEnabled || !rag || !rag->characterController) return;
-  float v = sprint ? runSpeed : walkSpeed;
-  rag->characterController->Move(v * input, false, false);
+  float v = inputs.sprint ? runSpeed : walkSpeed;
+  rag->characterController->Move(v * inputs.input, false, false);
 }
 
 }  // namespace vendle

@@ -1,5 +1,7 @@
 #include "game/player/stickman_limb.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -22,6 +24,11 @@ void StickmanLimb::EaseIn(float seconds) {
   easeSeconds_ = seconds;
 }
 
+float StickmanLimb::TargetAngle() const {
+  float wrapped = std::fmod(target->rotation(), 360.0f);
+  return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
+
 float StickmanLimb::easeFactor() const {
   if (easeSeconds_ <= 0) return 1;
   float t = static_cast<float>(world().time().time - easeStart_) / easeSeconds_;
@@ -36,6 +43,8 @@ void StickmanLimb::FixedUpdate() {
   body->MoveRotation(current + fraction * engine::math::DeltaAngle(current, targetRotation));
 }
 
-void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) { HandleLimbJointBreak(*this, joint); }
+void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) {
+  HandleLimbJointBreak(*this, joint);
+}
 
 }  // namespace vendle

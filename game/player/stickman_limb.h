@@ -31,6 +31,8 @@ class StickmanLimb final : public engine::Component {
   /// Brings the posing back in gradually over `seconds`: snapping a limp figure into its pose
   /// at once throws it into the air.
   void EaseIn(float seconds);
+  /// The world angle of `target` in degrees, 0..360.
+  float TargetAngle() const;
   /// The share of `lerp` in force now (1 outside an ease-in).
   float easeFactor() const;
 

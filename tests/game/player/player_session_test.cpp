@@ -83,12 +83,12 @@ TEST(PlayerSession, TheOwnerSeesItsInputOnlyAfterTheRoundTrip) {
 
   ann.input().SetKey(engine::Key::kLeft, true);
   ann.world->Tick(0.02f);  // samples the key in its physics step and sends CmdSync
-  EXPECT_EQ(ann.local()->input, 0) << "the owner wrote its own input directly";
+  EXPECT_EQ(ann.local()->inputs.input, 0) << "the owner wrote its own input directly";
   host.world->Tick(0.02f);  // handles the command and relays it
-  EXPECT_EQ(host.CopyOf(ann)->input, -1);
+  EXPECT_EQ(host.CopyOf(ann)->inputs.input, -1);
   ann.world->Tick(0.02f);  // the echo arrives
-  EXPECT_EQ(ann.local()->input, -1);
-  EXPECT_TRUE(ann.local()->sprint);
+  EXPECT_EQ(ann.local()->inputs.input, -1);
+  EXPECT_TRUE(ann.local()->inputs.sprint);
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(StickmanMotion, StandsStillForAMinute) {
 float WalkSpeed(FigureWorld& lab, vendle::StickmanController& figure, float input, bool sprint,
                 float seconds, Track& track, int& footSwaps) {
   figure.movementEnabled = true;
-  figure.input = input;
-  figure.sprint = sprint;
+  figure.inputs.input = input;
+  figure.inputs.sprint = sprint;
   lab.Run(2, [&] { track.Sample(figure); });
   float startX = Torso(figure).position().x;
   bool leftAhead = FootX(figure.lLeg.get()) > FootX(figure.rLeg.get());
@@ -114,7 +114,7 @@ TEST(StickmanMotion, StopsWhenTheInputEndsAndKeepsFacing) {
   int swaps = 0;
   WalkSpeed(lab, figure, -1, false, 4, track, swaps);
   ASSERT_TRUE(figure.inverted);
-  figure.input = 0;
+  figure.inputs.input = 0;
   lab.Run(1);
   EXPECT_LT(std::fabs(Torso(figure).velocity().x), 0.2f);
   EXPECT_TRUE(figure.inverted);
@@ -133,7 +133,7 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     FigureWorld lab;
     auto& figure = lab.Spawn();
     lab.Run(1);
-    figure.Ragdoll(true);
+    figure.inputs.ragdoll = true;
     if (fall == Fall::kOnItsFace) {
       Part(figure, kHead).AddForce({0.6f, 0}, engine::ForceMode2D::Impulse);
     }
@@ -147,7 +147,7 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     EXPECT_LT(Torso(figure).position().y, 0.6f) << "limp, the figure should lie on the ground";
 
     float lyingY = Torso(figure).position().y;
-    figure.Ragdoll(false);
+    figure.inputs.ragdoll = false;
     Track track;
     lab.Run(3, [&] { track.Sample(figure); });
     EXPECT_LT(track.maxTorsoY, std::max(lyingY, kTorsoCenterY) + 1.0f) << "thrown up by getting up";
@@ -182,10 +182,10 @@ TEST(StickmanMotion, HardMovesBreakNoJoint) {
         break;
       }
       case Move::kTurnAtARun:
-        figure.sprint = true;
-        figure.input = 1;
+        figure.inputs.sprint = true;
+        figure.inputs.input = 1;
         lab.Run(3);
-        figure.input = -1;
+        figure.inputs.input = -1;
         lab.Run(3, [&] { track.Sample(figure); });
         EXPECT_LT(Torso(figure).velocity().x, -2.0f);
         break;
