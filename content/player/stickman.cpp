@@ -139,6 +139,12 @@ void BuildStickman(engine::GameObject& root) {
   limbs[kLeftThigh]->childLimbs = {limbs[kLeftShin]};
   limbs[kRightThigh]->childLimbs = {limbs[kRightShin]};
 
+  // Posing turns the limbs from the torso out; the pelvis turns with the torso.
+  for (int i = 0; i < kLimbCount; ++i) {
+    if (i == kTorso) continue;
+    limbs[i]->poseParent = limbs[i == kPelvis ? kTorso : kParts[i].parent];
+  }
+
   for (int thigh : {kLeftThigh, kRightThigh}) {
     auto* hinge = built[thigh].object->GetComponent<engine::HingeJoint2D>();
     hinge->SetLimits({kHipBack, kHipForward});

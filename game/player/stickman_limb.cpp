@@ -35,12 +35,22 @@ float StickmanLimb::easeFactor() const {
   return t >= 1 ? 1 : engine::math::Lerp(kEaseFloor, 1, t);
 }
 
+float StickmanLimb::PoseTurn() const {
+  float fraction = engine::math::Clamp01(lerp) * easeFactor();
+  float current = rb->rotation();
+  const StickmanLimb* parent = poseParent.get();
+  if (!parent || !parent->rb || !parent->isActiveAndEnabled()) {
+    return fraction * engine::math::DeltaAngle(current, targetRotation);
+  }
+  float relative = current - parent->rb->rotation();
+  float targetRelative = targetRotation - parent->targetRotation;
+  return parent->PoseTurn() + fraction * engine::math::DeltaAngle(relative, targetRelative);
+}
+
 void StickmanLimb::FixedUpdate() {
   engine::Rigidbody2D* body = rb.get();
   if (!body) return;
-  float current = body->rotation();
-  float fraction = engine::math::Clamp01(lerp) * easeFactor();
-  body->MoveRotation(current + fraction * engine::math::DeltaAngle(current, targetRotation));
+  body->MoveRotation(body->rotation() + PoseTurn());
 }
 
 void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) {
