@@ -14,9 +14,30 @@ struct JoysticksStatics {
   engine::Ref<Joysticks> instance;
 };
 
+// Keyboard walking: a deflection that walks at full pace without reaching the half-stick sprint,
+// and all the way (a sprint) while Shift is held.
+constexpr float kKeyWalk = 0.4f;
+
 engine::Vec2 Axes(const char* x, const char* y) {
   const engine::Input& input = engine::World::Current().Get<engine::Input>();
   return {input.GetAxis(x), input.GetAxis(y)};
+}
+
+bool Held(const engine::Input& input, std::initializer_list<engine::Key> keys) {
+  for (engine::Key key : keys) {
+    if (input.GetKey(key)) return true;
+  }
+  return false;
+}
+
+// The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
+engine::Vec2 WalkingAxes() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  engine::Vec2 axes = Axes("Horizontal", "Vertical");
+  using engine::Key;
+  bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
+  if (keys && !Held(input, {Key::kLeftShift, Key::kRightShift})) axes.x *= kKeyWalk;
+  return axes;
 }
 
 }  // namespace
@@ -32,7 +53,7 @@ engine::Vec2 Joysticks::Left() {
   if (stick.Length() > 0) {
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return Axes("Horizontal", "Vertical");
+  return WalkingAxes();
 }
 
 engine::Vec2 Joysticks::Right() {

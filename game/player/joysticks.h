@@ -25,7 +25,8 @@ class Joysticks final : public engine::Component {
   static Joysticks* Instance();
 
   /// The walking stick: twice the on-screen stick's deflection, clamped to -1..1, or the
-  /// "Horizontal"/"Vertical" axes while it is centred; (0, 0) without an overlay.
+  /// "Horizontal"/"Vertical" axes while it is centred; (0, 0) without an overlay. The walking
+  /// keys give a walking deflection (0.4), with Shift the full one, a sprint.
   static engine::Vec2 Left();
   /// The aiming stick as it is, or the "JX"/"JY" axes while it is centred.
   static engine::Vec2 Right();

@@ -231,8 +231,14 @@ void Player::Jump(engine::Vec2 left) {
   float now = static_cast<float>(world().time().time);
   if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
+  // The push starts from no fall: the probes already see the ground while the figure still
+  // drops onto it, and a jump that only cancelled that fall would barely leave the ground.
   for (const auto& limb : rag->limbs) {
-    if (limb && limb->rb) limb->rb->AddForce({0, jumpForce});
+    engine::Rigidbody2D* body = limb ? limb->rb.get() : nullptr;
+    if (!body) continue;
+    engine::Vec2 velocity = body->velocity();
+    if (velocity.y < 0) body->SetVelocity({velocity.x, 0});
+    body->AddForce({0, jumpForce});
   }
 }
 

@@ -1,0 +1,115 @@
+// The real player's figure on a long runway in a session: keyboard walking and sprinting speeds,
+// and jumps with the jump input held.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/player/figure_shape.h"
+#include "content/scenes/scene_parts.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
+#include "tests/game/player/session_fixture.h"
+
+namespace {
+
+using content::figure::kTorsoCenterY;
+using testing_support::BodyPosition;
+using testing_support::Peer;
+using testing_support::Session;
+using vendle::Player;
+
+// Flat ground far beyond the arena's walls, its top at y = 0.
+constexpr engine::Vec2 kRunwayStart{60, 0};
+constexpr float kRunwayLength = 300;
+
+void MoveBody(Player& player, engine::Vec2 by) {
+  for (auto* part : player.rag->GetComponentsInChildren<engine::Rigidbody2D>()) {
+    part->SetPosition(part->position() + by);
+  }
+}
+
+// A host and a client whose figure stands at the start of the runway on both peers.
+struct Runway : ::testing::Test {
+  Session session;
+  Peer& host = session.StartHost("Host");
+  Peer& ann = session.Join("Ann");
+
+  void SetUp() override {
+    ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+    engine::Vec2 by = kRunwayStart - engine::Vec2{BodyPosition(*ann.local()).x, 0};
+    for (Peer* peer : {&host, &ann}) {
+      engine::World::Scope scope(*peer->world);
+      peer->world->Build([&] {
+        content::StaticBlock(*peer->world, "Runway",
+                             kRunwayStart + engine::Vec2{kRunwayLength / 2 - 5, -0.5f},
+                             {kRunwayLength, 1}, engine::Color::Bytes(128, 136, 150));
+      });
+      MoveBody(*peer->CopyOf(ann), by);
+    }
+    session.Run(1.5f);
+  }
+
+  void Hold(std::initializer_list<engine::Key> keys, bool down) {
+    for (engine::Key key : keys) ann.input().SetKey(key, down);
+  }
+};
+
+TEST_F(Runway, KeysWalkAndShiftSprints) {
+  struct Case {
+    const char* name;
+    std::vector<engine::Key> keys;
+    float speed;
+  };
+  for (const Case& c : {Case{"walk", {engine::Key::kRight}, 3},
+                        Case{"sprint", {engine::Key::kRight, engine::Key::kLeftShift}, 5},
+                        Case{"walk with D", {engine::Key::kD}, 3}}) {
+    SCOPED_TRACE(c.name);
+    for (engine::Key key : c.keys) ann.input().SetKey(key, true);
+    session.Run(1);
+    float startX = BodyPosition(*ann.local()).x;
+    session.Run(2);
+    float speed = (BodyPosition(*ann.local()).x - startX) / 2;
+    EXPECT_NEAR(speed, c.speed, 0.3f);
+    EXPECT_NEAR(BodyPosition(*host.CopyOf(ann)).x, BodyPosition(*ann.local()).x, 0.5f);
+    for (engine::Key key : c.keys) ann.input().SetKey(key, false);
+    session.Run(1.5f);
+  }
+}
+
+TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
+  struct Case {
+    const char* name;
+    std::vector<engine::Key> keys;
+  };
+  for (const Case& c :
+       {Case{"standing", {engine::Key::kUp}},
+        Case{"walking", {engine::Key::kUp, engine::Key::kRight}},
+        Case{"running", {engine::Key::kUp, engine::Key::kRight, engine::Key::kLeftShift}}}) {
+    SCOPED_TRACE(c.name);
+    Player& me = *ann.local();
+    for (engine::Key key : c.keys) ann.input().SetKey(key, true);
+    // The peak height of the torso after each granted jump, until the next one.
+    std::vector<float> peaks;
+    float granted = me.nextJumpTime;
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+      session.Run(1.0f / 60);
+      if (me.nextJumpTime != granted) {
+        granted = me.nextJumpTime;
+        peaks.push_back(-INFINITY);
+      }
+      if (!peaks.empty()) peaks.back() = std::max(peaks.back(), BodyPosition(me).y);
+    }
+    for (engine::Key key : c.keys) ann.input().SetKey(key, false);
+    session.Run(2);
+    ASSERT_GE(peaks.size(), 5u) << "8 s with a jump delay of " << me.jumpDelay << " s";
+    peaks.pop_back();  // the last one may not have peaked yet
+    for (size_t i = 0; i < peaks.size(); ++i) {
+      EXPECT_GE(peaks[i] - kTorsoCenterY, 1.5f) << "jump " << i << " was a dud";
+    }
+    EXPECT_FLOAT_EQ(me.Health(), 1);
+  }
+}
+
+}  // namespace
