@@ -82,7 +82,8 @@ TEST(PlayerSession, TheOwnerSeesItsInputOnlyAfterTheRoundTrip) {
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
 
   ann.input().SetKey(engine::Key::kLeft, true);
-  ann.world->Tick(0.02f);  // samples the key in its physics step and sends CmdSync
+  ann.input().SetKey(engine::Key::kLeftShift, true);
+  ann.world->Tick(0.02f);  // samples the keys in its physics step and sends CmdSync
   EXPECT_EQ(ann.local()->inputs.input, 0) << "the owner wrote its own input directly";
   host.world->Tick(0.02f);  // handles the command and relays it
   EXPECT_EQ(host.CopyOf(ann)->inputs.input, -1);
