@@ -57,7 +57,12 @@ BuiltPart BuildPart(engine::World& world, engine::Transform& root, const Part& p
   sprite.sortingOrder = far ? -1 : 1;
   float density = part.mass / Area(part);
   if (part.shape == Shape::kCircle) {
-    auto& collider = object.AddComponent<engine::CircleCollider2D>();
+    // A hand's shape sits on an object of its own: explosions push the bodies of the colliders
+    // they reach, and a hand, far lighter than the other parts, would be torn off.
+    engine::GameObject& shapeAt =
+        part.joint == Joint::kWeld ? world.CreateObject("Palm", &object.transform()) : object;
+    shapeAt.layer = vendle::Layers::kStickman;
+    auto& collider = shapeAt.AddComponent<engine::CircleCollider2D>();
     collider.SetRadius(part.radius);
     collider.SetDensity(density);
     sprite.shape = engine::SpriteShape::kCircle;

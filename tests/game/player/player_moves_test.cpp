@@ -1,5 +1,5 @@
 // The real player's figure on a long runway in a session: keyboard walking and sprinting speeds,
-// and jumps with the jump input held.
+// jumps with the jump input held, and explosions at different distances.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +10,12 @@
 #include "content/scenes/scene_parts.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "tests/game/player/figure_fixture.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {
 
+using content::figure::kBlastPower;
 using content::figure::kTorsoCenterY;
 using testing_support::BodyPosition;
 using testing_support::Peer;
@@ -31,13 +33,13 @@ void MoveBody(Player& player, engine::Vec2 by) {
 }
 
 // A host and a client whose figure stands at the start of the runway on both peers.
-struct Runway : ::testing::Test {
+struct RunwaySession {
   Session session;
   Peer& host = session.StartHost("Host");
   Peer& ann = session.Join("Ann");
 
-  void SetUp() override {
-    ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  RunwaySession() {
+    EXPECT_TRUE(session.RunUntilEveryoneHasABody());
     engine::Vec2 by = kRunwayStart - engine::Vec2{BodyPosition(*ann.local()).x, 0};
     for (Peer* peer : {&host, &ann}) {
       engine::World::Scope scope(*peer->world);
@@ -50,11 +52,9 @@ struct Runway : ::testing::Test {
     }
     session.Run(1.5f);
   }
-
-  void Hold(std::initializer_list<engine::Key> keys, bool down) {
-    for (engine::Key key : keys) ann.input().SetKey(key, down);
-  }
 };
+
+struct Runway : ::testing::Test, RunwaySession {};
 
 TEST_F(Runway, KeysWalkAndShiftSprints) {
   struct Case {
@@ -109,6 +109,43 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
       EXPECT_GE(peaks[i] - kTorsoCenterY, 1.5f) << "jump " << i << " was a dud";
     }
     EXPECT_FLOAT_EQ(me.Health(), 1);
+  }
+}
+
+// An explosion of the figure's own power beside it, on every peer as each peer pushes its copy.
+TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
+  struct Case {
+    const char* name;
+    float distance;  // horizontally, behind the figure
+    float height;    // of the blast above the ground
+    bool tearsLimbs;
+    float highest;  // the torso rises at least this high, or at most -this high when negative
+  };
+  for (const Case& c : {Case{"at the hips", 0.3f, 0.9f, true, 0},
+                        Case{"two metres off on the ground", 2, 0.2f, false, 2.5f},
+                        Case{"three metres off at the hips", 3, 0.9f, false, 0},
+                        Case{"at the edge of its reach", 9, 0.2f, false, -2.2f}}) {
+    SCOPED_TRACE(c.name);
+    RunwaySession fresh;
+    Player& me = *fresh.ann.local();
+    engine::Vec2 at = BodyPosition(me);
+    for (Peer* peer : {&fresh.host, &fresh.ann}) {
+      engine::World::Scope scope(*peer->world);
+      testing_support::Explode(*peer->world, {at.x - c.distance, c.height}, kBlastPower);
+    }
+    float highest = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+      fresh.session.Run(1.0f / 60);
+      highest = std::max(highest, BodyPosition(me).y);
+    }
+    EXPECT_EQ(me.Health() < 1, c.tearsLimbs) << "health " << me.Health();
+    EXPECT_FLOAT_EQ(fresh.host.CopyOf(fresh.ann)->Health(), me.Health());
+    if (c.highest > 0) {
+      EXPECT_GT(highest, c.highest) << "not thrown";
+    } else if (c.highest < 0) {
+      EXPECT_LT(highest, -c.highest) << "thrown, not pushed";
+    }
+    EXPECT_GT(BodyPosition(me).x - at.x, 2) << "not pushed away from the blast";
   }
 }
 

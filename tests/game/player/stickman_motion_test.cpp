@@ -195,22 +195,4 @@ TEST(StickmanMotion, HardMovesBreakNoJoint) {
   }
 }
 
-// The other side of the break force: an explosion's push (16 N·s per collider, away from the
-// centre) takes limbs off.
-TEST(StickmanMotion, AnExplosionNextToTheFigureTakesALimb) {
-  FigureWorld lab;
-  auto& figure = lab.Spawn();
-  lab.Run(1);
-  engine::Vec2 centre = Torso(figure).position() + engine::Vec2{-1, -0.5f};
-  for (auto* collider : lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
-    auto* body = collider->gameObject().GetComponent<engine::Rigidbody2D>();
-    if (!body) continue;
-    engine::Vec2 offset = collider->transform().position().xy() - centre;
-    float k = std::min(1 / offset.Length(), 16.0f);
-    body->AddForce(offset * 16 * k, engine::ForceMode2D::Impulse);
-  }
-  lab.Run(0.5f);
-  EXPECT_LT(JointCount(figure), kBodyJoints);
-}
-
 }  // namespace
