@@ -72,9 +72,17 @@ enum PartIndex {
 /// The eleven limbs come first, in the order of the pose rig's bones; the hands follow.
 using vendle::kLimbCount;
 
-/// The hip lets the thigh swing this far back and forward (degrees, facing right).
-inline constexpr float kHipBack = -60;
-inline constexpr float kHipForward = 120;
+/// The hip lets the thigh swing this far back and forward (degrees, facing right): far enough
+/// for a run's stride, not so far that a limp figure lands in the splits.
+inline constexpr float kHipBack = -40;
+inline constexpr float kHipForward = 70;
+/// The waist bends this far either way: a limp figure does not fold over its own pelvis.
+inline constexpr float kWaistBend = 35;
+/// The hinges resist turning with these torques (N·m), the knees the most: a limp figure
+/// topples like a body that loses its footing instead of dropping straight into a heap.
+/// Posing overrides them.
+inline constexpr float kJointFriction = 0.1f;
+inline constexpr float kKneeFriction = 0.6f;
 
 /// The parts weigh nearly the same, 3.5 kg in all: the torso, which carries the ground mover,
 /// and the pelvis a little more, the hands (which explosions do not push) next to nothing. An

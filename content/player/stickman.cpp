@@ -92,6 +92,9 @@ void Connect(const Part& part, BuiltPart& built, engine::Rigidbody2D& parent) {
   hinge.anchor = anchor;
   hinge.breakForce = kBreakForce;
   hinge.SetConnectedBody(&parent);
+  bool knee = &part == &kParts[kLeftShin] || &part == &kParts[kRightShin];
+  hinge.SetMotor({0, knee ? kKneeFriction : kJointFriction});
+  hinge.SetUseMotor(true);
 }
 
 engine::Transform& Point(engine::World& world, const char* name, engine::Transform& parent,
@@ -150,6 +153,9 @@ void BuildStickman(engine::GameObject& root) {
     limbs[i]->poseParent = limbs[i == kPelvis ? kTorso : kParts[i].parent];
   }
 
+  auto* waist = built[kTorso].object->GetComponent<engine::HingeJoint2D>();
+  waist->SetLimits({-kWaistBend, kWaistBend});
+  waist->SetUseLimits(true);
   for (int thigh : {kLeftThigh, kRightThigh}) {
     auto* hinge = built[thigh].object->GetComponent<engine::HingeJoint2D>();
     hinge->SetLimits({kHipBack, kHipForward});

@@ -56,12 +56,13 @@ engine::Vec3 FigureLabDriver::AimAt(engine::Vec2 screen) const {
 
 void FigureLabDriver::Play(StickmanController& figure) {
   double t = world().time().time;
-  figure.inputs = {.mouse = {0.7071f, 0.7071f, 0},
-                   .input = script_ == "walk" || script_ == "run" ? 1.0f : 0.0f,
-                   .leftArm = script_ == "aim",
-                   .rightArm = script_ == "aim",
-                   .sprint = script_ == "run",
-                   .ragdoll = script_ == "limp" && t > 0.4};
+  figure.inputs = {
+      .mouse = {0.7071f, 0.7071f, 0},
+      .input = script_ == "walk" || script_ == "run" ? 1.0f : 0.0f,
+      .leftArm = script_ == "aim",
+      .rightArm = script_ == "aim",
+      .sprint = script_ == "run",
+      .ragdoll = (script_ == "limp" && t > 0.4) || (script_ == "getup" && t > 0.4 && t < 2.4)};
 }
 
 }  // namespace vendle

@@ -12,7 +12,8 @@ namespace vendle {
 
 /// Drives a figure from the keyboard and mouse: arrows walk, Shift sprints, a mouse button held
 /// aims both arms at the pointer, L toggles limp. VENDLE_FIGURE_LAB=stand|walk|run|aim|limp
-/// plays one of these by itself, and =menu watches the title-screen figure (for screenshots).
+/// plays one of these by itself (=getup lies limp from 0.4 s to 2.4 s, then gets up), and =menu
+/// watches the title-screen figure (for screenshots).
 class FigureLabDriver final : public engine::Component {
  public:
   engine::Ref<StickmanController> controller;

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/player/keep_upright.h"
 
 namespace vendle {
@@ -41,6 +42,7 @@ void StickmanController::Ragdoll(bool limp) {
   // switched itself off (no gravity) must stay off.
   limp_ = limp;
   engine::GameObject& root = body->ragdoll->gameObject();
+  if (!limp) UnwindTurns(root);
   for (StickmanLimb* limb : root.GetComponentsInChildren<StickmanLimb>()) {
     limb->SetEnabled(!limp);
     if (!limp) limb->EaseIn(kPoseEaseSeconds);
@@ -48,6 +50,42 @@ void StickmanController::Ragdoll(bool limp) {
   if (KeepUpright* upright = root.GetComponentInChildren<KeepUpright>()) {
     upright->SetEnabled(!limp);
     if (!limp) upright->EaseIn(kSupportEaseSeconds);
+  }
+  if (limp) StartTopple();
+}
+
+// Whole turns the figure made while limp come off every part alike: the upright support then
+// turns it back the short way, as its posing does (the two would otherwise cancel out with the
+// figure upside down), and no joint finds its two parts a turn apart.
+void StickmanController::UnwindTurns(engine::GameObject& root) const {
+  if (!rag->mainBody) return;
+  float turns = std::round(rag->mainBody->rotation() / 360.0f);
+  if (turns == 0) return;
+  for (auto* part : root.GetComponentsInChildren<engine::Rigidbody2D>()) {
+    part->SetRotation(part->rotation() - turns * 360.0f);
+  }
+}
+
+// A body that loses its footing topples about its feet; a small lean starts it the way the
+// figure moves, or the way it faces when it stands still.
+void StickmanController::StartTopple() const {
+  constexpr float kMoving = 0.3f;  // m/s
+  if (!rag->mainBody) return;
+  float vx = rag->mainBody->velocity().x;
+  float way = std::fabs(vx) > kMoving ? engine::math::Sign(vx) : (inverted ? -1.0f : 1.0f);
+  float feet = INFINITY;
+  for (const auto& limb : rag->limbs) {
+    if (limb && limb->rb) feet = std::min(feet, limb->rb->position().y);
+  }
+  engine::Vec2 pivot{rag->mainBody->position().x, feet};
+  float spin = -way * kToppleSpin;  // clockwise leans a figure facing right forward
+  for (const auto& limb : rag->limbs) {
+    engine::Rigidbody2D* body = limb ? limb->rb.get() : nullptr;
+    if (!body) continue;
+    engine::Vec2 arm = body->position() - pivot;
+    float radians = spin * engine::kDeg2Rad;
+    body->SetVelocity(body->velocity() + engine::Vec2{-arm.y * radians, arm.x * radians});
+    body->SetAngularVelocity(body->angularVelocity() + spin);
   }
 }
 

@@ -24,6 +24,8 @@ class StickmanController final : public engine::Component {
   /// Seconds over which posing and upright support come back after the figure was limp.
   static constexpr float kPoseEaseSeconds = 1.5f;
   static constexpr float kSupportEaseSeconds = 2.0f;
+  /// Degrees per second of lean a figure gets as it goes limp, the way it moves (or faces).
+  static constexpr float kToppleSpin = 45;
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<::vendle::Ragdoll> rag;
@@ -66,6 +68,8 @@ class StickmanController final : public engine::Component {
 
  private:
   void PlaceArmTarget(engine::TwoBoneIK* arm, bool raised, engine::Vec3 aimPoint) const;
+  void StartTopple() const;
+  void UnwindTurns(engine::GameObject& root) const;
   void ApplyHipLimits() const;
 
   bool limp_ = false;  // the last value of the limp switch for this body

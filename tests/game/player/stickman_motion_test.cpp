@@ -13,7 +13,9 @@ namespace {
 
 using namespace testing_support;
 using content::figure::kHead;
+using content::figure::kLeftThigh;
 using content::figure::kPelvis;
+using content::figure::kRightThigh;
 using content::figure::kTorsoCenterY;
 
 // What happened to a figure over a run.
@@ -139,7 +141,7 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     }
     lab.Run(3, [&] {
       // Turning the torso over its head leaves its accumulated rotation past half a turn.
-      if (fall == Fall::kUpsideDown && Torso(figure).rotation() < 191) Torso(figure).AddTorque(4);
+      if (fall == Fall::kUpsideDown && Torso(figure).rotation() < 191) Torso(figure).AddTorque(12);
     });
     if (fall == Fall::kUpsideDown) {
       ASSERT_GT(Torso(figure).rotation(), 150);
@@ -154,6 +156,38 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     EXPECT_GT(Torso(figure).position().y, kTorsoCenterY - 0.25f) << "not standing after 3 s";
     EXPECT_LT(Tilt(figure), 20);
     EXPECT_EQ(JointCount(figure), kBodyJoints);
+  }
+}
+
+// Going limp, a figure topples the way it faces (or keeps walking) and lies down at length,
+// instead of dropping straight down into a heap with its legs split.
+TEST(StickmanMotion, ALimpFigureTopplesAndLiesAtLength) {
+  struct Case {
+    const char* name;
+    float walk;  // input before going limp
+    float held;  // input while limp: the ground mover still drives the body
+  };
+  for (Case c :
+       {Case{"facing right", 0.01f, 0}, Case{"facing left", -0.01f, 0}, Case{"walking on", 1, 1}}) {
+    SCOPED_TRACE(c.name);
+    FigureWorld lab;
+    auto& figure = lab.Spawn();
+    figure.movementEnabled = true;
+    figure.inputs.input = c.walk;
+    lab.Run(2);
+    figure.inputs.input = c.held;
+    if (c.held == 0) lab.Run(1);  // comes to a stand
+    float way = c.walk > 0 ? 1.0f : -1.0f;
+    float headX = Part(figure, kHead).position().x;
+    figure.inputs.ragdoll = true;
+    lab.Run(3);
+    EXPECT_LT(Torso(figure).position().y, 0.45f) << "not lying";
+    float reach = way * (Part(figure, kHead).position().x - Part(figure, kPelvis).position().x);
+    EXPECT_GT(reach, 0.3f) << "did not topple head first the way it went";
+    EXPECT_GT(way * (Part(figure, kHead).position().x - headX), 0.6f) << "dropped straight down";
+    float thighs = std::remainder(
+        Part(figure, kLeftThigh).rotation() - Part(figure, kRightThigh).rotation(), 360.0f);
+    EXPECT_LT(std::fabs(thighs), 60) << "lies in the splits";
   }
 }
 
