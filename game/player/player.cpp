@@ -284,7 +284,8 @@ void Player::FixedUpdate() {
 
 void Player::SendSync() {
   if (!rag->mainBody) return;
-  PlayerInput read = ReadPlayerInput(Joysticks::Left(), Joysticks::Right());
+  PlayerInput read =
+      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint());
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }

@@ -29,8 +29,10 @@ struct PlayerInput {
   bool operator==(const PlayerInput&) const = default;
 };
 
-/// Maps the left (walk) and right (aim) stick vectors to the synchronised inputs.
-PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right);
+/// Maps the left (walk) and right (aim) stick vectors to the synchronised inputs; a
+/// `keyboardSprint` (the keyboard drives the walk) decides the sprint instead of the deflection.
+PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
+                            std::optional<bool> keyboardSprint = std::nullopt);
 
 /// The left stick pushed up far enough asks for a jump.
 bool AsksForJump(engine::Vec2 left);

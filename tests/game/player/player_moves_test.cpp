@@ -82,11 +82,12 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
   struct Case {
     const char* name;
     std::vector<engine::Key> keys;
+    bool sprints;  // only Shift sprints, however far the jump key pushes the walking stick
   };
   for (const Case& c :
-       {Case{"standing", {engine::Key::kUp}},
-        Case{"walking", {engine::Key::kUp, engine::Key::kRight}},
-        Case{"running", {engine::Key::kUp, engine::Key::kRight, engine::Key::kLeftShift}}}) {
+       {Case{"standing", {engine::Key::kUp}, false},
+        Case{"walking", {engine::Key::kUp, engine::Key::kRight}, false},
+        Case{"running", {engine::Key::kUp, engine::Key::kRight, engine::Key::kLeftShift}, true}}) {
     SCOPED_TRACE(c.name);
     Player& me = *ann.local();
     for (engine::Key key : c.keys) ann.input().SetKey(key, true);
@@ -101,6 +102,7 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
       }
       if (!peaks.empty()) peaks.back() = std::max(peaks.back(), BodyPosition(me).y);
     }
+    EXPECT_EQ(me.inputs.sprint, c.sprints);
     for (engine::Key key : c.keys) ann.input().SetKey(key, false);
     session.Run(2);
     ASSERT_GE(peaks.size(), 5u) << "8 s with a jump delay of " << me.jumpDelay << " s";
