@@ -25,9 +25,9 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// A jump of one step of this force on each limb lifts the 3.5 kg figure about its own height
-// (1.8 m); the shoulders' take-off spike stays near 120 N, far below the figure's break force.
-constexpr float kJumpForce = 108;
+// A jump of one step of this force on each limb lifts the 3.5 kg figure's torso about 1.8 m;
+// the take-off loads its joints with less than 40 N, far below the figure's break force.
+constexpr float kJumpForce = 90;
 // Roughly the time a jump spends in the air.
 constexpr float kJumpDelay = 1.2f;
 constexpr float kLabelSize = 0.9f;
