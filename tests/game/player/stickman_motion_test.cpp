@@ -13,8 +13,10 @@ namespace {
 
 using namespace testing_support;
 using content::figure::kHead;
+using content::figure::kLeftShin;
 using content::figure::kLeftThigh;
 using content::figure::kPelvis;
+using content::figure::kRightShin;
 using content::figure::kRightThigh;
 using content::figure::kTorsoCenterY;
 
@@ -156,6 +158,35 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     EXPECT_GT(Torso(figure).position().y, kTorsoCenterY - 0.25f) << "not standing after 3 s";
     EXPECT_LT(Tilt(figure), 20);
     EXPECT_EQ(JointCount(figure), kBodyJoints);
+  }
+}
+
+// A walk keeps the foot behind the body low (the knee leads the swing); a run kicks it up.
+TEST(StickmanMotion, TheWalkKeepsTheBackFootLowTheRunKicksItUp) {
+  struct Case {
+    bool sprint;
+    float lowest, highest;  // the bounds of the back foot's highest point above the ground
+  };
+  for (Case c : {Case{false, 0.05f, 0.25f}, Case{true, 0.5f, 1.0f}}) {
+    SCOPED_TRACE(c.sprint ? "run" : "walk");
+    FigureWorld lab;
+    auto& figure = lab.Spawn();
+    figure.movementEnabled = true;
+    figure.inputs.input = 1;
+    figure.inputs.sprint = c.sprint;
+    lab.Run(2);
+    float behind = 0;
+    lab.Run(3, [&] {
+      float hipX = Part(figure, kPelvis).position().x;
+      for (int shin : {kLeftShin, kRightShin}) {
+        engine::Rigidbody2D& part = Part(figure, shin);
+        engine::Vec2 foot = part.position() -
+                            engine::Rotate({0, content::figure::kShinLength / 2}, part.rotation());
+        if (foot.x < hipX) behind = std::max(behind, foot.y);
+      }
+    });
+    EXPECT_GT(behind, c.lowest);
+    EXPECT_LT(behind, c.highest);
   }
 }
 
