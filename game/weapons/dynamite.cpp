@@ -1,0 +1,59 @@
+#include "game/weapons/dynamite.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/network_server.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace vendle {
+
+namespace {
+// Long enough for the explosion to be seen where the stick was.
+constexpr float kRemoveDelay = 0.3f;
+}  // namespace
+
+void Dynamite::Interact(Player& /*player*/) {
+  if (!isServer() || ignited) return;
+  ignited = true;
+}
+
+void Dynamite::Update() {
+  if (!ignited) return;
+  timePassed += world().time().deltaTime;
+  if (fire && !fire->isPlaying()) fire->Play();
+  if (wick) wick->SetLocalScale({1, std::max(0.0f, 1 - timePassed / timeToExplode), 1});
+  if (isServer() && timePassed >= timeToExplode && !detonated) Detonate();
+}
+
+void Dynamite::Detonate() {
+  if (!engine::RequireServer(world(), "System.Void Dynamite::Detonate()")) return;
+  Explode();
+  rpcExplode(*this);
+}
+
+void Dynamite::RpcExplode() {
+  Explode();
+}
+
+void Dynamite::Explode() {
+  if (detonated) return;
+  engine::Transform& at = transform();
+  if (explosionPrefab) world().Instantiate(*explosionPrefab, at.position(), at.rotation());
+  SetEnabled(false);
+  if (fire) fire->Stop();
+  // The stick and its wick vanish; its collider goes so that its own explosion misses it.
+  for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+    sprite->SetEnabled(false);
+  }
+  for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) {
+    collider->SetEnabled(false);
+  }
+  world().Destroy(gameObject(), kRemoveDelay);
+  detonated = true;
+}
+
+}  // namespace vendle
