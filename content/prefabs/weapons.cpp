@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/common/layers.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/camera_follow_until_hit.h"
 #include "game/weapons/dynamite.h"
@@ -170,6 +171,7 @@ constexpr float kBulletRadius = 0.04f;
 constexpr float kBulletMass = 0.05f;
 
 void BuildBulletBody(engine::GameObject& root) {
+  root.layer = vendle::Layers::kProjectile;
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
   auto& collider = root.AddComponent<engine::CircleCollider2D>();

@@ -14,7 +14,29 @@ namespace vendle {
 namespace {
 // Long enough for the explosion to be seen where the stick was.
 constexpr float kRemoveDelay = 0.3f;
+
+struct DynamiteStatics {
+  std::vector<engine::Ref<Dynamite>> enabled;
+};
+
+std::vector<engine::Ref<Dynamite>>& EnabledList(engine::World& world) {
+  return engine::PerWorld<DynamiteStatics>::Get(world).enabled;
+}
+
 }  // namespace
+
+const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled() {
+  return EnabledList(engine::World::Current());
+}
+
+void Dynamite::OnEnable() {
+  EnabledList(world()).emplace_back(this);
+}
+
+void Dynamite::OnDisable() {
+  std::erase_if(EnabledList(world()),
+                [this](const engine::Ref<Dynamite>& entry) { return !entry || entry == this; });
+}
 
 void Dynamite::Interact(Player& /*player*/) {
   if (!isServer() || ignited) return;

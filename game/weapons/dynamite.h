@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/net/network_behaviour.h"
@@ -42,7 +44,12 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   static inline const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode{"Dynamite",
                                                                            "RpcExplode"};
 
+  /// The enabled dynamite of the current World (explosions look for it among what they hit).
+  static const std::vector<engine::Ref<Dynamite>>& Enabled();
+
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace vendle

@@ -1,5 +1,7 @@
 #include "game/weapons/explosion.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
@@ -24,16 +26,35 @@ void Explosion::Start() {
     StartSequence(Player::ShakeCamera(shake.delay, kShakeDuration, shake.magnitude));
   }
 
+  Push(hits);
+  SetOffDynamite(hits);
+}
+
+// Bodies are pushed once per collider of their own; colliders of child objects without a
+// body of their own push nothing.
+void Explosion::Push(const std::vector<engine::Collider2D*>& hits) {
+  engine::Vec3 center = transform().position();
   for (engine::Collider2D* collider : hits) {
+    engine::Rigidbody2D* body = collider->attachedRigidbody();
     engine::GameObject& object = collider->gameObject();
-    if (auto* body = object.GetComponent<engine::Rigidbody2D>()) {
-      engine::Vec2 offset = (object.transform().position() - center).xy();
-      float distance = offset.Length();
-      float k = distance > 0 ? engine::math::Clamp(1 / distance, 0, power) : power;
-      body->AddForce(offset * (power * k), engine::ForceMode2D::Impulse);
-    }
-    auto* dynamite = object.GetComponent<Dynamite>();
-    if (dynamite && dynamite->isServer()) dynamite->Detonate();
+    if (!body || &body->gameObject() != &object) continue;
+    engine::Vec2 offset = (object.transform().position() - center).xy();
+    float distance = offset.Length();
+    float k = distance > 0 ? engine::math::Clamp(1 / distance, 0, power) : power;
+    body->AddForce(offset * (power * k), engine::ForceMode2D::Impulse);
+  }
+}
+
+// The server sets off every dynamite that one of the hit colliders belongs to.
+void Explosion::SetOffDynamite(const std::vector<engine::Collider2D*>& hits) {
+  auto caught = Dynamite::Enabled();  // a copy: detonating takes a dynamite off the list
+  for (const engine::Ref<Dynamite>& dynamite : caught) {
+    if (!dynamite || !dynamite->isServer()) continue;
+    engine::GameObject& object = dynamite->gameObject();
+    bool hit = std::any_of(hits.begin(), hits.end(), [&](const engine::Collider2D* collider) {
+      return &collider->gameObject() == &object;
+    });
+    if (hit) dynamite->Detonate();
   }
 }
 

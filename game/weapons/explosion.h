@@ -1,6 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+
+namespace engine {
+class Collider2D;
+}
 
 namespace vendle {
 
@@ -19,6 +25,10 @@ class Explosion final : public engine::Component {
   float power = 16;
 
   void Start() override;
+
+ private:
+  void Push(const std::vector<engine::Collider2D*>& hits);
+  void SetOffDynamite(const std::vector<engine::Collider2D*>& hits);
 };
 
 }  // namespace vendle
