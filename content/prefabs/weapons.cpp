@@ -107,9 +107,9 @@ void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
 
 // ---- guns ---------------------------------------------------------------------------------
 
-constexpr Burst kMuzzleFlash{10, 2.5f, 0.22f, 0.08f, 0, Color::Bytes(255, 250, 210),
+constexpr Burst kMuzzleFlash{14, 3, 0.32f, 0.1f, 0, Color::Bytes(255, 250, 210),
                              Color::Bytes(255, 150, 40, 0)};
-constexpr Burst kShell{1, 2.5f, 0.07f, 0.9f, 9.81f, kBrass, Color::Bytes(214, 170, 64, 120)};
+constexpr Burst kShell{1, 3, 0.1f, 1.2f, 9.81f, kBrass, Color::Bytes(214, 170, 64, 160)};
 
 /// How a gun looks and shoots. The barrel lies along +x from the origin, where the hand
 /// takes hold; the bullets leave just past its muzzle.
@@ -235,7 +235,7 @@ void BuildDynamite(engine::GameObject& root) {
 constexpr Burst kFlash{1, 0, 7, 0.18f, 0, Color::Bytes(255, 255, 230), Color::Bytes(255, 200, 80, 0)};
 constexpr Burst kFireball{36, 7, 0.7f, 0.45f, 0, Color::Bytes(255, 200, 60),
                           Color::Bytes(200, 40, 10, 0)};
-constexpr Burst kDebris{28, 11, 0.14f, 1.3f, 9.81f, Color::Bytes(70, 60, 52),
+constexpr Burst kDebris{32, 11, 0.22f, 1.3f, 9.81f, Color::Bytes(70, 60, 52),
                         Color::Bytes(70, 60, 52, 0)};
 constexpr Burst kSmoke{16, 1.6f, 1.3f, 1.6f, -0.8f, Color::Bytes(120, 120, 124, 170),
                        Color::Bytes(160, 160, 164, 0)};
