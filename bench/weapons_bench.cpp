@@ -67,7 +67,8 @@ void Ground(engine::World& world) {
 void EngineFigure(engine::World& world, engine::Vec2 at) {
   engine::GameObject& body = world.Instantiate(*world.resources().Load(content::kStickmanPrefab));
   body.transform().SetPosition(at);
-  for (auto* upright : body.GetComponentsInChildren<vendle::KeepUpright>()) upright->SetEnabled(false);
+  for (auto* upright : body.GetComponentsInChildren<vendle::KeepUpright>())
+    upright->SetEnabled(false);
   for (auto* mover : body.GetComponentsInChildren<vendle::CharacterController2D>()) {
     mover->SetEnabled(false);
   }

@@ -107,8 +107,8 @@ void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
 
 // ---- guns ---------------------------------------------------------------------------------
 
-constexpr Burst kMuzzleFlash{14, 3, 0.32f, 0.1f, 0, Color::Bytes(255, 250, 210),
-                             Color::Bytes(255, 150, 40, 0)};
+constexpr Burst kMuzzleFlash{
+    14, 3, 0.32f, 0.1f, 0, Color::Bytes(255, 250, 210), Color::Bytes(255, 150, 40, 0)};
 constexpr Burst kShell{1, 3, 0.1f, 1.2f, 9.81f, kBrass, Color::Bytes(214, 170, 64, 160)};
 
 /// How a gun looks and shoots. The barrel lies along +x from the origin, where the hand
@@ -141,14 +141,13 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
   Box(root, {muzzle - back, kFrameHeight}, shape.mass, {(muzzle + back) / 2, 0});
 
   Shape(root, "Frame", {0, 0}, {shape.frameLength, kFrameHeight}, kGunMetal);
-  Shape(root, "Barrel", {front + shape.barrelLength / 2, 0.02f}, {shape.barrelLength, kBarrelHeight},
-        kBarrel);
-  Polygon(root, "Grip",
-          {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
+  Shape(root, "Barrel", {front + shape.barrelLength / 2, 0.02f},
+        {shape.barrelLength, kBarrelHeight}, kBarrel);
+  Polygon(root, "Grip", {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
           shape.stockLength > 0 ? kWood : kGunMetal, 4);
   if (shape.stockLength > 0) {
-    Polygon(root, "Stock",
-            {{-front, 0.05f}, {-front, -0.05f}, {back, -0.1f}, {back, 0.06f}}, kWood, 4);
+    Polygon(root, "Stock", {{-front, 0.05f}, {-front, -0.05f}, {back, -0.1f}, {back, 0.06f}}, kWood,
+            4);
   }
   if (shape.barrelLength > 0.4f) {  // a long gun carries a scope
     Shape(root, "Scope", {0.05f, 0.11f}, {0.3f, 0.07f}, kBarrel, 6, engine::SpriteShape::kCapsule);
@@ -206,8 +205,8 @@ void BuildSniperBullet(engine::GameObject& root) {
 constexpr Vec2 kStick{0.14f, 0.5f};
 constexpr float kWickLength = 0.18f;
 
-constexpr Burst kFuseSparks{0, 1.2f, 0.08f, 0.3f, 2, Color::Bytes(255, 230, 120),
-                            Color::Bytes(255, 90, 20, 0)};
+constexpr Burst kFuseSparks{
+    0, 1.2f, 0.08f, 0.3f, 2, Color::Bytes(255, 230, 120), Color::Bytes(255, 90, 20, 0)};
 
 vendle::Dynamite& AddDynamite(engine::GameObject& root, engine::Transform* wickAt) {
   auto& dynamite = root.AddComponent<vendle::Dynamite>();
@@ -225,20 +224,21 @@ void BuildDynamite(engine::GameObject& root) {
   // The wick hangs from a pivot on the stick's top, so it burns down towards the stick.
   engine::Transform& pivot = Point(root, "Wick", {0, kStick.y / 2});
   Shape(pivot.gameObject(), "Cord", {0.01f, kWickLength / 2}, {0.03f, kWickLength}, kWick, 4);
-  auto& fire = Particles(Point(pivot.gameObject(), "Spark", {0.01f, kWickLength}), kFuseSparks,
-                         false);
+  auto& fire =
+      Particles(Point(pivot.gameObject(), "Spark", {0.01f, kWickLength}), kFuseSparks, false);
   fire.loop = true;
   fire.rateOverTime = 40;
   AddDynamite(root, &pivot).fire = &fire;
 }
 
-constexpr Burst kFlash{1, 0, 7, 0.18f, 0, Color::Bytes(255, 255, 230), Color::Bytes(255, 200, 80, 0)};
-constexpr Burst kFireball{36, 7, 0.7f, 0.45f, 0, Color::Bytes(255, 200, 60),
-                          Color::Bytes(200, 40, 10, 0)};
-constexpr Burst kDebris{32, 11, 0.22f, 1.3f, 9.81f, Color::Bytes(70, 60, 52),
-                        Color::Bytes(70, 60, 52, 0)};
-constexpr Burst kSmoke{16, 1.6f, 1.3f, 1.6f, -0.8f, Color::Bytes(120, 120, 124, 170),
-                       Color::Bytes(160, 160, 164, 0)};
+constexpr Burst kFlash{
+    1, 0, 7, 0.18f, 0, Color::Bytes(255, 255, 230), Color::Bytes(255, 200, 80, 0)};
+constexpr Burst kFireball{
+    36, 7, 0.7f, 0.45f, 0, Color::Bytes(255, 200, 60), Color::Bytes(200, 40, 10, 0)};
+constexpr Burst kDebris{
+    32, 11, 0.22f, 1.3f, 9.81f, Color::Bytes(70, 60, 52), Color::Bytes(70, 60, 52, 0)};
+constexpr Burst kSmoke{
+    16, 1.6f, 1.3f, 1.6f, -0.8f, Color::Bytes(120, 120, 124, 170), Color::Bytes(160, 160, 164, 0)};
 // Outlives the longest shake it starts (camD / 300 + 0.4 s) for any camera in the arena.
 constexpr float kExplosionLifetime = 3;
 
@@ -256,8 +256,8 @@ void BuildExplosion(engine::GameObject& root) {
 constexpr Vec2 kRocketSize{0.8f, 0.2f};
 constexpr float kRocketMass = 0.5f;
 constexpr float kRocketThrust = 6;
-constexpr Burst kExhaust{0, 1.5f, 0.2f, 0.35f, 0, Color::Bytes(255, 190, 80),
-                         Color::Bytes(140, 140, 140, 0)};
+constexpr Burst kExhaust{
+    0, 1.5f, 0.2f, 0.35f, 0, Color::Bytes(255, 190, 80), Color::Bytes(140, 140, 140, 0)};
 
 void BuildRocket(engine::GameObject& root) {
   auto& body = Body(root);

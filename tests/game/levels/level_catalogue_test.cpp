@@ -34,9 +34,9 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     // Every arena of the catalogue can be loaded.
     for (const vendle::LevelInfo& arena : arenas) {
       auto scenes = world.scenes().scenes();
-      EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(),
-                              [&](const auto& scene) { return scene.name == arena.name; }))
-          << arena.name;
+      EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(), [&](const auto& scene) {
+        return scene.name == arena.name;
+      })) << arena.name;
     }
   }
 }

@@ -1,3 +1,5 @@
+#include "game/weapons/dynamite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include "content/content.h"
 #include "content/player/player_template.h"
 #include "engine/render/particle_system.h"
-#include "game/weapons/dynamite.h"
 #include "game/weapons/explosion.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
@@ -48,10 +49,12 @@ TEST_F(DynamiteTest, TheFuseBurnsDownOnEveryPeerAndLightingItAgainChangesNothing
   EXPECT_NEAR(stick.timePassed, burnt + 0.1f, 0.02f) << "the fuse started again";
 
   // The server's copy goes off in the first frame with the whole fuse burnt.
-  EXPECT_TRUE(RunUntil(session, [&] { return stick.detonated; }, 1.5f));
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return stick.detonated; }, 1.5f));
   EXPECT_GE(stick.timePassed, stick.timeToExplode);
   EXPECT_LT(stick.timePassed, stick.timeToExplode + 1.0f / 60 + 0.001f);
-  EXPECT_TRUE(RunUntil(session, [&] { return copy && copy->detonated; }, 0.2f));
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return copy && copy->detonated; }, 0.2f));
 }
 
 TEST_F(DynamiteTest, AnExplosionSetsOffTheDynamiteInItsCircleOnEveryPeer) {
@@ -65,7 +68,8 @@ TEST_F(DynamiteTest, AnExplosionSetsOffTheDynamiteInItsCircleOnEveryPeer) {
     engine::World::Scope scope(*host.world);
     first.Detonate();
   }
-  EXPECT_TRUE(RunUntil(session, [&] { return second.detonated && secondCopy->detonated; }, 0.5f));
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return second.detonated && secondCopy->detonated; }, 0.5f));
   session.Run(0.2f);
   EXPECT_FALSE(far.detonated);
   EXPECT_FALSE(farCopy->detonated);

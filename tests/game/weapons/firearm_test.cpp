@@ -94,10 +94,10 @@ TEST(Guns, TheBulletStartsTurnedAndFliesAlongTheBarrel) {
       pistol.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
       pistol.GetComponent<vendle::Gun>()->Interact(*host.local());
     }
-    ASSERT_TRUE(RunUntil(session, [&] {
-      return !host.world->FindObjectsOfType<vendle::Bullet>().empty();
-    }));
-    engine::GameObject& bullet = host.world->FindObjectsOfType<vendle::Bullet>().back()->gameObject();
+    ASSERT_TRUE(RunUntil(session,
+                         [&] { return !host.world->FindObjectsOfType<vendle::Bullet>().empty(); }));
+    engine::GameObject& bullet =
+        host.world->FindObjectsOfType<vendle::Bullet>().back()->gameObject();
     engine::Vec2 velocity = bullet.GetComponent<engine::Rigidbody2D>()->velocity();
     EXPECT_NEAR(std::remainder(bullet.transform().rotation() - c.angle, 360.0f), 0, 0.5f);
     EXPECT_GT(velocity.Length(), 20);
@@ -126,9 +126,11 @@ TEST(Rockets, ARocketPointedLeftFliesRightAndExplodesAtItsFirstContactOnEveryPee
   engine::Ref<vendle::Dynamite> onHost = rocket.GetComponent<vendle::Dynamite>();
   engine::Ref<vendle::Dynamite> onClient = CopyOn<vendle::Dynamite>(client, rocket);
   ASSERT_TRUE(onClient);
-  ASSERT_TRUE(RunUntil(session, [&] { return onHost->detonated; }, 8));
+  ASSERT_TRUE(RunUntil(
+      session, [&] { return onHost->detonated; }, 8));
   EXPECT_GT(onHost->transform().position().x, 25);
-  EXPECT_TRUE(RunUntil(session, [&] { return onClient && onClient->detonated; }, 0.2f));
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return onClient && onClient->detonated; }, 0.2f));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "game/weapons/grab.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/weapons/grab.h"
 #include "game/weapons/hand.h"
 #include "game/weapons/interactable.h"
 #include "tests/support/quiet_world.h"

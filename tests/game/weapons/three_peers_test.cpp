@@ -56,7 +56,8 @@ class ThreePeers : public ::testing::Test {
 TEST_F(ThreePeers, AClientShootsTheHostsFigureAndTheLimbIsLostOnEveryPeer) {
   Arm(ann, content::kPistolPrefab, {-1, 0}, 180);  // Ann faces the host, 4 units to her left
   PressUse(ann);
-  ASSERT_TRUE(RunUntil(session, [&] { return !LostLimbs(*host.local()).empty(); }, 1));
+  ASSERT_TRUE(RunUntil(
+      session, [&] { return !LostLimbs(*host.local()).empty(); }, 1));
   std::set<std::string> hit = LostLimbs(*host.local());
   session.Run(0.5f);
   for (Peer* peer : peers) {
@@ -76,7 +77,8 @@ TEST_F(ThreePeers, DynamiteLitByTheHostBlowsAClientsFigureApartOnEveryPeer) {
     dynamite->timeToExplode = 0.3f;
     dynamite->Interact(*host.local());
   }
-  ASSERT_TRUE(RunUntil(session, [&] { return !LostLimbs(*ann.local()).empty(); }, 2));
+  ASSERT_TRUE(RunUntil(
+      session, [&] { return !LostLimbs(*ann.local()).empty(); }, 2));
   session.Run(0.5f);
   std::set<std::string> owner = LostLimbs(*ann.local());
   for (Peer* peer : peers) {
@@ -98,7 +100,8 @@ TEST_F(ThreePeers, ASniperBulletIsFollowedByTheFirersCameraOnly) {
     EXPECT_EQ(bob.local()->cameraTargetPosition.Length(), 0);
   }
   // The follow ends and Ann's camera comes back to her figure.
-  EXPECT_TRUE(RunUntil(session, [&] { return ann.local()->cameraTargetPosition.Length() == 0; }, 4));
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return ann.local()->cameraTargetPosition.Length() == 0; }, 4));
 }
 
 }  // namespace

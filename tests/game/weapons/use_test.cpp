@@ -73,7 +73,8 @@ class UseTest : public ::testing::Test {
 
 TEST_F(UseTest, TheServerUsesOnlyAnInteractableWithinReachOfAHand) {
   engine::GameObject& near = Grab(kCounterPrefab);
-  engine::GameObject& far = SpawnOnHost(host, kCounterPrefab, RightHand(me()) + engine::Vec2{20, 0});
+  engine::GameObject& far =
+      SpawnOnHost(host, kCounterPrefab, RightHand(me()) + engine::Vec2{20, 0});
   engine::GameObject& plain = SpawnOnHost(host, kPlainPrefab, RightHand(me()));
   session.Run(0.1f);
   struct Case {
@@ -111,7 +112,10 @@ TEST_F(UseTest, HoldingTheKeySendsAUseEveryFrameWhileAGunFiresOncePerInterval) {
   host.input().SetStick(1, {});
   ASSERT_TRUE(RunUntil(session, [&] { return !me().handId; }));
   EXPECT_FALSE(UseButtonShown());
-  { engine::World::Scope scope(*host.world); host.world->Destroy(counter); }
+  {
+    engine::World::Scope scope(*host.world);
+    host.world->Destroy(counter);
+  }
   engine::GameObject& pistol = Grab(content::kPistolPrefab);
   pistol.GetComponent<vendle::Gun>()->fireRate = 0.2f;
   int before = Bullets();
