@@ -66,10 +66,13 @@ void Dynamite::Explode() {
   engine::Transform& at = transform();
   if (explosionPrefab) world().Instantiate(*explosionPrefab, at.position(), at.rotation());
   SetEnabled(false);
-  if (fire) fire->Stop();
-  // The stick and its wick vanish; its collider goes so that its own explosion misses it.
+  // The stick, its wick and its sparks (or a rocket's exhaust) vanish; its collider goes so
+  // that its own explosion misses it.
   for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
     sprite->SetEnabled(false);
+  }
+  for (auto* effect : gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+    effect->Stop();
   }
   for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) {
     collider->SetEnabled(false);
