@@ -134,3 +134,18 @@ TEST(Rockets, ARocketPointedLeftFliesRightAndExplodesAtItsFirstContactOnEveryPee
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Bullets, ABulletIsGoneFiveSecondsAfterItWasMade) {
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  engine::Ref<engine::GameObject> bullet =
+      world.Instantiate(*world.resources().Load(content::kBulletPrefab), {0, 100, 0}, 0);
+  float lived = 0;
+  for (; bullet && lived < 6; lived += 0.05f) world.Tick(0.05f);
+  EXPECT_NEAR(lived, vendle::Bullet::kLifetime, 0.06f);
+}
+
+}  // namespace

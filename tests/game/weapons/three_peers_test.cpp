@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "game/weapons/bullet.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/server_gun.h"
 #include "tests/game/weapons/weapons_fixture.h"
@@ -65,6 +66,29 @@ TEST_F(ThreePeers, AClientShootsTheHostsFigureAndTheLimbIsLostOnEveryPeer) {
     EXPECT_TRUE(std::includes(LostLimbs(*peer->CopyOf(host)).begin(),
                               LostLimbs(*peer->CopyOf(host)).end(), hit.begin(), hit.end()));
     EXPECT_TRUE(LostLimbs(*peer->CopyOf(ann)).empty());
+  }
+}
+
+TEST_F(ThreePeers, AUseFromAfarIsRefusedAndTheHeldGunFires) {
+  engine::GameObject& held = Arm(ann, content::kPistolPrefab, {1, 0}, 0);
+  engine::GameObject& far = SpawnOnHost(host, content::kPistolPrefab, {-25, 6});
+  session.Run(0.2f);
+  auto bullets = [&] { return host.world->FindObjectsOfType<vendle::Bullet>().size(); };
+  struct Case {
+    const char* name;
+    engine::GameObject* used;
+    size_t shots;
+  };
+  for (const Case& c : {Case{"far", &far, 0}, Case{"held", &held, 1}}) {
+    SCOPED_TRACE(c.name);
+    size_t before = bullets();
+    {
+      engine::World::Scope scope(*ann.world);
+      auto* copy = CopyOn<engine::NetworkIdentity>(ann, *c.used);
+      Player::cmdUse(*ann.local(), engine::Ref<engine::NetworkIdentity>(copy));
+    }
+    session.Run(0.2f);
+    EXPECT_EQ(bullets() - before, c.shots);
   }
 }
 
