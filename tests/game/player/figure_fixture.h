@@ -82,16 +82,4 @@ inline size_t JointCount(vendle::StickmanController& figure) {
 
 inline constexpr size_t kBodyJoints = content::figure::kPartCount - 1;
 
-/// An explosion's push: every collider within 10 units of `centre` whose own object has a body
-/// gets an impulse away from the centre, `power` long from 1 / `power` out and shorter inside.
-inline void Explode(engine::World& world, engine::Vec2 centre, float power) {
-  for (auto* collider : world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
-    auto* body = collider->gameObject().GetComponent<engine::Rigidbody2D>();
-    if (!body) continue;
-    engine::Vec2 offset = collider->transform().position().xy() - centre;
-    float k = std::min(1 / offset.Length(), power);
-    body->AddForce(offset * power * k, engine::ForceMode2D::Impulse);
-  }
-}
-
 }  // namespace testing_support

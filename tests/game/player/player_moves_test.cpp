@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "content/player/figure_shape.h"
+#include "content/prefabs/weapons.h"
 #include "content/scenes/scene_parts.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
-#include "tests/game/player/figure_fixture.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {
 
-using content::figure::kBlastPower;
 using content::figure::kTorsoCenterY;
 using testing_support::BodyPosition;
 using testing_support::Peer;
@@ -114,7 +113,7 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
   }
 }
 
-// An explosion of the figure's own power beside it, on every peer as each peer pushes its copy.
+// The explosion template beside the figure, on every peer as each peer pushes its copy.
 TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
   struct Case {
     const char* name;
@@ -133,7 +132,8 @@ TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
     engine::Vec2 at = BodyPosition(me);
     for (Peer* peer : {&fresh.host, &fresh.ann}) {
       engine::World::Scope scope(*peer->world);
-      testing_support::Explode(*peer->world, {at.x - c.distance, c.height}, kBlastPower);
+      peer->world->Instantiate(*peer->world->resources().Load(content::kExplosionPrefab),
+                               {at.x - c.distance, c.height, 0}, 0);
     }
     float highest = 0;
     for (int frame = 0; frame < 4 * 60; ++frame) {
