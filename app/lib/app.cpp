@@ -321,6 +321,11 @@ int Run(int argc, char** argv) {
     engine::World::Scope scope(world);
     vendle::Player::SetMyNickname(*options->nickname);
   }
+  // `--host --scene NAME` hosts that scene, as `--host --level NAME` does.
+  if (options->host && !options->scene.empty() && options->level.empty()) {
+    options->level = options->scene;
+    options->scene.clear();
+  }
   std::string scene = StartScene(world, *options);
   if (!world.scenes().Has(scene)) {
     std::fprintf(stderr, "vendle: no scene named '%s'\n", scene.c_str());

@@ -41,6 +41,7 @@ void RegisterScenes(engine::World& world) {
   Register(world, "Sandbox", BuildSandbox);
   Register(world, "Figure Lab", BuildFigureLab);
   RegisterPlayable(world, kSandboxArena, BuildSandboxArena);
+  RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
   RegisterPlayable(world, kTeamArena, BuildSandboxArena);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);

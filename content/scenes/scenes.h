@@ -29,6 +29,8 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// Stands with every weapon, targets and a rocket, for trying the weapons.
+void BuildWeaponsRange(engine::World& world);
 /// Catalogue levels: timed runs from a spawn to the end pit.
 void BuildFirstSteps(engine::World& world);
 void BuildGaps(engine::World& world);

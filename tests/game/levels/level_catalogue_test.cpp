@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
@@ -33,20 +35,27 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
       EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u)
           << first << " then " << next;
     }
-    ASSERT_FALSE(LevelManager::Arenas().empty());
-    EXPECT_EQ(LevelManager::Arenas()[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+    const auto& arenas = LevelManager::Arenas();
+    ASSERT_FALSE(arenas.empty());
+    EXPECT_EQ(arenas[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+    // Every arena of the catalogue can be loaded.
+    for (const vendle::LevelInfo& arena : arenas) {
+      auto scenes = world.scenes().scenes();
+      EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(), [&](const auto& scene) {
+        return scene.name == arena.name;
+      })) << arena.name;
+    }
   }
 }
 
-TEST(LevelCatalogue, EveryEntryIsARegisteredScene) {
+TEST(LevelCatalogue, EveryLevelAndBuildIndexIsARegisteredScene) {
   engine::World world(testing_support::Quiet());
   engine::World::Scope scope(world);
   content::Install(world);
   world.scenes().LoadScene(content::kBootScene);
   world.Tick(0.02f);
-  for (const auto* list : {&LevelManager::Levels(), &LevelManager::Arenas()}) {
-    for (const vendle::LevelInfo& entry : *list)
-      EXPECT_TRUE(world.scenes().Has(entry.name)) << entry.name;
+  for (const vendle::LevelInfo& level : LevelManager::Levels()) {
+    EXPECT_TRUE(world.scenes().Has(level.name)) << level.name;
   }
   EXPECT_TRUE(world.scenes().FindByIndex(0).has_value());
   EXPECT_TRUE(world.scenes().FindByIndex(1).has_value());
