@@ -133,7 +133,8 @@ void SessionDirector::Host(engine::World& world) {
   started_ = true;
   std::optional<vendle::LevelInfo> level = FindLevel(options_.level);
   // A scene outside the catalogues is hosted as a plain free-for-all.
-  if (!level && world.scenes().Has(options_.level)) level = vendle::LevelInfo{options_.level, false, false};
+  if (!level && world.scenes().Has(options_.level))
+    level = vendle::LevelInfo{options_.level, false, false};
   if (!level) {
     Fail(world, "no level or arena named '" + options_.level + "'");
     return;

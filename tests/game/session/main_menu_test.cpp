@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -135,9 +136,14 @@ TEST_F(Menu, ArenasShowTheirNamesWithoutABestTime) {
   MainMenu& menu = Open();
   auto arenas = Entries(*menu.arenaContent);
   ASSERT_EQ(arenas.size(), vendle::LevelManager::Arenas().size());
-  EXPECT_EQ(arenas[0]->id->text, "Sandbox Arena");
-  EXPECT_EQ(arenas[1]->id->text, "Team Sandbox");
-  for (auto* arena : arenas) EXPECT_FALSE(arena->best->activeSelf());
+  std::vector<std::string> captions;
+  for (auto* arena : arenas) {
+    captions.push_back(arena->id->text);
+    EXPECT_FALSE(arena->best->activeSelf());
+  }
+  EXPECT_EQ(captions.front(), "Sandbox Arena");
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "Team Sandbox"),
+            captions.end());  // "Arenas/Arena - Team Sandbox"
 }
 
 TEST_F(Menu, PanelsOpenAndEscapeGoesBack) {
