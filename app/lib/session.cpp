@@ -61,7 +61,7 @@ bool StartSession(engine::World& world, const Options& options, std::string& err
   engine::World::Scope scope(world);
   std::string scene = options.scene.empty() ? content::kSandboxArena : options.scene;
   content::EnsureLevelManager(world);
-  vendle::LevelManager::SetLevel({scene, false, false});
+  vendle::LevelManager::SetLevel(world, {scene, false, false});
   if (options.host) {
     engine::NetworkManager& manager = MakeManager(world, options.port);
     manager.onlineScene = scene;

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/data_folder.h"
 
@@ -19,7 +21,6 @@ World::World(WorldSettings settings)
       random_(settings_.randomSeed) {
   log_.prefix = settings_.logPrefix;
   log_.echo = settings_.echoLog;
-  if (!current) current = this;
 }
 
 World::~World() {
@@ -30,15 +31,28 @@ World::~World() {
     for (SequenceSlot& slot : sequences_) slot.handle.destroy();
     sequences_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-  }  // the scope restores the previous current World, which may be this one
-  if (current == this) current = nullptr;
+  }
+  if (current == this) current = nullptr;  // destroyed inside its own Scope
 }
 
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
+World& World::Current() {
+  if (!current) {
+    // A static reached outside any tick or Scope: which peer it meant is unknowable.
+    std::fprintf(stderr, "World::Current() called while no World is ticking or in scope\n");
+    std::abort();
+  }
+  return *current;
+}
+bool World::HasCurrent() {
+  return current != nullptr;
+}
 
-World::Scope::Scope(World& world) : previous_(current) { current = &world; }
-World::Scope::~Scope() { current = previous_; }
+World::Scope::Scope(World& world) : previous_(current) {
+  current = &world;
+}
+World::Scope::~Scope() {
+  current = previous_;
+}
 
 Prefs& World::prefs() {
   if (!prefs_) prefs_ = std::make_unique<Prefs>(dataFolder_ / "prefs.json", log_);
@@ -83,14 +97,29 @@ GameObject& World::InstantiateAt(const Prefab& prefab, Transform* parent, const 
 }
 
 void World::RegisterComponent(Component& component, uint8_t hooks) {
+  if (buildDepth_ > 0) {
+    builtComponents_.emplace_back(&component);
+  } else {
+    AnnounceAdded(component);
+  }
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
   if (hooks & kHookUpdate) updaters_.push_back(&component);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
   Refresh(component);
 }
 
+void World::AnnounceAdded(Component& component) {
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentAdded(component);
+}
+
 void World::EndBuild() {
   if (--buildDepth_ > 0) return;
+  // Systems see a built object whole, so each component is judged where it ended up.
+  std::vector<Ref<Component>> built;
+  built.swap(builtComponents_);
+  for (Ref<Component>& ref : built) {
+    if (Component* component = ref.get(); component && !component->dead_) AnnounceAdded(*component);
+  }
   std::vector<Ref<Component>> waking;
   waking.swap(pendingAwake_);
   for (Ref<Component>& ref : waking) {
@@ -118,8 +147,8 @@ void World::Refresh(Component& component) {
     component.awoken_ = true;
     component.Awake();
   }
-  bool shouldRun = component.awoken_ && component.enabled_ && object.activeInHierarchy_ &&
-                   !component.dead_;
+  bool shouldRun =
+      component.awoken_ && component.enabled_ && object.activeInHierarchy_ && !component.dead_;
   if (shouldRun == component.activeAndEnabled_) return;
   component.activeAndEnabled_ = shouldRun;
   if (shouldRun) {
@@ -217,13 +246,19 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
       component->OnDisable();
     }
   }
+  std::vector<Component*> ended;
   for (Component* component : ending) {
     if (component->dead_) continue;
     component->dead_ = true;
     component->destroyRequested_ = true;
+    ended.push_back(component);
     if (component->awoken_ && component != component->gameObject_->transform_) {
       component->OnDestroy();
     }
+  }
+  // Every registry lets go, also of components that never woke.
+  for (Component* component : ended) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(*component);
   }
   sweepNeeded_ = true;
   Sweep();
@@ -257,7 +292,8 @@ void World::Sweep() {
 // ---- scenes ---------------------------------------------------------------------------
 
 void World::LoadPendingScene() {
-  if (auto index = std::exchange(scenes_.pendingUnknownIndex_, std::nullopt); index && !scenes_.pending_) {
+  if (auto index = std::exchange(scenes_.pendingUnknownIndex_, std::nullopt);
+      index && !scenes_.pending_) {
     log_.Error("Scene with build index " + std::to_string(*index) +
                " couldn't be loaded because it is not in the build list");
     return;
@@ -425,7 +461,8 @@ template <class Match>
 void FindEvery(GameObject& object, const Match& match, std::vector<GameObject*>& found) {
   if (!object.activeInHierarchy()) return;
   if (match(object)) found.push_back(&object);
-  for (Transform* child : object.transform().children()) FindEvery(child->gameObject(), match, found);
+  for (Transform* child : object.transform().children())
+    FindEvery(child->gameObject(), match, found);
 }
 }  // namespace
 

@@ -37,6 +37,12 @@ class WorldSystem {
   virtual void OnRender() {}
   /// Before the objects of the old scene are destroyed by a scene load.
   virtual void OnSceneUnloading() {}
+  /// A component was added to an object, before it wakes (inside a build: once the build
+  /// is done).
+  virtual void OnComponentAdded(Component& /*component*/) {}
+  /// A component is being destroyed, whether or not it ever woke; the last moment to drop
+  /// it from any registry.
+  virtual void OnComponentDestroyed(Component& /*component*/) {}
 };
 
 struct WorldSettings {
@@ -47,6 +53,10 @@ struct WorldSettings {
   /// Printed before each log line (tells Worlds apart in tests).
   std::string logPrefix;
   bool echoLog = true;
+  /// Whether the advertising layer shows its house ads (else it starts disabled).
+  bool adsEnabled = true;
+  /// Where discovery requests go; empty keeps each discovery component's own address.
+  std::string discoveryBroadcast;
 };
 
 /// One peer of the game: its objects, scenes, clock, services and per-World statics.
@@ -58,7 +68,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The World being ticked (or built, or the last one made current by a Scope).
+  /// The World being ticked, built or otherwise in a Scope. Constructing a World does not
+  /// make it current; calling this with none current aborts, since any answer would be a
+  /// guess at which peer was meant.
   static World& Current();
   static bool HasCurrent();
 
@@ -204,6 +216,7 @@ class World {
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   void RegisterComponent(Component& component, uint8_t hooks);
+  void AnnounceAdded(Component& component);
   void Refresh(Component& component);
   void RequestDestroy(GameObject& object);
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
@@ -239,6 +252,7 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> deadComponents_;  // destroyed alone, their objects live on
   std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> builtComponents_;  // announced to the systems after the build
   std::vector<PendingDestroy> pendingDestroys_;
   bool sweepNeeded_ = false;
   int buildDepth_ = 0;
@@ -253,7 +267,7 @@ class World {
 };
 
 /// Per-World storage for what would otherwise be a static field (Player::Local, ...).
-/// PerWorld<PlayerStatics>::Get() returns the current World's block.
+/// PerWorld<PlayerStatics>::Get(world) returns that World's block; Get() the current one's.
 template <class T>
 struct PerWorld {
   static T& Get() { return World::Current().Get<T>(); }

@@ -26,7 +26,9 @@ uint64_t Microseconds(std::chrono::steady_clock::time_point at) {
 }  // namespace
 
 NetworkClient::~NetworkClient() {
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->ResetNetworkState();
+  }
 }
 
 void NetworkClient::Connect(Transport& transport, const std::string& address) {
@@ -62,6 +64,7 @@ void NetworkClient::Finish() {
   bool wasActive = state_ != State::kIdle;
   if (!host_) {
     for (auto& [netId, identity] : spawned_) {
+      if (!identity) continue;
       bool fromTemplate = identity->sceneId() == 0;
       identity->ResetNetworkState();
       if (fromTemplate) world_.Destroy(identity->gameObject());
@@ -82,18 +85,19 @@ void NetworkClient::Finish() {
 NetworkIdentity* NetworkClient::FindIdentity(uint32_t netId) const {
   if (host_) return host_->FindIdentity(netId);
   auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return it == spawned_.end() ? nullptr : it->second.get();
 }
 
-void NetworkClient::OnIdentityDestroyed(NetworkIdentity& identity) {
-  auto it = spawned_.find(identity.netId());
-  if (it != spawned_.end() && it->second == &identity) spawned_.erase(it);
-  for (auto scene = sceneObjects_.begin(); scene != sceneObjects_.end(); ++scene) {
-    if (scene->second == &identity) {
-      sceneObjects_.erase(scene);
-      break;
-    }
-  }
+void NetworkClient::OnComponentAdded(Component& component) {
+  if (state_ != State::kIdle && !host_) RefuseLateBehaviour(component);
+}
+
+void NetworkClient::OnComponentDestroyed(Component& component) {
+  auto* identity = dynamic_cast<NetworkIdentity*>(&component);
+  if (!identity) return;
+  auto it = spawned_.find(identity->netId());
+  if (it != spawned_.end() && it->second == identity) spawned_.erase(it);
+  std::erase_if(sceneObjects_, [identity](const auto& entry) { return entry.second == identity; });
 }
 
 void NetworkClient::OnSceneUnloading() {
@@ -201,8 +205,11 @@ void NetworkClient::HandleSceneChange(NetworkReader& reader) {
 // removed never shows up here.
 void NetworkClient::PrepareSceneAndReady() {
   awaitingScene_ = false;
-  sceneObjects_ = AssignSceneIds(world_);
-  for (auto& [sceneId, identity] : sceneObjects_) identity->gameObject().SetActive(false);
+  sceneObjects_.clear();
+  for (auto& [sceneId, identity] : AssignSceneIds(world_)) {
+    sceneObjects_.emplace(sceneId, identity);
+    identity->gameObject().SetActive(false);
+  }
   ready_ = true;
   Send(Message(MessageType::kReady));
 }
@@ -227,7 +234,11 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
       world_.log().Error("Spawn: no scene object with scene id " + std::to_string(sceneId));
       return;
     }
-    identity = found->second;
+    identity = found->second.get();
+    if (!identity) {
+      world_.log().Error("Spawn: scene object " + std::to_string(sceneId) + " is gone");
+      return;
+    }
     identity->CollectBehaviours();
     identity->Deserialize(reader, true);
     identity->transform().SetPositionAndRotation(position, rotation);
@@ -270,9 +281,9 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
   if (sceneId != 0) identity->gameObject().SetActive(true);
 
   Ref<NetworkIdentity> alive(identity);
-  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+  identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartClient(); });
   if (alive && identity->isLocalPlayer_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartLocalPlayer(); });
   }
 }
 
@@ -281,9 +292,9 @@ void NetworkClient::HandleDestroy(NetworkReader& reader) {
   if (host_) return;
   auto it = spawned_.find(netId);
   if (it == spawned_.end()) return;
-  NetworkIdentity* identity = it->second;
+  NetworkIdentity* identity = it->second.get();
   spawned_.erase(it);
-  world_.Destroy(identity->gameObject());
+  if (identity) world_.Destroy(identity->gameObject());
 }
 
 void NetworkClient::HandleState(NetworkReader& reader) {

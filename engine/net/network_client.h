@@ -48,7 +48,7 @@ class NetworkClient final : public WorldSystem,
 
   void Send(const NetworkWriter& message);
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
-  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+  const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
   std::function<void()> onConnected;
   /// Called once the connection has ended, whoever ended it.
@@ -57,7 +57,8 @@ class NetworkClient final : public WorldSystem,
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
   void OnSceneUnloading() override;
-  void OnIdentityDestroyed(NetworkIdentity& identity);
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
 
   /// Handles one frame from the server.
   void HandleFrame(std::span<const uint8_t> frame);
@@ -88,8 +89,8 @@ class NetworkClient final : public WorldSystem,
   bool sceneLoaded_ = false;
   std::string disconnectReason_;
   FrameBatcher batch_;
-  std::map<uint32_t, NetworkIdentity*> spawned_;
-  std::map<uint64_t, NetworkIdentity*> sceneObjects_;
+  std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
+  std::map<uint64_t, Ref<NetworkIdentity>> sceneObjects_;
   double rtt_ = 0;
   std::chrono::steady_clock::time_point lastPing_{};
 };

@@ -22,7 +22,9 @@ NetworkDiscoveryBase::~NetworkDiscoveryBase() = default;
 
 std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
   const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
-  return forced && *forced ? std::string(forced) : broadcastAddress;
+  if (forced && *forced) return forced;
+  const std::string& configured = world().settings().discoveryBroadcast;
+  return configured.empty() ? broadcastAddress : configured;
 }
 
 bool NetworkDiscoveryBase::searching() const {

@@ -32,10 +32,12 @@ class NetworkDiscoveryBase : public Component {
   uint16_t port = 47777;
   /// Seconds between requests while searching.
   float requestInterval = 3.0f;
-  /// Where requests go; the environment variable VENDLE_DISCOVERY_BROADCAST overrides it.
+  /// Where requests go, unless WorldSettings::discoveryBroadcast names another address. The
+  /// environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can never
+  /// leave loopback.
   std::string broadcastAddress = "255.255.255.255";
 
-  /// The broadcast address in effect for this process.
+  /// The broadcast address in effect.
   std::string EffectiveBroadcastAddress() const;
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.

@@ -41,7 +41,14 @@ bool RequireServer(World& world, const std::string& signature) {
 }
 
 NetworkServer::~NetworkServer() {
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+  ForgetSpawned();
+}
+
+void NetworkServer::ForgetSpawned() {
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->ResetNetworkState();
+  }
+  spawned_.clear();
 }
 
 bool NetworkServer::Listen(Transport& transport) {
@@ -65,8 +72,7 @@ void NetworkServer::Stop(const std::string& reason) {
   connections_.clear();
   fromLocal_.clear();
   toLocal_.clear();
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
-  spawned_.clear();
+  ForgetSpawned();
   networkSceneName_.clear();
   active_ = false;
 }
@@ -76,7 +82,9 @@ NetworkConnection& NetworkServer::AddLocalConnection() {
   connection->authenticated_ = true;
   NetworkConnection& added = *connection;
   connections_[kLocalConnectionId] = std::move(connection);
-  for (auto& [netId, identity] : spawned_) identity->isClient_ = true;
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->isClient_ = true;
+  }
   if (!world_.scenes().loadPending()) SetClientReady(added);
   return added;
 }
@@ -92,7 +100,7 @@ NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
 
 NetworkIdentity* NetworkServer::FindIdentity(uint32_t netId) const {
   auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return it == spawned_.end() ? nullptr : it->second.get();
 }
 
 // ---- spawning ----------------------------------------------------------------------------
@@ -126,12 +134,12 @@ void NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
   spawned_[identity->netId_] = identity;
 
   Ref<NetworkIdentity> alive(identity);
-  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartServer();
+  identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartServer(); });
   if (alive && identity->isClient_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartClient(); });
   }
   if (alive && identity->isLocalPlayer_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartLocalPlayer(); });
   }
   if (!alive) return;
   for (auto& [id, connection] : connections_) {
@@ -177,6 +185,14 @@ void NetworkServer::SpawnSceneObjects() {
 void NetworkServer::Destroy(GameObject& object) {
   if (!RequireServer(world_, "System.Void NetworkServer::Destroy(GameObject)")) return;
   world_.Destroy(object);
+}
+
+void NetworkServer::OnComponentAdded(Component& component) {
+  if (active_) RefuseLateBehaviour(component);
+}
+
+void NetworkServer::OnComponentDestroyed(Component& component) {
+  if (auto* identity = dynamic_cast<NetworkIdentity*>(&component)) OnIdentityDestroyed(*identity);
 }
 
 void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
@@ -263,7 +279,7 @@ void NetworkServer::RemoveConnection(int connectionId) {
   if (it == connections_.end()) return;
   if (NetworkIdentity* player = it->second->player_.get()) world_.Destroy(player->gameObject());
   for (auto& [netId, identity] : spawned_) {
-    if (identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
+    if (identity && identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
   }
   connections_.erase(it);
   if (onClientDisconnected) onClientDisconnected(connectionId);
@@ -355,6 +371,7 @@ void NetworkServer::SetClientReady(NetworkConnection& connection) {
   connection.ready_ = true;
   if (!connection.isLocal()) {
     for (auto& [netId, identity] : spawned_) {
+      if (!identity) continue;
       NetworkWriter message;
       WriteSpawn(message, *identity, connection);
       SendTo(connection, message);
@@ -400,6 +417,7 @@ void NetworkServer::SendDeltas() {
     anyRemoteReady |= !connection->isLocal() && connection->isReady();
   }
   for (auto& [netId, identity] : spawned_) {
+    if (!identity) continue;
     if (anyRemoteReady && identity->dirty()) {
       NetworkWriter message = Message(MessageType::kState);
       message.WritePackedUInt32(netId);

@@ -57,7 +57,7 @@ class NetworkServer final : public WorldSystem,
   const std::map<int, std::unique_ptr<NetworkConnection>>& connections() const {
     return connections_;
   }
-  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+  const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
 
   /// Called when a connection has loaded the scene (the place to give it a player).
@@ -68,14 +68,14 @@ class NetworkServer final : public WorldSystem,
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
   void OnSceneUnloading() override;
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
 
   // The host client's side of the local connection.
   void PushFromLocalClient(std::vector<uint8_t> message) {
     fromLocal_.push_back(std::move(message));
   }
   std::deque<std::vector<uint8_t>>& toLocalClient() { return toLocal_; }
-  /// Whether the host's client currently sees the spawned objects.
-  void OnIdentityDestroyed(NetworkIdentity& identity);
 
   /// Handles one frame from a connection: every message, a malformed one dropped and logged.
   void HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame);
@@ -94,6 +94,8 @@ class NetworkServer final : public WorldSystem,
                   const NetworkConnection& to) const;
   void SendDeltas();
   void RemoveConnection(int connectionId);
+  void OnIdentityDestroyed(NetworkIdentity& identity);
+  void ForgetSpawned();
 
   World& world_;
   Transport* transport_ = nullptr;
@@ -103,7 +105,7 @@ class NetworkServer final : public WorldSystem,
   std::string networkSceneName_;
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
-  std::map<uint32_t, NetworkIdentity*> spawned_;  // entries leave in NetworkIdentity::OnDestroy
+  std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed
   std::deque<std::vector<uint8_t>> fromLocal_;
   std::deque<std::vector<uint8_t>> toLocal_;
 };

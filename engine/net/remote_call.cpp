@@ -86,6 +86,11 @@ const RemoteCallEntry* FindRemoteCall(NetworkBehaviour& target, uint16_t id) {
 
 namespace detail {
 
+void LogNotSent(const NetworkBehaviour& self, const std::string& name,
+                const NetworkWriteError& error) {
+  self.world().log().Error(name + " not sent: " + error.what());
+}
+
 void SendCommand(NetworkBehaviour& self, uint16_t id, const std::string& name,
                  const NetworkWriter& arguments) {
   NetworkClient* client = self.world().TryGet<NetworkClient>();
@@ -133,8 +138,9 @@ CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, L
   uint32_t index = reader.ReadPackedUInt32();
   uint16_t callId = reader.ReadUInt16();
   NetworkIdentity* identity = lookup.FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return {};  // removed meanwhile
-  NetworkBehaviour& behaviour = *identity->behaviours()[index];
+  NetworkBehaviour* target = identity ? identity->behaviour(index) : nullptr;
+  if (!target) return {};  // removed meanwhile
+  NetworkBehaviour& behaviour = *target;
   const RemoteCallEntry* call = FindRemoteCall(behaviour, callId);
   if (!call) {
     log.Error("Unknown remote call " + std::to_string(callId) + " for '" +
