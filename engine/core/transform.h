@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,13 +53,17 @@ class Transform final : public Component {
   void SetSiblingIndex(int index);
   bool IsChildOf(const Transform& ancestor) const;
 
-  /// Set whenever this transform or an ancestor moves; whoever reads it clears it.
-  bool hasChanged = true;
+  /// Counts the changes of this transform's world pose, its own moves and its ancestors'.
+  /// Each reader keeps the count it last acted on and compares, so readers never steal each
+  /// other's news.
+  uint32_t poseVersion() const { return poseVersion_; }
+  /// Counts the changes of its world scale (lossyScale), its own and its ancestors'.
+  uint32_t scaleVersion() const { return scaleVersion_; }
 
  private:
   friend class World;
   friend class GameObject;
-  void MarkChanged();
+  void MarkChanged(bool scaled = false);
   /// Recomputes the cached world pose after a change to this transform or an ancestor.
   void UpdateWorld() const;
 
@@ -67,6 +72,8 @@ class Transform final : public Component {
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint32_t poseVersion_ = 1;
+  uint32_t scaleVersion_ = 1;
 
   mutable bool worldDirty_ = true;
   mutable Vec3 worldPosition_;

@@ -80,7 +80,13 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
 
 GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
                                Transform* parent) {
-  Pose pose{position, rotation};
+  Pose pose{position, rotation, std::nullopt};
+  return InstantiateAt(prefab, parent, &pose);
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation, Vec3 scale,
+                               Transform* parent) {
+  Pose pose{position, rotation, scale};
   return InstantiateAt(prefab, parent, &pose);
 }
 
@@ -91,7 +97,9 @@ GameObject& World::InstantiateAt(const Prefab& prefab, Transform* parent, const 
     root = &CreateObject(prefab.name + "(Clone)", parent);
     root->prefab_ = &prefab;
     prefab.build(*root);
-    if (pose) root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    if (!pose) return;
+    root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    if (pose->scale) root->transform().SetLocalScale(*pose->scale);
   });
   return *root;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -95,6 +96,9 @@ class World {
   /// Builds a fresh copy of a template named "<name>(Clone)"; it wakes after it is built.
   GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   GameObject& Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                          Transform* parent = nullptr);
+  /// Also sets the copy's local scale before it wakes, so its colliders are made at that size.
+  GameObject& Instantiate(const Prefab& prefab, Vec3 position, float rotation, Vec3 scale,
                           Transform* parent = nullptr);
   /// Removes an object (with its children) or a component at the end of the frame, or after
   /// `delay` seconds of game time.
@@ -211,6 +215,7 @@ class World {
   struct Pose {
     Vec3 position;
     float rotation;
+    std::optional<Vec3> scale;
   };
   GameObject& InstantiateAt(const Prefab& prefab, Transform* parent, const Pose* pose);
   void BeginBuild() { ++buildDepth_; }
