@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
+constexpr int kBrokenFrame = 256;  // a malformed kind beside the message types
+constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
   NetworkWriter writer;
@@ -238,6 +240,7 @@ void NetworkServer::OnNetworkReceive() {
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
   }
   if (transport_) transport_->ServerPoll(*this);
+  CloseStaleHandshakes();
   std::deque<std::vector<uint8_t>> local;
   local.swap(fromLocal_);
   for (std::vector<uint8_t>& message : local) {
@@ -248,8 +251,70 @@ void NetworkServer::OnNetworkReceive() {
 }
 
 void NetworkServer::OnServerConnected(int connectionId) {
-  connections_[connectionId] =
+  auto connection =
       std::make_unique<NetworkConnection>(connectionId, false, transport_->maxFrameSize);
+  connection->openedAt_ = world_.time().unscaledTime;
+  connections_[connectionId] = std::move(connection);
+  MakeRoomForHandshake(connectionId);
+}
+
+// Connections that never shake hands must not hold the last free slot: once the transport
+// is full, the oldest of them goes, so a real client always finds room.
+void NetworkServer::MakeRoomForHandshake(int newcomer) {
+  int remote = 0;
+  NetworkConnection* oldestWaiting = nullptr;
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || connection->closing_) continue;
+    ++remote;
+    if (id != newcomer && !connection->isAuthenticated() &&
+        (!oldestWaiting || connection->openedAt_ < oldestWaiting->openedAt_)) {
+      oldestWaiting = connection.get();
+    }
+  }
+  if (remote < transport_->maxConnections || !oldestWaiting) return;
+  world_.log().Warning("Connection " + std::to_string(oldestWaiting->connectionId()) +
+                       " closed without a handshake to make room for a new one");
+  Disconnect(*oldestWaiting, "Handshake expected.");
+}
+
+void NetworkServer::CloseStaleHandshakes() {
+  const double now = world_.time().unscaledTime;
+  std::vector<NetworkConnection*> stale;
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || connection->isAuthenticated() || connection->closing_) continue;
+    if (now - connection->openedAt_ > handshakeTimeout) stale.push_back(connection.get());
+  }
+  for (NetworkConnection* connection : stale) {
+    world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
+                         " sent no handshake in time; disconnecting");
+    Disconnect(*connection, "Handshake expected.");
+  }
+}
+
+void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std::string& what) {
+  const std::string from = "Connection " + std::to_string(connection.connectionId());
+  if (!connection.isAuthenticated()) {
+    world_.log().Error(from + " sent " + what + " before its handshake; disconnecting");
+    Disconnect(connection, "Handshake expected.");
+    return;
+  }
+  const double now = world_.time().unscaledTime;
+  if (now - connection.malformedSince_ >= kMalformedWindowSeconds) {
+    connection.malformedSince_ = now;
+    connection.malformedCount_ = 0;
+  }
+  ++connection.malformedCount_;
+  auto logged = connection.malformedLoggedAt_.find(kind);
+  if (logged == connection.malformedLoggedAt_.end() ||
+      now - logged->second >= kMalformedWindowSeconds) {
+    connection.malformedLoggedAt_[kind] = now;
+    world_.log().Error(from + " sent " + what);
+  }
+  if (connection.malformedCount_ > malformedBudget) {
+    world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
+                       " malformed messages in a second; disconnecting");
+    Disconnect(connection, "Too many malformed messages.");
+  }
 }
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
@@ -264,9 +329,9 @@ void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const u
       HandleMessage(*still, message);
     }
   });
-  if (!intact) {
-    world_.log().Error("Connection " + std::to_string(id) +
-                       " sent a broken frame; the rest of it was dropped");
+  NetworkConnection* still = FindConnection(id);
+  if (!intact && still && !still->closing_) {
+    Malformed(*still, kBrokenFrame, "a broken frame; the rest of it was dropped");
   }
 }
 
@@ -291,9 +356,7 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const
   try {
     type = reader.ReadByte();
     if (!connection.isAuthenticated() && type != static_cast<uint8_t>(MessageType::kHello)) {
-      world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
-                         " sent a message before its handshake; disconnecting");
-      Disconnect(connection, "Handshake expected.");
+      Malformed(connection, type, "a message of type " + std::to_string(type));
       return;
     }
     switch (static_cast<MessageType>(type)) {
@@ -315,12 +378,11 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const
         break;
       }
       default:
-        world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
-                           " sent an unknown message type " + std::to_string(type));
+        Malformed(connection, type, "an unknown message type " + std::to_string(type));
     }
   } catch (const NetworkReadError& error) {
-    world_.log().Error("Malformed message of type " + std::to_string(type) + " from connection " +
-                       std::to_string(connection.connectionId()) + " dropped: " + error.what());
+    Malformed(connection, type,
+              "a malformed message of type " + std::to_string(type) + ", dropped: " + error.what());
   }
 }
 

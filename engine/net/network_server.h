@@ -60,6 +60,12 @@ class NetworkServer final : public WorldSystem,
   const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
 
+  /// Seconds a connection has to complete the version handshake before it is closed.
+  float handshakeTimeout = 5.0f;
+  /// Malformed messages a shaken-hands connection may send within a second; past it the
+  /// connection is dropped. Each kind is logged at most once a second.
+  int malformedBudget = 20;
+
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
   /// Called after a connection went away (its player object is already being removed).
@@ -86,6 +92,11 @@ class NetworkServer final : public WorldSystem,
   void OnServerDisconnected(int connectionId) override;
 
   void HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message);
+  /// A message that did not decode or was not expected. Before the handshake the connection
+  /// is dropped at once; after it, the fault is counted against the budget.
+  void Malformed(NetworkConnection& connection, int kind, const std::string& what);
+  void CloseStaleHandshakes();
+  void MakeRoomForHandshake(int newcomer);
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
