@@ -261,7 +261,6 @@ int Run(int argc, char** argv) {
 
   std::unique_ptr<Display> display = options->headless ? nullptr : OpenDisplay(*options);
   engine::World world(SettingsFor(*options, display == nullptr));
-  world.Get<engine::Input>();  // input first: every later system reads this frame's state
   content::Install(world);
   if (options->nickname) vendle::Player::SetMyNickname(world, *options->nickname);
   bool inSession = options->host || !options->joinAddress.empty();

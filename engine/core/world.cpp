@@ -117,7 +117,16 @@ void World::RegisterComponent(Component& component, uint8_t hooks) {
 }
 
 void World::AnnounceAdded(Component& component) {
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentAdded(component);
+  ForEachSystem([&](WorldSystem& system) { system.OnComponentAdded(component); });
+}
+
+void World::PlaceNewSystems() {
+  for (WorldSystem* system : std::exchange(newSystems_, {})) {
+    auto after = std::upper_bound(
+        systems_.begin(), systems_.end(), system->phase(),
+        [](SystemPhase phase, const WorldSystem* other) { return phase < other->phase(); });
+    systems_.insert(after, system);
+  }
 }
 
 void World::EndBuild() {
@@ -266,7 +275,7 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
   }
   // Every registry lets go, also of components that never woke.
   for (Component* component : ended) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnComponentDestroyed(*component);
+    ForEachSystem([&](WorldSystem& system) { system.OnComponentDestroyed(*component); });
   }
   sweepNeeded_ = true;
   Sweep();
@@ -313,7 +322,7 @@ void World::LoadPendingScene() {
     log_.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
     return;
   }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading();
+  ForEachSystem([](WorldSystem& system) { system.OnSceneUnloading(); });
 
   std::vector<GameObject*> leaving;
   for (GameObject* root : roots_) {
@@ -351,8 +360,8 @@ void World::Tick(float frameSeconds) {
   time_.time += time_.deltaTime;
   accumulator_ += time_.deltaTime;
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkReceive();
+  ForEachSystem([](WorldSystem& system) { system.OnFrameBegin(); });
+  ForEachSystem([](WorldSystem& system) { system.OnNetworkReceive(); });
   RunStarts();
   RunFixedSteps();
   RunStarts();
@@ -360,8 +369,8 @@ void World::Tick(float frameSeconds) {
   RunSequences();
   RunUpdates(lateUpdaters_, &Component::LateUpdate);
   RunDueDestroys();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkSend();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+  ForEachSystem([](WorldSystem& system) { system.OnNetworkSend(); });
+  ForEachSystem([](WorldSystem& system) { system.OnRender(); });
 }
 
 void World::RunStarts() {
@@ -395,7 +404,7 @@ void World::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = static_cast<float>(step);
     RunUpdates(fixedUpdaters_, &Component::FixedUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(static_cast<float>(step));
+    ForEachSystem([&](WorldSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     time_.fixedTime += step;
     time_.inFixedStep = false;
   }

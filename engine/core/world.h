@@ -21,11 +21,25 @@
 
 namespace engine {
 
+/// Where a system runs among the others, whenever it was made: at every point of the frame
+/// the World calls its systems in this order (ties in order of creation).
+enum class SystemPhase : uint8_t {
+  kInput,   // this frame's devices, read by everything after
+  kServer,  // commands in before the host's own client reads state
+  kClient,
+  kSimulation,  // physics
+  kRender,      // the world's picture
+  kInterface,   // reads input after it is fresh; draws over the world
+};
+
 /// A per-World service that runs at fixed points of the frame (physics, networking, input,
-/// rendering). Created on first use through World::Get<T>().
+/// rendering). Created on first use through World::Get<T>(); it declares its phase.
 class WorldSystem {
  public:
+  explicit WorldSystem(SystemPhase phase) : phase_(phase) {}
   virtual ~WorldSystem() = default;
+  SystemPhase phase() const { return phase_; }
+
   /// 1. Input events.
   virtual void OnFrameBegin() {}
   /// 2. Received network messages.
@@ -44,6 +58,9 @@ class WorldSystem {
   /// A component is being destroyed, whether or not it ever woke; the last moment to drop
   /// it from any registry.
   virtual void OnComponentDestroyed(Component& /*component*/) {}
+
+ private:
+  SystemPhase phase_;
 };
 
 struct WorldSettings {
@@ -194,7 +211,7 @@ class World {
       holder = std::make_unique<ServiceHolder<T>>();
     }
     T& value = holder->value;
-    if constexpr (std::is_base_of_v<WorldSystem, T>) systems_.push_back(&value);
+    if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(value);
     services_.emplace(std::type_index(typeid(T)), holder.get());
     serviceOrder_.push_back(std::move(holder));
     return value;
@@ -220,6 +237,18 @@ class World {
   GameObject& InstantiateAt(const Prefab& prefab, Transform* parent, const Pose* pose);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
+  void AddSystem(WorldSystem& system) { newSystems_.push_back(&system); }
+  /// Files the systems made since into their phases, outside any walk over them.
+  void PlaceNewSystems();
+  /// Calls the hook of every system in phase order; one made meanwhile joins from the next
+  /// walk on.
+  template <class Hook>
+  void ForEachSystem(const Hook& hook) {
+    if (systemWalks_ == 0 && !newSystems_.empty()) PlaceNewSystems();
+    ++systemWalks_;
+    for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
+    --systemWalks_;
+  }
   void RegisterComponent(Component& component, uint8_t hooks);
   void AnnounceAdded(Component& component);
   void Refresh(Component& component);
@@ -268,7 +297,9 @@ class World {
 
   std::unordered_map<std::type_index, ServiceBase*> services_;
   std::vector<std::unique_ptr<ServiceBase>> serviceOrder_;  // owns; destroyed newest first
-  std::vector<WorldSystem*> systems_;
+  std::vector<WorldSystem*> systems_;                       // in phase order
+  std::vector<WorldSystem*> newSystems_;
+  int systemWalks_ = 0;
 };
 
 /// Per-World storage for what would otherwise be a static field (Player::Local, ...).

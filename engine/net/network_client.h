@@ -24,7 +24,8 @@ class NetworkClient final : public WorldSystem,
                             public IdentityLookup,
                             private TransportClientEvents {
  public:
-  explicit NetworkClient(World& world) : world_(world), batch_(SIZE_MAX) {}
+  explicit NetworkClient(World& world)
+      : WorldSystem(SystemPhase::kClient), world_(world), batch_(SIZE_MAX) {}
   ~NetworkClient() override;
 
   /// Connects over the transport; the handshake follows once connected.

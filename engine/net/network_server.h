@@ -25,7 +25,7 @@ class NetworkServer final : public WorldSystem,
                             public IdentityLookup,
                             private TransportServerEvents {
  public:
-  explicit NetworkServer(World& world) : world_(world) {}
+  explicit NetworkServer(World& world) : WorldSystem(SystemPhase::kServer), world_(world) {}
   ~NetworkServer() override;
 
   /// Starts serving on the transport; the objects of the current scene are spawned.
