@@ -10,8 +10,6 @@ namespace engine {
 
 namespace {
 thread_local World* current = nullptr;
-// Frames last milliseconds; this only absorbs float rounding of the step lengths (0.02f < 0.02).
-constexpr double kTimeEpsilon = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
 }  // namespace
 
@@ -306,46 +304,6 @@ void World::Sweep() {
   std::erase_if(objects_, [](auto& object) { return object->dead_; });
 }
 
-// ---- scenes ---------------------------------------------------------------------------
-
-void World::LoadPendingScene() {
-  if (auto index = std::exchange(scenes_.pendingUnknownIndex_, std::nullopt);
-      index && !scenes_.pending_) {
-    log_.Error("Scene with build index " + std::to_string(*index) +
-               " couldn't be loaded because it is not in the build list");
-    return;
-  }
-  std::string name = *scenes_.pending_;
-  scenes_.pending_.reset();
-  auto entry = scenes_.builders_.find(name);
-  if (entry == scenes_.builders_.end()) {
-    log_.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
-    return;
-  }
-  ForEachSystem([](WorldSystem& system) { system.OnSceneUnloading(); });
-
-  std::vector<GameObject*> leaving;
-  for (GameObject* root : roots_) {
-    if (!root->survivesLoads_) leaving.push_back(root);
-  }
-  DestroyNow(leaving, {});
-
-  scenes_.active_ = Scene{name, entry->second.buildIndex};
-  SceneBuilder builder = entry->second.builder;  // a copy: the builder may register scenes
-  Build([&] { builder(*this); });
-
-  Scene loaded = scenes_.active_;
-  std::vector<Component*> listeners;
-  for (GameObject* root : roots_) {
-    for (Component* component : root->GetComponentsInChildren<Component>()) {
-      listeners.push_back(component);
-    }
-  }
-  for (Component* component : listeners) {
-    if (component->activeAndEnabled_ && !component->dead_) component->OnSceneLoaded(loaded);
-  }
-}
-
 // ---- the frame ------------------------------------------------------------------------
 
 void World::Tick(float frameSeconds) {
@@ -409,57 +367,6 @@ void World::RunFixedSteps() {
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
-}
-
-// ---- sequences ------------------------------------------------------------------------
-
-SequenceId World::AddSequence(Component& owner, Sequence sequence) {
-  if (!owner.activeAndEnabled_) {
-    log_.Warning("Sequence couldn't be started because '" + owner.name() + "' is inactive");
-    return 0;
-  }
-  Sequence::Handle handle = sequence.Release();
-  if (!handle) return 0;
-  handle.promise().world = this;
-  SequenceId id = nextSequenceId_++;
-  sequences_.push_back({id, &owner, handle, false});
-  ResumeSlot(sequences_.size() - 1);
-  return id;
-}
-
-void World::ResumeSlot(size_t index) {
-  Sequence::Handle handle = sequences_[index].handle;
-  ++resumeDepth_;
-  handle.resume();
-  --resumeDepth_;
-  if (handle.done()) sequences_[index].cancelled = true;
-}
-
-void World::RunSequences() {
-  const size_t count = sequences_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (sequences_[i].cancelled) continue;
-    const Sequence::promise_type& promise = sequences_[i].handle.promise();
-    if (time_.frameCount < promise.resumeAtFrame) continue;
-    if (time_.time + kTimeEpsilon < promise.resumeAtTime) continue;
-    ResumeSlot(i);
-  }
-  SweepSequences();
-}
-
-void World::CancelSequences(const Component& owner, SequenceId only) {
-  for (SequenceSlot& slot : sequences_) {
-    if (slot.owner == &owner && (only == 0 || slot.id == only)) slot.cancelled = true;
-  }
-}
-
-void World::SweepSequences() {
-  if (resumeDepth_ > 0) return;
-  std::erase_if(sequences_, [](SequenceSlot& slot) {
-    if (!slot.cancelled) return false;
-    slot.handle.destroy();
-    return true;
-  });
 }
 
 // ---- lookups --------------------------------------------------------------------------

@@ -217,6 +217,9 @@ class World {
     return value;
   }
 
+  // Frames last milliseconds; this only absorbs float rounding of step lengths (0.02f < 0.02).
+  static constexpr double kTimeEpsilon = 1e-5;
+
   struct SequenceSlot {
     SequenceId id;
     Component* owner;

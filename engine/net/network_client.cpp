@@ -215,76 +215,81 @@ void NetworkClient::PrepareSceneAndReady() {
 }
 
 void NetworkClient::HandleSpawn(NetworkReader& reader) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint8_t flags = reader.ReadByte();
-  uint64_t sceneId = reader.ReadPackedUInt64();
-  std::string assetId = sceneId == 0 ? reader.ReadString().value_or("") : std::string();
-  Vec3 position = reader.ReadVector3();
-  float rotation = reader.ReadFloat();
+  SpawnHeader spawn;
+  spawn.netId = reader.ReadPackedUInt32();
+  spawn.flags = reader.ReadByte();
+  spawn.sceneId = reader.ReadPackedUInt64();
+  if (spawn.sceneId == 0) spawn.assetId = reader.ReadString().value_or("");
+  spawn.position = reader.ReadVector3();
+  spawn.rotation = reader.ReadFloat();
   if (host_) return;
 
-  if (NetworkIdentity* existing = FindIdentity(netId)) {
+  if (NetworkIdentity* existing = FindIdentity(spawn.netId)) {
     existing->Deserialize(reader, true);
     return;
   }
-  NetworkIdentity* identity = nullptr;
-  if (sceneId != 0) {
-    auto found = sceneObjects_.find(sceneId);
-    if (found == sceneObjects_.end()) {
-      world_.log().Error("Spawn: no scene object with scene id " + std::to_string(sceneId));
-      return;
-    }
-    identity = found->second.get();
-    if (!identity) {
-      world_.log().Error("Spawn: scene object " + std::to_string(sceneId) + " is gone");
-      return;
-    }
-    identity->CollectBehaviours();
-    identity->Deserialize(reader, true);
-    identity->transform().SetPositionAndRotation(position, rotation);
-  } else {
-    const Prefab* prefab = world_.resources().Load(assetId);
-    if (!prefab) {
-      world_.log().Error("Spawn: no template with asset id '" + assetId + "'");
-      return;
-    }
-    GameObject* object = nullptr;
-    std::string failure;
-    // Nothing may throw out of Build: it would keep every later wake-up held back.
-    world_.Build([&] {
-      object = &world_.Instantiate(*prefab, position, rotation);
-      identity = object->GetComponent<NetworkIdentity>();
-      if (!identity) return;
-      identity->assetId_ = assetId;
-      identity->CollectBehaviours();
-      try {
-        identity->Deserialize(reader, true);
-      } catch (const NetworkReadError& error) {
-        failure = error.what();
-      }
-    });
-    if (!identity || !failure.empty()) {
-      world_.Destroy(*object);
-      if (!identity) {
-        world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
-        return;
-      }
-      throw NetworkReadError(failure);
-    }
-  }
-  identity->netId_ = netId;
+  NetworkIdentity* identity =
+      spawn.sceneId != 0 ? SpawnSceneObject(reader, spawn) : SpawnTemplateCopy(reader, spawn);
+  if (!identity) return;
+  identity->netId_ = spawn.netId;
   identity->isClient_ = true;
-  identity->isOwned_ = (flags & kSpawnOwned) != 0;
-  identity->isLocalPlayer_ = (flags & kSpawnLocalPlayer) != 0;
+  identity->isOwned_ = (spawn.flags & kSpawnOwned) != 0;
+  identity->isLocalPlayer_ = (spawn.flags & kSpawnLocalPlayer) != 0;
   identity->ClearDirtyBits();
-  spawned_[netId] = identity;
-  if (sceneId != 0) identity->gameObject().SetActive(true);
+  spawned_[spawn.netId] = identity;
+  if (spawn.sceneId != 0) identity->gameObject().SetActive(true);
 
   Ref<NetworkIdentity> alive(identity);
   identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartClient(); });
   if (alive && identity->isLocalPlayer_) {
     identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartLocalPlayer(); });
   }
+}
+
+// A scene object this peer built itself and keeps waiting, inactive, for its spawn.
+NetworkIdentity* NetworkClient::SpawnSceneObject(NetworkReader& reader, const SpawnHeader& spawn) {
+  auto found = sceneObjects_.find(spawn.sceneId);
+  NetworkIdentity* identity = found == sceneObjects_.end() ? nullptr : found->second.get();
+  if (!identity) {
+    world_.log().Error("Spawn: no scene object with scene id " + std::to_string(spawn.sceneId));
+    return nullptr;
+  }
+  identity->CollectBehaviours();
+  identity->Deserialize(reader, true);
+  identity->transform().SetPositionAndRotation(spawn.position, spawn.rotation);
+  return identity;
+}
+
+// A fresh copy of the template the asset id names, holding the full state before it wakes.
+NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn) {
+  const Prefab* prefab = world_.resources().Load(spawn.assetId);
+  if (!prefab) {
+    world_.log().Error("Spawn: no template with asset id '" + spawn.assetId + "'");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  NetworkIdentity* identity = nullptr;
+  std::string failure;
+  // Nothing may throw out of Build: it would keep every later wake-up held back.
+  world_.Build([&] {
+    object = &world_.Instantiate(*prefab, spawn.position, spawn.rotation);
+    identity = object->GetComponent<NetworkIdentity>();
+    if (!identity) return;
+    identity->assetId_ = spawn.assetId;
+    identity->CollectBehaviours();
+    try {
+      identity->Deserialize(reader, true);
+    } catch (const NetworkReadError& error) {
+      failure = error.what();
+    }
+  });
+  if (identity && failure.empty()) return identity;
+  world_.Destroy(*object);
+  if (!identity) {
+    world_.log().Error("Spawn: template '" + spawn.assetId + "' has no NetworkIdentity");
+    return nullptr;
+  }
+  throw NetworkReadError(failure);
 }
 
 void NetworkClient::HandleDestroy(NetworkReader& reader) {

@@ -73,7 +73,17 @@ class NetworkClient final : public WorldSystem,
 
   void HandleMessage(std::span<const uint8_t> message);
   void HandleSceneChange(NetworkReader& reader);
+  struct SpawnHeader {
+    uint32_t netId = 0;
+    uint8_t flags = 0;
+    uint64_t sceneId = 0;
+    std::string assetId;
+    Vec3 position;
+    float rotation = 0;
+  };
   void HandleSpawn(NetworkReader& reader);
+  NetworkIdentity* SpawnSceneObject(NetworkReader& reader, const SpawnHeader& spawn);
+  NetworkIdentity* SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn);
   void HandleDestroy(NetworkReader& reader);
   void HandleState(NetworkReader& reader);
   void HandleCall(NetworkReader& reader, uint8_t type);
