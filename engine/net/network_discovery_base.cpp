@@ -33,6 +33,12 @@ bool NetworkDiscoveryBase::searching() const {
 bool NetworkDiscoveryBase::advertising() const {
   return sockets_->advertise != nullptr;
 }
+uint16_t NetworkDiscoveryBase::boundPort() const {
+  asio::error_code error;
+  if (!sockets_->advertise) return port;
+  udp::endpoint local = sockets_->advertise->local_endpoint(error);
+  return error ? port : local.port();
+}
 
 void NetworkDiscoveryBase::StartDiscovery() {
   StopDiscovery();

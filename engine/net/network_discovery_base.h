@@ -42,12 +42,14 @@ class NetworkDiscoveryBase : public Component {
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.
   void StartDiscovery();
-  /// Stops searching and answers requests on `port`.
+  /// Stops searching and answers requests on `port` (0 picks a free one; see boundPort).
   void AdvertiseServer();
   /// Closes both sockets and ends the repeating request.
   void StopDiscovery();
   bool searching() const;
   bool advertising() const;
+  /// The port answering requests while advertising, else `port`.
+  uint16_t boundPort() const;
 
   void Update() override;
   void OnDestroy() override;
