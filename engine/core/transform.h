@@ -58,7 +58,7 @@ class Transform final : public Component {
   /// other's news.
   uint32_t poseVersion() const { return poseVersion_; }
   /// Counts the changes of its world scale (lossyScale), its own and its ancestors'.
-  uint32_t scaleVersion() const { return scaleVersion_; }
+  uint32_t scaleVersion() const { return scaleVersion_; }  // modulo 2^16, compared for change
 
  private:
   friend class World;
@@ -67,15 +67,17 @@ class Transform final : public Component {
   /// Recomputes the cached world pose after a change to this transform or an ancestor.
   void UpdateWorld() const;
 
+  // The two small fields first: they fit in the base class's tail padding, which keeps a
+  // Transform as small as before the counters (a tick's objects stay packed together).
+  mutable bool worldDirty_ = true;
+  uint16_t scaleVersion_ = 1;
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t poseVersion_ = 1;
-  uint32_t scaleVersion_ = 1;
 
-  mutable bool worldDirty_ = true;
   mutable Vec3 worldPosition_;
   mutable float worldRotation_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};
