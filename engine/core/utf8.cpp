@@ -10,14 +10,18 @@ int DecodeUtf8(std::string_view text, size_t at, char32_t& code) {
     code = lead;
     return 1;
   }
-  int length;
-  char32_t lowest;  // the smallest code point that needs this length
+  // The lead byte tells the length; each length has a smallest code point it may carry.
+  int length = 0;
+  char32_t lowest = 0;
   if ((lead & 0xE0) == 0xC0) {
-    length = 2, lowest = 0x80;
+    length = 2;
+    lowest = 0x80;
   } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, lowest = 0x800;
+    length = 3;
+    lowest = 0x800;
   } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, lowest = 0x10000;
+    length = 4;
+    lowest = 0x10000;
   } else {
     return 0;
   }
