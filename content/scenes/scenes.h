@@ -14,5 +14,7 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// Stands with every weapon, targets and a rocket, for trying the weapons.
+void BuildWeaponsRange(engine::World& world);
 
 }  // namespace content
