@@ -312,7 +312,7 @@ void NetworkClient::HandleState(NetworkReader& reader) {
 }
 
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
-  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this);
   if (!call) return;
   NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kCommand)) {

@@ -404,19 +404,19 @@ void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& re
 
 void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,
                                   uint8_t type) {
-  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this);
   if (!call) return;
   NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kClientCall)) {
-    world_.log().Error("RPC " + call->methodName + " called on server.");
+    Malformed(connection, type, "RPC " + call->methodName + " called on server.");
     return;
   }
   if (type == static_cast<uint8_t>(MessageType::kTargetCall)) {
-    world_.log().Error("TargetRPC " + call->methodName + " called on server.");
+    Malformed(connection, type, "TargetRPC " + call->methodName + " called on server.");
     return;
   }
   if (call->kind != RemoteCallKind::kCommand) {
-    world_.log().Error(call->methodName + " is not a command");
+    Malformed(connection, type, call->methodName + " is not a command");
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {

@@ -133,7 +133,7 @@ void SendTargetCall(NetworkBehaviour& self, NetworkConnection* target, uint16_t 
 }
 
 }  // namespace detail
-CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log) {
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup) {
   uint32_t netId = reader.ReadPackedUInt32();
   uint32_t index = reader.ReadPackedUInt32();
   uint16_t callId = reader.ReadUInt16();
@@ -143,9 +143,8 @@ CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, L
   NetworkBehaviour& behaviour = *target;
   const RemoteCallEntry* call = FindRemoteCall(behaviour, callId);
   if (!call) {
-    log.Error("Unknown remote call " + std::to_string(callId) + " for '" +
-              identity->gameObject().name + "'");
-    return {};
+    throw NetworkReadError("unknown remote call " + std::to_string(callId) + " for '" +
+                           identity->gameObject().name + "'");
   }
   return {identity, &behaviour, call};
 }

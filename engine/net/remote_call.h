@@ -43,9 +43,9 @@ struct CallTarget {
   const RemoteCallEntry* call = nullptr;
 };
 /// Reads the object, behaviour index and call id that start a call message and finds them.
-/// Null fields when the object has gone meanwhile (not an error) or the call is unknown to its
-/// class (logged).
-CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log);
+/// Null fields when the object has gone meanwhile (not an error); a call unknown to its class
+/// makes the message malformed (NetworkReadError).
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup);
 
 namespace detail {
 
