@@ -153,8 +153,7 @@ void SessionDirector::Host(engine::World& world) {
   } else {
     std::printf("Hosting %s on port %d.\n", level->name.c_str(), port);
   }
-  if (manager->discovery)
-    std::printf("Discovery on port %d.\n", manager->discovery->advertisedPort());
+  if (manager->discovery) std::printf("Discovery on port %d.\n", manager->discovery->boundPort());
   std::fflush(stdout);
   if (options_.startAfterSeconds >= 0)
     startAt_ = world.time().unscaledTime + options_.startAfterSeconds;
@@ -235,7 +234,7 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
     state["servers"] = ServerList(*menu);
 
   std::ofstream out(file, std::ios::trunc);
-  // Nicknames come from other peers: invalid UTF-8 is replaced, never thrown on.
+  // Names come from other peers: text that is not UTF-8 is written with replacement marks.
   out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   if (!out) {
     error = "cannot write " + file;

@@ -21,12 +21,13 @@ struct NetworkDiscoveryBase::Sockets {
 NetworkDiscoveryBase::NetworkDiscoveryBase() : sockets_(std::make_unique<Sockets>()) {}
 NetworkDiscoveryBase::~NetworkDiscoveryBase() = default;
 
-namespace {
-std::string ForcedBroadcastAddress() {
+// The address that replaces the whole list of targets: the environment's, else the World's;
+// empty when neither names one.
+std::string NetworkDiscoveryBase::ForcedBroadcastAddress() const {
   const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
-  return forced ? std::string(forced) : std::string();
+  if (forced && *forced) return forced;
+  return world().settings().discoveryBroadcast;
 }
-}  // namespace
 
 std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
   std::string forced = ForcedBroadcastAddress();
@@ -37,18 +38,17 @@ std::vector<std::string> NetworkDiscoveryBase::RequestTargets() const {
   return DiscoveryTargets(ForcedBroadcastAddress(), broadcastAddress);
 }
 
-uint16_t NetworkDiscoveryBase::advertisedPort() const {
-  if (!sockets_->advertise) return 0;
-  asio::error_code error;
-  udp::endpoint local = sockets_->advertise->local_endpoint(error);
-  return error ? 0 : local.port();
-}
-
 bool NetworkDiscoveryBase::searching() const {
   return sockets_->search != nullptr;
 }
 bool NetworkDiscoveryBase::advertising() const {
   return sockets_->advertise != nullptr;
+}
+uint16_t NetworkDiscoveryBase::boundPort() const {
+  asio::error_code error;
+  if (!sockets_->advertise) return port;
+  udp::endpoint local = sockets_->advertise->local_endpoint(error);
+  return error ? port : local.port();
 }
 
 void NetworkDiscoveryBase::StartDiscovery() {

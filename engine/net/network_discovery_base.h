@@ -33,26 +33,27 @@ class NetworkDiscoveryBase : public Component {
   uint16_t port = 47777;
   /// Seconds between requests while searching.
   float requestInterval = 3.0f;
-  /// The limited broadcast; requests also go to every interface's directed broadcast.
+  /// The limited broadcast; requests also go to every interface's directed broadcast, unless
+  /// WorldSettings::discoveryBroadcast names another address, which replaces the whole list.
+  /// The environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can
+  /// never leave loopback.
   std::string broadcastAddress = "255.255.255.255";
 
-  /// The address set by the environment variable VENDLE_DISCOVERY_BROADCAST, which replaces
-  /// the whole list of targets, or `broadcastAddress` when it is not set.
+  /// The broadcast address in effect (the one that replaces the list, else broadcastAddress).
   std::string EffectiveBroadcastAddress() const;
   /// Every address a request goes to.
   std::vector<std::string> RequestTargets() const;
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.
   void StartDiscovery();
-  /// Stops searching and answers requests on `port`.
+  /// Stops searching and answers requests on `port` (0 picks a free one; see boundPort).
   void AdvertiseServer();
   /// Closes both sockets and ends the repeating request.
   void StopDiscovery();
   bool searching() const;
   bool advertising() const;
-  /// The port answers are listened for on while advertising (`port`, or the free one picked
-  /// when `port` is 0); 0 when not advertising.
-  uint16_t advertisedPort() const;
+  /// The port answering requests while advertising, else `port`.
+  uint16_t boundPort() const;
   /// Unscaled time at which the last request went out.
   double lastRequestTime() const { return lastRequestTime_; }
 
@@ -76,6 +77,7 @@ class NetworkDiscoveryBase : public Component {
 
  private:
   struct Sockets;
+  std::string ForcedBroadcastAddress() const;
   void SendRequest();
   void Receive(bool asServer);
 

@@ -40,7 +40,7 @@ bool ServerRunning(engine::World& world) {
 
 void Lobby::FixedUpdate() {
   if (isServer()) levelInfo = LevelManager::Level();
-  if (!isServer()) LevelManager::SetLevel(levelInfo);
+  if (!isServer()) LevelManager::SetLevel(world(), levelInfo);
   bool teams = levelInfo->teams;
   if (teamSelector) teamSelector->gameObject().SetActive(teams);
   Player::SelectedTeam() = teams && teamSelector ? teamSelector->value() + 1 : 0;

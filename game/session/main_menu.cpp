@@ -86,7 +86,7 @@ std::string ServerCaption(const VendleServerResponse& response) {
 // ---- actions ---------------------------------------------------------------------------
 
 void MainMenu::OpenStartGame() {
-  if (!Player::MyNickname()) {
+  if (!Player::MyNickname(world())) {
     OpenSetNickname();
     return;
   }
@@ -94,7 +94,7 @@ void MainMenu::OpenStartGame() {
 }
 
 void MainMenu::OpenJoinGame() {
-  if (!Player::MyNickname()) {
+  if (!Player::MyNickname(world())) {
     OpenSetNickname();
     return;
   }
@@ -104,12 +104,12 @@ void MainMenu::OpenJoinGame() {
 }
 
 void MainMenu::OpenSetNickname() {
-  if (nicknameField) nicknameField->SetTextWithoutNotify(Player::MyNickname().value_or(""));
+  if (nicknameField) nicknameField->SetTextWithoutNotify(Player::MyNickname(world()).value_or(""));
   SetActive(setNickname, true);
 }
 
 void MainMenu::CloseAndSetNickname() {
-  if (nicknameField) Player::SetMyNickname(nicknameField->text());
+  if (nicknameField) Player::SetMyNickname(world(), nicknameField->text());
   SetActive(setNickname, false);
 }
 
@@ -188,11 +188,11 @@ void MainMenu::Start() {
 }
 
 void MainMenu::EnsureNickname() {
-  if (Player::MyNickname()) return;
+  if (Player::MyNickname(world())) return;
   // Every device draws its own number, whatever the World's seed.
   std::random_device device;
   std::uniform_int_distribution<int> number(11111, 99998);
-  Player::SetMyNickname("Player #" + std::to_string(number(device)));
+  Player::SetMyNickname(world(), "Player #" + std::to_string(number(device)));
 }
 
 void MainMenu::FillLevels() {
@@ -264,7 +264,7 @@ void MainMenu::ShowFailure() {
 void MainMenu::GoBack() {
   if (IsActive(failurePanel)) {
     DismissFailure();
-  } else if (IsActive(setNickname) && Player::MyNickname()) {
+  } else if (IsActive(setNickname) && Player::MyNickname(world())) {
     SetActive(setNickname, false);
   } else if (IsActive(startGame) || IsActive(arenaGame)) {
     SetActive(startGame, false);
@@ -281,7 +281,7 @@ void MainMenu::Update() {
   }
   ForgetSilentServers();
   ShowFailure();
-  if (nicknameLabel) nicknameLabel->text = "Playing as " + Player::MyNickname().value_or("");
+  if (nicknameLabel) nicknameLabel->text = "Playing as " + Player::MyNickname(world()).value_or("");
   engine::Input& input = world().Get<engine::Input>();
   if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
 }

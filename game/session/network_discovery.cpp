@@ -81,7 +81,7 @@ bool NetworkDiscovery::MakeResponse(VendleServerResponse& response) const {
   }
   response.serverId = ServerId;
   response.uri = *uri;
-  response.author = Player::MyNickname().value_or("");
+  response.author = Player::MyNickname(world()).value_or("");
   return true;
 }
 

@@ -50,7 +50,7 @@ void PauseMenu::RestartGame() {
 
 void PauseMenu::LoadOffset(int offset) {
   if (LevelManager::HasLevelOffset(offset))
-    LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(offset));
+    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(offset));
 }
 
 void PauseMenu::SkipLevel() {

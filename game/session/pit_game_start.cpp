@@ -32,7 +32,7 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
   if (!server || !server->active()) return;
   if (LevelManager::HasLevelOffset(1))
-    LevelManager::ServerLoadLevel(LevelManager::GetLevelOffset(1));
+    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(1));
   SetEnabled(false);
 }
 

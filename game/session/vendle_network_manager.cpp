@@ -35,7 +35,7 @@ void VendleNetworkManager::Update() {
 }
 
 bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
-  LevelManager::SetLevel(level);
+  LevelManager::SetLevel(world(), level);
   failure.clear();
   if (!StartHost()) {
     auto* tcp = GetComponent<engine::TcpTransport>();

@@ -56,7 +56,7 @@ struct ServerList : testing::Test {
     discovery.secretHandshake = handshake;
     discovery.port = discoveryPort;  // 0 for the first: a free port the others share
     host.Do([&] { EXPECT_TRUE(host.manager().HostLevel(kArena)); });
-    if (discoveryPort == 0) discoveryPort = discovery.advertisedPort();
+    if (discoveryPort == 0) discoveryPort = discovery.boundPort();
     return host;
   }
 
