@@ -135,7 +135,9 @@ TEST_F(Menu, TheLevelListShowsPlausibleBestTimesOnly) {
 TEST_F(Menu, ArenasShowTheirNamesWithoutABestTime) {
   MainMenu& menu = Open();
   auto arenas = Entries(*menu.arenaContent);
-  ASSERT_EQ(arenas.size(), vendle::LevelManager::Arenas().size());
+  size_t catalogued = 0;
+  game.Do([&] { catalogued = vendle::LevelManager::Arenas().size(); });
+  ASSERT_EQ(arenas.size(), catalogued);
   std::vector<std::string> captions;
   for (auto* arena : arenas) {
     captions.push_back(arena->id->text);
