@@ -2,6 +2,7 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/mechanisms.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
@@ -13,6 +14,7 @@ void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
+  RegisterMechanisms(world.resources());
   RegisterScenes(world);
 }
 

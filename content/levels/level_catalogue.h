@@ -11,6 +11,8 @@ namespace content {
 
 /// The arena's scene name and its catalogue entry.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
+/// The arena with every mechanism.
+inline constexpr const char* kWorkshop = "Workshop";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

@@ -14,5 +14,7 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// An arena with every mechanism and wired assembly, to try them together.
+void BuildWorkshop(engine::World& world);
 
 }  // namespace content
