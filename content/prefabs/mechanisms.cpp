@@ -121,26 +121,27 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   GameObject& root = Part(parent, "Button", at);
   GameObject& housing = Part(root, "Housing", {0, 0.06f});
   housing.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
-  Box(housing, {1.6f, 0.12f}, kHousing);
+  Box(housing, {1.7f, 0.12f}, kHousing);
 
   GameObject& cap = Part(root, "Cap", {0, 0.34f});
   auto& capBody = cap.AddComponent<engine::Rigidbody2D>();
   capBody.SetFreezeRotation(true);
-  Box(cap, {1.3f, 0.14f}, kCap, 1);
+  Box(cap, {1.6f, 0.14f}, kCap, 1);
   auto& spring = cap.AddComponent<engine::RelativeJoint2D>();
+  spring.enableCollision = true;  // the cap comes to rest on the housing
   spring.SetConnectedBody(housing.GetComponent<engine::Rigidbody2D>());
   spring.SetMaxForce(kCapSpringForce);
 
-  GameObject& post = Part(root, "Marker Post", {-1.0f, 0.2f});
+  GameObject& post = Part(root, "Marker Post", {-1.05f, 0.2f});
   Sprite(post, {0.08f, 0.4f}, kHousing);
   auto& button = root.AddComponent<vendle::LevelButton>();
-  button.marker = &Sprite(Part(root, "Marker", {-1.0f, 0.45f}), {0.26f, 0.26f}, kMarkOff, 3,
+  button.marker = &Sprite(Part(root, "Marker", {-1.05f, 0.45f}), {0.26f, 0.26f}, kMarkOff, 3,
                           engine::SpriteShape::kCircle);
   button.pressed = kMarkOn;
   button.unpressed = kMarkOff;
   button.button = &cap.transform();
-  // The cap rests on the housing at 0.19 when pressed.
-  button.height = &Part(root, "Press Height", {0, 0.22f}).transform();
+  // Pressed once the cap is most of the way down to the housing (it rests there at 0.19).
+  button.height = &Part(root, "Press Height", {0, 0.26f}).transform();
   return button;
 }
 
@@ -377,7 +378,8 @@ void RegisterMechanisms(engine::Resources& resources) {
   resources.Register(kButtonDoorPrefab, [](GameObject& root) {
     Networked(root);
     vendle::LevelButton& button = BuildButton(root, {0, 0});
-    vendle::LevelDoor& door = BuildDoor(root, {1.05f, 0});
+    // Close enough that a figure standing at the closed door still stands on the cap.
+    vendle::LevelDoor& door = BuildDoor(root, {1.08f, 0});
     WireSwitch(button.OnPressed, button.OnUnpressed, door);
   });
   // A door that opens while both levers are pushed over to the left.
