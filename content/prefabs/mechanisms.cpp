@@ -243,13 +243,14 @@ vendle::LevelDoor& BuildClockPlatform(GameObject& parent, Vec2 at) {
   vendle::SinSwitcher& clock = BuildSineClock(parent, at);
   vendle::Logic& gate = BuildGate(parent, at + Vec2{1, 0}, vendle::LogicType::OR, {&clock});
   Wire(parent, at + Vec2{0, 0.2f}, at + Vec2{1, 0.2f});
-  constexpr Vec2 kFrom{3, 1.2f};
-  constexpr Vec2 kTo{8, 1.2f};
+  // High enough to walk under.
+  constexpr Vec2 kFrom{3, 2.3f};
+  constexpr Vec2 kTo{8, 2.3f};
   vendle::LevelDoor& platform =
       BuildSlider(parent, "Platform", at, kFrom, kTo, {2.4f, 0.3f}, kPlatform);
   GameObject& marks = platform.transform().parent()->gameObject();
-  Sprite(Part(marks, "From Post", {kFrom.x, 0.5f}), {0.1f, 1.0f}, kHousing, -1);
-  Sprite(Part(marks, "To Post", {kTo.x, 0.5f}), {0.1f, 1.0f}, kHousing, -1);
+  Sprite(Part(marks, "From Post", {kFrom.x, kFrom.y / 2}), {0.1f, kFrom.y}, kHousing, -1);
+  Sprite(Part(marks, "To Post", {kTo.x, kTo.y / 2}), {0.1f, kTo.y}, kHousing, -1);
   WireSwitch(gate.OnTrue, gate.OnFalse, platform);
   return platform;
 }

@@ -5,9 +5,9 @@
 
 namespace vendle {
 
-void GlideTo(engine::Transform& transform, engine::Vec3 position) {
-  auto* body = transform.GetComponent<engine::Rigidbody2D>();
+void GlideTo(engine::Transform& transform, engine::Rigidbody2D* body, engine::Vec3 position) {
   if (body && body->isActiveAndEnabled() && body->bodyType() != engine::RigidbodyType2D::Static) {
+    if (body->position() == position.xy() && body->velocity() == engine::Vec2{}) return;
     body->MovePosition(position.xy());
   } else {
     transform.SetPosition(position);

@@ -4,6 +4,10 @@
 #include "engine/core/transform.h"
 #include "game/mechanisms/signals.h"
 
+namespace engine {
+class Rigidbody2D;
+}
+
 namespace vendle {
 
 /// A door that glides between two marks: towards `end` while active, else towards `start`,
@@ -15,7 +19,11 @@ class LevelDoor final : public LevelSwitchable {
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
 
+  void Awake() override;
   void FixedUpdate() override;
+
+ private:
+  engine::Ref<engine::Rigidbody2D> body_;
 };
 
 }  // namespace vendle

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/mechanisms/game_clock.h"
 #include "game/mechanisms/glide.h"
 
@@ -14,6 +15,7 @@ engine::Vec3 LevelMover::PositionAt(double seconds) const {
 
 void LevelMover::Start() {
   origin = transform().position();
+  body_ = GetComponent<engine::Rigidbody2D>();
 }
 
 // The phase follows the game clock, so the first step puts the platform onto its path
@@ -26,7 +28,7 @@ void LevelMover::FixedUpdate() {
     onPath_ = true;
     return;
   }
-  GlideTo(transform(), PositionAt(GameClock(clock) + clock.fixedDeltaTime));
+  GlideTo(transform(), body_.get(), PositionAt(GameClock(clock) + clock.fixedDeltaTime));
 }
 
 }  // namespace vendle

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/net/network_behaviour.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace vendle {
 
@@ -24,6 +29,7 @@ class LevelMover final : public engine::NetworkBehaviour {
   void FixedUpdate() override;
 
  private:
+  engine::Ref<engine::Rigidbody2D> body_;
   bool onPath_ = false;
 };
 

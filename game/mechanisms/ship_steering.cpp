@@ -41,7 +41,9 @@ void ShipSteering::FixedUpdate() {
   PlotCourse();
   for (size_t i = 0; i < move.size(); ++i) {
     engine::Transform* part = move[i].get();
-    if (part && MovingBody(*part)) GlideTo(*part, course_[i]);
+    if (engine::Rigidbody2D* body = part ? MovingBody(*part) : nullptr) {
+      GlideTo(*part, body, course_[i]);
+    }
   }
 }
 
