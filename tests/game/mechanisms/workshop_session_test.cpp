@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +119,70 @@ TEST_F(WorkshopSession, ALateJoinerStartsWithTheOpenDoorAndTheGatesState) {
   }
   EXPECT_TRUE(RunUntil([&] { return joined.open(); }, 3));
   EXPECT_FALSE(Find(late, "Button Door").open());
+}
+
+}  // namespace
+
+namespace {
+
+// How closely a client's copy of a server-moved body follows the host's while it moves.
+struct Track {
+  float maxError = 0;
+  float maxStep = 0;
+  float hostMaxStep = 0;
+};
+
+Track Follow(Session& session, Peer& host, Peer& client, const char* object, float seconds) {
+  engine::GameObject* hostObject = host.world->Find(object);
+  engine::GameObject* clientObject = client.world->Find(object);
+  Track track;
+  if (!hostObject || !clientObject) return track;
+  engine::Vec2 hostLast = hostObject->transform().position().xy();
+  engine::Vec2 clientLast = clientObject->transform().position().xy();
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    session.Run(1.0f / 60);
+    engine::Vec2 hostAt = hostObject->transform().position().xy();
+    engine::Vec2 clientAt = clientObject->transform().position().xy();
+    track.maxError = std::max(track.maxError, engine::Distance(hostAt, clientAt));
+    track.maxStep = std::max(track.maxStep, engine::Distance(clientAt, clientLast));
+    track.hostMaxStep = std::max(track.hostMaxStep, engine::Distance(hostAt, hostLast));
+    hostLast = hostAt;
+    clientLast = clientAt;
+  }
+  return track;
+}
+
+TEST_F(WorkshopSession, ClientsSeeServerMovedPartsCloseToTheHostAndWithoutJumps) {
+  Peer& host = session.StartHost();
+  Peer& client = session.Join("Client");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  session.Run(1);  // past the platform's first jump onto its path
+
+  Track swing = Follow(session, host, client, "Swinging Platform(Clone)", 6);
+  RecordProperty("swing_max_error_m", std::to_string(swing.maxError));
+  std::printf("swinging platform: max error %.3f m, client max frame step %.3f m (host %.3f m)\n",
+              swing.maxError, swing.maxStep, swing.hostMaxStep);
+  EXPECT_GT(swing.hostMaxStep, 0.01f) << "the platform did not move";
+  EXPECT_LT(swing.maxError, 0.1f);
+  EXPECT_LT(swing.maxStep, 2 * swing.hostMaxStep);
+
+  // The ship sails while its wheel is spun on the server.
+  engine::GameObject* wheel = host.world->Find("Wheel");
+  ASSERT_NE(wheel, nullptr);
+  auto* body = wheel->GetComponent<engine::Rigidbody2D>();
+  Track ship;
+  for (int i = 0; i < 4; ++i) {
+    body->SetAngularVelocity(-120);
+    Track part = Follow(session, host, client, "Deck", 0.5f);
+    ship.maxError = std::max(ship.maxError, part.maxError);
+    ship.maxStep = std::max(ship.maxStep, part.maxStep);
+    ship.hostMaxStep = std::max(ship.hostMaxStep, part.hostMaxStep);
+  }
+  std::printf("ship deck: max error %.3f m, client max frame step %.3f m (host %.3f m)\n",
+              ship.maxError, ship.maxStep, ship.hostMaxStep);
+  EXPECT_GT(ship.hostMaxStep, 0.005f) << "the ship did not sail";
+  EXPECT_LT(ship.maxError, 0.1f);
+  EXPECT_LT(ship.maxStep, 2 * ship.hostMaxStep);
 }
 
 }  // namespace
