@@ -123,6 +123,13 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   housing.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
   Box(housing, {1.7f, 0.12f}, kHousing);
 
+  // Lips at both ends keep the cap over the housing when a figure pushes it sideways.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& lip = Part(housing, "Lip", {side * 0.83f, 0.16f});
+    lip.AddComponent<engine::BoxCollider2D>().SetSize({0.04f, 0.22f});
+    Sprite(lip, {0.04f, 0.22f}, kHousing);
+  }
+
   GameObject& cap = Part(root, "Cap", {0, 0.34f});
   auto& capBody = cap.AddComponent<engine::Rigidbody2D>();
   capBody.SetFreezeRotation(true);

@@ -46,9 +46,8 @@ void BuildWorkshop(engine::World& world) {
   SpawnPoint(world, "Spawn Left", {-3, 0.5f}, 0);
   SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);
 
-  // Right of the spawn: the wired assemblies, then every switch and machine on its own.
+  // Right of the spawn: the button door, then every switch and machine on its own.
   Place(world, kButtonDoorPrefab, {2.2f, 0});
-  Place(world, kTwoLeverGatePrefab, {7, 0});
   Place(world, kFreeWheelPrefab, {15, 1.2f});
   Place(world, kSpinnerPrefab, {20, 4});
   Place(world, kButtonPrefab, {25, 0});
@@ -56,8 +55,10 @@ void BuildWorkshop(engine::World& world) {
   Place(world, kSineClockPrefab, {31, 0});
   Place(world, kDoorPrefab, {35, 0});
 
-  // Left of the spawn: the moving platforms and the ship.
-  Place(world, kSwingingPlatformPrefab, {-8, 2.2f});
+  // Left of the spawn: a figure walking left pushes both levers over on its way to the door;
+  // then the moving platforms and the ship.
+  Place(world, kTwoLeverGatePrefab, {-14, 0});
+  Place(world, kSwingingPlatformPrefab, {-5, 2.4f});
   Place(world, kClockPlatformPrefab, {-25, 0});
   engine::GameObject& sea = world.CreateObject("Sea");
   sea.transform().SetPosition({-36, 0.15f});
