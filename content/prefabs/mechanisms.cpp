@@ -74,9 +74,14 @@ engine::SpriteRenderer& Sprite(GameObject& object, Vec2 size, Color color, int o
   return sprite;
 }
 
-engine::SpriteRenderer& Lamp(GameObject& parent, Vec2 at, float diameter) {
-  return Sprite(Part(parent, "Lamp", at), {diameter, diameter}, kLampOff, 3,
-                engine::SpriteShape::kCircle);
+// A round lamp at `at` that shows a signal in the colours `on` and `off`.
+vendle::SignalLamp& Lamp(GameObject& root, Vec2 at, float diameter, Color on, Color off) {
+  auto& lamp = root.AddComponent<vendle::SignalLamp>();
+  lamp.lamp =
+      &Sprite(Part(root, "Lamp", at), {diameter, diameter}, off, 3, engine::SpriteShape::kCircle);
+  lamp.on = on;
+  lamp.off = off;
+  return lamp;
 }
 
 void Box(GameObject& object, Vec2 size, Color color, int order = 0) {
@@ -176,11 +181,7 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   lever.minAngle = -35;
   lever.maxAngle = 35;
   lever.activeAngle = 0;
-  auto& lamp = root.AddComponent<vendle::SignalLamp>();
-  lamp.source = &lever;
-  lamp.lamp = &Lamp(root, {0, 0.15f}, 0.18f);
-  lamp.on = kMarkOn;
-  lamp.off = kMarkOff;
+  Lamp(root, {0, 0.15f}, 0.18f, kMarkOn, kMarkOff).source = &lever;
   return lever;
 }
 
@@ -192,11 +193,7 @@ vendle::SinSwitcher& BuildSineClock(GameObject& parent, Vec2 at) {
   clock.speed = 1;
   clock.PI_offset = 0;
   clock.minValue = 0;
-  auto& lamp = root.AddComponent<vendle::SignalLamp>();
-  lamp.source = &clock;
-  lamp.lamp = &Lamp(root, {0, 1.5f}, 0.5f);
-  lamp.on = kLampOn;
-  lamp.off = kLampOff;
+  Lamp(root, {0, 1.5f}, 0.5f, kLampOn, kLampOff).source = &clock;
   return clock;
 }
 
@@ -208,11 +205,7 @@ vendle::Logic& BuildGate(GameObject& parent, Vec2 at, vendle::LogicType type,
   auto& gate = root.AddComponent<vendle::Logic>();
   gate.logicType = type;
   gate.logicOutputs = std::move(sources);
-  auto& lamp = root.AddComponent<vendle::SignalLamp>();
-  lamp.gate = &gate;
-  lamp.lamp = &Lamp(root, {0, 0.45f}, 0.3f);
-  lamp.on = kMarkOn;
-  lamp.off = kMarkOff;
+  Lamp(root, {0, 0.45f}, 0.3f, kMarkOn, kMarkOff).gate = &gate;
   return gate;
 }
 
@@ -344,55 +337,38 @@ void BuildShip(GameObject& root) {
 
 // ---- templates ---------------------------------------------------------------------------
 
-void Networked(GameObject& root) {
-  root.AddComponent<engine::NetworkIdentity>();
+// A template whose root is one networked object holding everything `build` makes.
+void RegisterNetworked(engine::Resources& resources, const char* path,
+                       void (*build)(GameObject& root)) {
+  resources.Register(path, [build](GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    build(root);
+  });
 }
 
 }  // namespace
 
 void RegisterMechanisms(engine::Resources& resources) {
-  resources.Register(kButtonPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildButton(root, {0, 0});
-  });
-  resources.Register(kLeverPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildLever(root, {0, 0});
-  });
-  resources.Register(kSineClockPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildSineClock(root, {0, 0});
-  });
-  resources.Register(kDoorPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildDoor(root, {0, 0});
-  });
-  resources.Register(kSwingingPlatformPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildSwingingPlatform(root);
-  });
-  resources.Register(kFreeWheelPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildFreeWheel(root);
-  });
+  RegisterNetworked(resources, kButtonPrefab, [](GameObject& root) { BuildButton(root, {}); });
+  RegisterNetworked(resources, kLeverPrefab, [](GameObject& root) { BuildLever(root, {}); });
+  RegisterNetworked(resources, kSineClockPrefab,
+                    [](GameObject& root) { BuildSineClock(root, {}); });
+  RegisterNetworked(resources, kDoorPrefab, [](GameObject& root) { BuildDoor(root, {}); });
+  RegisterNetworked(resources, kSwingingPlatformPrefab, BuildSwingingPlatform);
+  RegisterNetworked(resources, kFreeWheelPrefab, BuildFreeWheel);
   resources.Register(kSpinnerPrefab, BuildSpinner);
   resources.Register(kDriftingCloudPrefab, BuildDriftingCloud);
-  resources.Register(kShipPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildShip(root);
-  });
+  RegisterNetworked(resources, kShipPrefab, BuildShip);
 
   // A button whose door stands open while the button is held down.
-  resources.Register(kButtonDoorPrefab, [](GameObject& root) {
-    Networked(root);
+  RegisterNetworked(resources, kButtonDoorPrefab, [](GameObject& root) {
     vendle::LevelButton& button = BuildButton(root, {0, 0});
     // Close enough that a figure standing at the closed door still stands on the cap.
     vendle::LevelDoor& door = BuildDoor(root, {1.08f, 0});
     WireSwitch(button.OnPressed, button.OnUnpressed, door);
   });
   // A door that opens while both levers are pushed over to the left.
-  resources.Register(kTwoLeverGatePrefab, [](GameObject& root) {
-    Networked(root);
+  RegisterNetworked(resources, kTwoLeverGatePrefab, [](GameObject& root) {
     vendle::LevelDoor& door = BuildDoor(root, {0, 0});
     vendle::LevelLever& first = BuildLever(root, {2.6f, 0});
     vendle::LevelLever& second = BuildLever(root, {4.0f, 0});
@@ -402,10 +378,8 @@ void RegisterMechanisms(engine::Resources& resources) {
     Wire(root, {1.3f, 0.15f}, {0, 0.15f});
     WireSwitch(gate.OnTrue, gate.OnFalse, door);
   });
-  resources.Register(kClockPlatformPrefab, [](GameObject& root) {
-    Networked(root);
-    BuildClockPlatform(root, {0, 0});
-  });
+  RegisterNetworked(resources, kClockPlatformPrefab,
+                    [](GameObject& root) { BuildClockPlatform(root, {}); });
 }
 
 }  // namespace content

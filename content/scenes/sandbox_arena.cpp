@@ -20,15 +20,6 @@ constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
 constexpr engine::Color kCrate = engine::Color::Bytes(176, 128, 72);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
 
-vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, Vec2 at, int priority) {
-  engine::GameObject& object = world.CreateObject(name);
-  object.transform().SetPosition(at);
-  object.AddComponent<engine::NetworkIdentity>();
-  auto& point = object.AddComponent<vendle::Spawnpoint>();
-  point.priority = priority;
-  return point;
-}
-
 // A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
 // loose when something pulls it with more than the glue's break force.
 void GluedCrate(engine::World& world, Vec2 at) {

@@ -1,8 +1,10 @@
 #include "content/scenes/scene_parts.h"
 
 #include "engine/core/world.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/player/spawnpoint.h"
 
 namespace content {
 
@@ -16,6 +18,16 @@ engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::
   sprite.color = color;
   sprite.sortingOrder = sortingOrder;
   return block;
+}
+
+vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
+                               int priority) {
+  engine::GameObject& object = world.CreateObject(name);
+  object.transform().SetPosition(at);
+  object.AddComponent<engine::NetworkIdentity>();
+  auto& point = object.AddComponent<vendle::Spawnpoint>();
+  point.priority = priority;
+  return point;
 }
 
 }  // namespace content

@@ -8,10 +8,18 @@ class GameObject;
 class World;
 }  // namespace engine
 
+namespace vendle {
+class Spawnpoint;
+}
+
 namespace content {
 
 /// A solid, drawn box of level geometry (ground, walls, platforms) with no body of its own.
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder = 0);
+
+/// A networked respawn location on the ground at `at`.
+vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
+                               int priority);
 
 }  // namespace content

@@ -6,9 +6,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/net/network_identity.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/player/spawnpoint.h"
 
 namespace content {
 
@@ -25,13 +23,6 @@ void Place(engine::World& world, const char* path, Vec2 at) {
   } else {
     world.log().Error(std::string("Workshop: no template '") + path + "'");
   }
-}
-
-void SpawnPoint(engine::World& world, const char* name, Vec2 at, int priority) {
-  engine::GameObject& object = world.CreateObject(name);
-  object.transform().SetPosition(at);
-  object.AddComponent<engine::NetworkIdentity>();
-  object.AddComponent<vendle::Spawnpoint>().priority = priority;
 }
 
 }  // namespace

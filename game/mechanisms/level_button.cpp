@@ -14,14 +14,9 @@ void LevelButton::Decide() {
   const engine::Transform* mark = height.get();
   if (!cap || !mark) return;
   value = cap->position().y <= mark->position().y;
-  if (value != lastState) {
-    if (value) {
-      rpcInvokeOnPressed(*this);
-    } else {
-      rpcInvokeOnUnpressed(*this);
-    }
-  }
-  lastState = value;
+  OnEdge(
+      value, lastState, [this] { rpcInvokeOnPressed(*this); },
+      [this] { rpcInvokeOnUnpressed(*this); });
 }
 
 void LevelButton::RpcInvokeOnPressed() {

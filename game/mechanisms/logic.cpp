@@ -17,14 +17,8 @@ std::optional<bool> Logic::Evaluate() const {
 void Logic::FixedUpdate() {
   if (!isServer()) return;
   if (std::optional<bool> result = Evaluate()) state = *result;
-  if (state != lastState) {
-    if (state) {
-      rpcInvokeOnTrue(*this);
-    } else {
-      rpcInvokeOnFalse(*this);
-    }
-  }
-  lastState = state;
+  OnEdge(
+      state, lastState, [this] { rpcInvokeOnTrue(*this); }, [this] { rpcInvokeOnFalse(*this); });
 }
 
 void Logic::RpcInvokeOnTrue() {

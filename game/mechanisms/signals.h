@@ -4,6 +4,20 @@
 
 namespace vendle {
 
+/// The server's edge detection of a signal: runs `rising` when `value` has turned true since
+/// `last`, `falling` when it has turned false, then remembers `value` in `last`.
+template <class Rising, class Falling>
+void OnEdge(bool value, bool& last, Rising&& rising, Falling&& falling) {
+  if (value != last) {
+    if (value) {
+      rising();
+    } else {
+      falling();
+    }
+  }
+  last = value;
+}
+
 /// A boolean signal source. The server computes `value` (each subclass in its own way);
 /// clients read their replicated copy.
 class LogicOutput : public engine::NetworkBehaviour {
