@@ -105,9 +105,12 @@ void MachineBox(GameObject& object, Vec2 size, Color color) {
   object.GetComponent<engine::BoxCollider2D>()->SetDensity(kMachineDensity);
 }
 
-// The server moves it; every client follows its replicated body.
-void ServerMoved(GameObject& object) {
-  object.AddComponent<engine::NetworkRigidbody2D>().syncInterval = 0.05f;
+// The server moves it; every client follows its replicated body. A machine part keeps its
+// dynamic body on the clients too, so that their figures find footing on it.
+void ServerMoved(GameObject& object, bool machinePart) {
+  auto& sync = object.AddComponent<engine::NetworkRigidbody2D>();
+  sync.syncInterval = 0.05f;
+  sync.followDynamic = machinePart;
 }
 
 void Wire(GameObject& parent, Vec2 from, Vec2 to) {
@@ -260,7 +263,7 @@ void BuildSwingingPlatform(GameObject& root) {
   auto& mover = root.AddComponent<vendle::LevelMover>();
   mover.direction = {3, 0, 0};
   mover.speed = 0.7f;
-  ServerMoved(root);
+  ServerMoved(root, true);
 }
 
 void BuildFreeWheel(GameObject& root) {
@@ -276,7 +279,7 @@ void BuildFreeWheel(GameObject& root) {
   Sprite(Part(root, "Hub", {0, 0}), {0.4f, 0.4f}, kSteel, 2, engine::SpriteShape::kCircle);
   root.AddComponent<vendle::LevelSpinner>();
   root.AddComponent<vendle::LevelWheel>();
-  ServerMoved(root);
+  ServerMoved(root, false);
 }
 
 // Two crossed bars turning about their middle.
@@ -310,7 +313,7 @@ void BuildShip(GameObject& root) {
   auto& sail = Sprite(Part(deck, "Sail", {-1, 2.6f}), {}, kSail, -3, engine::SpriteShape::kPolygon);
   sail.points = {{0.1f, 1.6f}, {0.1f, -1.2f}, {2.0f, -1.2f}};
   Sprite(Part(deck, "Wheel Post", {2, 0.75f}), {0.14f, 1.1f}, kDarkWood, -1);
-  ServerMoved(deck);
+  ServerMoved(deck, true);
 
   GameObject& wheel = Part(root, "Wheel", {2, 1.4f});
   auto& wheelBody = wheel.AddComponent<engine::Rigidbody2D>();
@@ -327,7 +330,7 @@ void BuildShip(GameObject& root) {
   steering.target = deck.GetComponent<engine::Rigidbody2D>();
   steering.motorSpeed = 0;
   steering.maxMotorTorque = 3;  // a little friction: the wheel stays where it was turned
-  ServerMoved(wheel);
+  ServerMoved(wheel, false);
 
   auto& ship = root.AddComponent<vendle::ShipSteering>();
   ship.move = {&deck.transform()};

@@ -165,6 +165,10 @@ TEST_F(WorkshopSession, ClientsSeeServerMovedPartsCloseToTheHostAndWithoutJumps)
   EXPECT_GT(swing.hostMaxStep, 0.01f) << "the platform did not move";
   EXPECT_LT(swing.maxError, 0.1f);
   EXPECT_LT(swing.maxStep, 2 * swing.hostMaxStep);
+  // Still a body the clients' figures can stand on.
+  engine::GameObject* platform = client.world->Find("Swinging Platform(Clone)");
+  EXPECT_EQ(platform->GetComponent<engine::Rigidbody2D>()->bodyType(),
+            engine::RigidbodyType2D::Dynamic);
 
   // The ship sails while its wheel is spun on the server.
   engine::GameObject* wheel = host.world->Find("Wheel");
