@@ -3,6 +3,7 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
@@ -15,6 +16,7 @@ void Install(engine::World& world) {
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
   RegisterMechanisms(world.resources());
+  RegisterWeapons(world.resources());
   RegisterScenes(world);
 }
 

@@ -9,8 +9,9 @@ class LevelManager;
 
 namespace content {
 
-/// The arena's scene name and its catalogue entry.
+/// The arenas' scene names, as their catalogue entries give them.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
+inline constexpr const char* kWeaponsRange = "Weapons Range";
 /// The arena with every mechanism.
 inline constexpr const char* kWorkshop = "Workshop";
 

@@ -17,7 +17,6 @@ namespace {
 using engine::Vec2;
 
 constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
-constexpr engine::Color kCrate = engine::Color::Bytes(176, 128, 72);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
 
 // A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
@@ -33,13 +32,7 @@ void GluedCrate(engine::World& world, Vec2 at) {
   pad.color = kGlue;
   glue.AddComponent<vendle::JointBreakSync>();
 
-  engine::GameObject& crate = world.CreateObject("Crate");
-  crate.transform().SetPosition({at.x, at.y + 0.5f});  // sunk a little into the pad
-  crate.AddComponent<engine::Rigidbody2D>();
-  crate.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 0.8f});
-  auto& box = crate.AddComponent<engine::SpriteRenderer>();
-  box.size = {0.8f, 0.8f};
-  box.color = kCrate;
+  Crate(world, {at.x, at.y + 0.5f});  // sunk a little into the pad
 }
 
 }  // namespace

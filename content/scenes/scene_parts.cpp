@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/player/spawnpoint.h"
 
@@ -28,6 +29,18 @@ vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::V
   auto& point = object.AddComponent<vendle::Spawnpoint>();
   point.priority = priority;
   return point;
+}
+
+engine::GameObject& Crate(engine::World& world, engine::Vec2 at) {
+  constexpr engine::Vec2 kSize{0.8f, 0.8f};
+  engine::GameObject& crate = world.CreateObject("Crate");
+  crate.transform().SetPosition(at);
+  crate.AddComponent<engine::Rigidbody2D>();
+  crate.AddComponent<engine::BoxCollider2D>().SetSize(kSize);
+  auto& box = crate.AddComponent<engine::SpriteRenderer>();
+  box.size = kSize;
+  box.color = engine::Color::Bytes(176, 128, 72);
+  return crate;
 }
 
 }  // namespace content

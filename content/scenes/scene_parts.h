@@ -18,8 +18,11 @@ namespace content {
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder = 0);
 
-/// A networked respawn location on the ground at `at`.
+/// A networked spawn point with its priority.
 vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
                                int priority);
+
+/// A loose wooden crate with a body of its own.
+engine::GameObject& Crate(engine::World& world, engine::Vec2 at);
 
 }  // namespace content

@@ -26,6 +26,7 @@ void RegisterScenes(engine::World& world) {
   Register(world, "Sandbox", BuildSandbox, 0);
   Register(world, "Figure Lab", BuildFigureLab);
   Register(world, kSandboxArena, BuildSandboxArena);
+  Register(world, kWeaponsRange, BuildWeaponsRange);
   Register(world, kWorkshop, BuildWorkshop);
 }
 

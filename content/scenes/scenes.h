@@ -14,6 +14,8 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// Stands with every weapon, targets and a rocket, for trying the weapons.
+void BuildWeaponsRange(engine::World& world);
 /// An arena with every mechanism and wired assembly, to try them together.
 void BuildWorkshop(engine::World& world);
 

@@ -47,16 +47,34 @@ void Joysticks::Awake() {
   engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
 }
 
+void Joysticks::Use() {
+  if (Player* local = Player::Local()) local->Use();
+}
+
 void Joysticks::Update() {
-  if (Player* local = Player::Local()) {
+  Player* local = Player::Local();
+  if (local) {
     bool zoomedOut = camButton && camButton->pressed;
     local->cameraPixelSize = zoomedOut ? kZoomedOutPixelSize : kNormalPixelSize;
   }
+  UpdateUse(local);
   LevelManager* levels = LevelManager::Instance();
   if (time && !LevelManager::Level().teams) {
     double start = levels ? levels->startTime : 0;
     time->text = Format::Time(world().time().time - start);
   }
+}
+
+void Joysticks::UpdateUse(Player* local) {
+  bool holding = local && local->handId;
+  if (useButton) {
+    // A hidden button cannot be let go of: it starts released when it shows again.
+    if (!holding) useButton->Release();
+    useButton->gameObject().SetActive(holding);
+  }
+  if (!local) return;
+  if (useButton && useButton->pressed) Use();
+  if (world().Get<engine::Input>().GetKey(engine::Key::kE)) Use();
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {

@@ -9,6 +9,8 @@
 
 namespace vendle {
 
+class Player;
+
 /// The in-game touch overlay: two sticks, the use and camera buttons, the running and best
 /// times. The only input source of the local player; on a desktop the sticks fall back to the
 /// "Horizontal"/"Vertical" and "JX"/"JY" axes.
@@ -34,9 +36,17 @@ class Joysticks final : public engine::Component {
   static constexpr int kZoomedOutPixelSize = 6;
   static constexpr int kNormalPixelSize = 16;
 
+  /// Asks the server to use what the local player holds.
+  static void Use();
+
   void Awake() override;
   void Update() override;
   void OnSceneLoaded(const engine::Scene& scene) override;
+
+ private:
+  /// Shows the use button exactly while a hand holds a networked object; the button and the
+  /// key E each send a use in every frame they are held.
+  void UpdateUse(Player* local);
 };
 
 }  // namespace vendle

@@ -19,6 +19,7 @@
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
+#include "game/weapons/grab.h"
 
 namespace vendle {
 
@@ -268,6 +269,10 @@ void Player::FixedUpdate() {
   }
   if (!HasBody()) return;
   Grab();
+}
+
+void Player::Grab() {
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), use, handId);
 }
 
 void Player::SendSync() {

@@ -121,6 +121,10 @@ class Player : public engine::NetworkBehaviour {
   void CmdAskForRespawn();
   void CmdBreakJoint(std::string name);
   void RpcBreakJoint(std::string name);
+  /// Asks the server to use the held object.
+  void Use();
+  /// Server: uses `id` for this player when it is interactable and within reach of a hand.
+  void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
   static inline const engine::Command<&Player::CmdSetName> cmdSetName{"Player", "CmdSetName"};
   static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam"};
@@ -132,6 +136,7 @@ class Player : public engine::NetworkBehaviour {
                                                                             "CmdBreakJoint"};
   static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{"Player",
                                                                                "RpcBreakJoint"};
+  static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
 
   void Start() override;
   void Update() override;
@@ -146,7 +151,7 @@ class Player : public engine::NetworkBehaviour {
   void FollowWithCamera();
   void SendSync();
 
-  void Grab() {}
+  void Grab();
   void StoreInputs(const PlayerInput& inputs);
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;

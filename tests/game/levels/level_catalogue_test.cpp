@@ -34,6 +34,13 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     EXPECT_NE(std::find(arenas.begin(), arenas.end(),
                         vendle::LevelInfo{content::kWorkshop, false, false}),
               arenas.end());
+    // Every arena of the catalogue can be loaded.
+    for (const vendle::LevelInfo& arena : arenas) {
+      auto scenes = world.scenes().scenes();
+      EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(), [&](const auto& scene) {
+        return scene.name == arena.name;
+      })) << arena.name;
+    }
   }
 }
 
