@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/scenes/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -66,12 +67,7 @@ GameObject& Part(GameObject& parent, const char* name, Vec2 at) {
 
 engine::SpriteRenderer& Sprite(GameObject& object, Vec2 size, Color color, int order = 0,
                                engine::SpriteShape shape = engine::SpriteShape::kBox) {
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  sprite.sortingOrder = order;
-  return sprite;
+  return AddSprite(object, size, color, order, shape);
 }
 
 // A round lamp at `at` that shows a signal in the colours `on` and `off`.

@@ -53,10 +53,7 @@ void BuildWorkshop(engine::World& world) {
   Place(world, kClockPlatformPrefab, {-25, 0});
   engine::GameObject& sea = world.CreateObject("Sea");
   sea.transform().SetPosition({-36, 0.15f});
-  auto& water = sea.AddComponent<engine::SpriteRenderer>();
-  water.size = {12, 0.3f};
-  water.color = kSea;
-  water.sortingOrder = 2;
+  AddSprite(sea, {12, 0.3f}, kSea, 2);
   Place(world, kShipPrefab, {-36, 0.6f});
 
   Place(world, kDriftingCloudPrefab, {-30, 9});
