@@ -1,5 +1,7 @@
 #pragma once
 
+#include "content/player/figure_shape.h"
+
 namespace engine {
 class Resources;
 }
@@ -16,8 +18,9 @@ inline constexpr const char* kExplosionPrefab = "Level Prefabs/Explosion";
 inline constexpr const char* kBulletPrefab = "Projectiles/Bullet";
 inline constexpr const char* kSniperBulletPrefab = "Projectiles/Sniper Bullet";
 
-/// The strength of an explosion's push (Explosion::power).
-inline constexpr float kExplosionPower = 16;
+/// The strength of an explosion's push (Explosion::power), chosen with the figure: limbs come
+/// off only next to the blast, a figure further away is thrown whole.
+inline constexpr float kExplosionPower = figure::kBlastPower;
 
 /// Registers the guns, their bullets, the rocket, the dynamite and the explosion.
 void RegisterWeapons(engine::Resources& resources);

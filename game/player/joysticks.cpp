@@ -14,9 +14,38 @@ struct JoysticksStatics {
   engine::Ref<Joysticks> instance;
 };
 
+// Keyboard walking: a deflection that walks at full pace without reaching the half-stick sprint,
+// and all the way (a sprint) while Shift is held.
+constexpr float kKeyWalk = 0.4f;
+
 engine::Vec2 Axes(const char* x, const char* y) {
   const engine::Input& input = engine::World::Current().Get<engine::Input>();
   return {input.GetAxis(x), input.GetAxis(y)};
+}
+
+bool Held(const engine::Input& input, std::initializer_list<engine::Key> keys) {
+  for (engine::Key key : keys) {
+    if (input.GetKey(key)) return true;
+  }
+  return false;
+}
+
+bool ShiftHeld(const engine::Input& input) {
+  return Held(input, {engine::Key::kLeftShift, engine::Key::kRightShift});
+}
+
+// The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
+engine::Vec2 WalkingAxes() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  engine::Vec2 axes = Axes("Horizontal", "Vertical");
+  using engine::Key;
+  bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
+  if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
+  return axes;
+}
+
+bool LeftStickTouched(const Joysticks& overlay) {
+  return overlay.leftJoystick && overlay.leftJoystick->Direction().Length() > 0;
 }
 
 }  // namespace
@@ -28,11 +57,23 @@ Joysticks* Joysticks::Instance() {
 engine::Vec2 Joysticks::Left() {
   Joysticks* overlay = Instance();
   if (!overlay || !overlay->leftJoystick) return {};
-  engine::Vec2 stick = overlay->leftJoystick->Direction();
-  if (stick.Length() > 0) {
+  if (LeftStickTouched(*overlay)) {
+    engine::Vec2 stick = overlay->leftJoystick->Direction();
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return Axes("Horizontal", "Vertical");
+  return WalkingAxes();
+}
+
+std::optional<bool> Joysticks::KeyboardSprint() {
+  Joysticks* overlay = Instance();
+  if (!overlay || !overlay->leftJoystick || LeftStickTouched(*overlay)) return std::nullopt;
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  using engine::Key;
+  if (!Held(input,
+            {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS})) {
+    return std::nullopt;
+  }
+  return ShiftHeld(input);
 }
 
 engine::Vec2 Joysticks::Right() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -27,8 +29,13 @@ class Joysticks final : public engine::Component {
   static Joysticks* Instance();
 
   /// The walking stick: twice the on-screen stick's deflection, clamped to -1..1, or the
-  /// "Horizontal"/"Vertical" axes while it is centred; (0, 0) without an overlay.
+  /// "Horizontal"/"Vertical" axes while it is centred; (0, 0) without an overlay. The walking
+  /// keys give a walking deflection (0.4), with Shift the full one, a sprint.
   static engine::Vec2 Left();
+  /// While the keyboard drives the walking stick: whether Shift is held, which decides the
+  /// sprint (the jump and limp keys would otherwise push the walking deflection past half).
+  /// No value while a stick drives it.
+  static std::optional<bool> KeyboardSprint();
   /// The aiming stick as it is, or the "JX"/"JY" axes while it is centred.
   static engine::Vec2 Right();
 

@@ -143,7 +143,7 @@ TEST_F(ExplosionTest, EveryBodyInTheCircleGetsTheSamePushAwayFromTheCentre) {
   const Case cases[] = {
       {{5, 0}, power},
       {{0, -9}, power},
-      {{1.0f / 32, 0}, power / 2},  // nearer than 1 / power: d × power²
+      {{0.5f / power, 0}, power / 2},  // nearer than 1 / power: d × power²
       {{0, 0}, 0},                  // at the centre
       {{10.6f, 0}, 0},              // its collider ends outside the circle
   };
