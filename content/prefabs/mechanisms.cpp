@@ -157,7 +157,7 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
 }
 
 // A handle hinged a little above the ground that leans to the right (off) until a figure
-// pushes it over to the left (on).
+// pushes it over to the left (on), where it lies low enough for the figure to walk over it.
 vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   GameObject& root = Part(parent, "Lever", at);
   Sprite(Part(root, "Base", {0, 0.15f}), {0.7f, 0.3f}, kHousing);
@@ -178,7 +178,7 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   auto& lever = root.AddComponent<vendle::LevelLever>();
   lever.lever = &body;
   lever.minAngle = -35;
-  lever.maxAngle = 35;
+  lever.maxAngle = 75;
   lever.activeAngle = 0;
   Lamp(root, {0, 0.15f}, 0.18f, kMarkOn, kMarkOff).source = &lever;
   return lever;
@@ -369,12 +369,13 @@ void RegisterMechanisms(engine::Resources& resources) {
   // A door that opens while both levers are pushed over to the left.
   RegisterNetworked(resources, kTwoLeverGatePrefab, [](GameObject& root) {
     vendle::LevelDoor& door = BuildDoor(root, {0, 0});
+    // Far enough apart that a lever pushed over lies clear of the next one.
     vendle::LevelLever& first = BuildLever(root, {2.6f, 0});
-    vendle::LevelLever& second = BuildLever(root, {4.0f, 0});
-    vendle::Logic& gate = BuildGate(root, {1.3f, 0}, vendle::LogicType::AND, {&first, &second});
-    Wire(root, {2.6f, 0.15f}, {1.3f, 0.15f});
-    Wire(root, {4.0f, 0.15f}, {2.6f, 0.15f});
-    Wire(root, {1.3f, 0.15f}, {0, 0.15f});
+    vendle::LevelLever& second = BuildLever(root, {4.4f, 0});
+    vendle::Logic& gate = BuildGate(root, {1.2f, 0}, vendle::LogicType::AND, {&first, &second});
+    Wire(root, {2.6f, 0.15f}, {1.2f, 0.15f});
+    Wire(root, {4.4f, 0.15f}, {2.6f, 0.15f});
+    Wire(root, {1.2f, 0.15f}, {0, 0.15f});
     WireSwitch(gate.OnTrue, gate.OnFalse, door);
   });
   RegisterNetworked(resources, kClockPlatformPrefab,
