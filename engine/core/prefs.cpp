@@ -7,14 +7,17 @@
 
 namespace engine {
 
-Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) { Load(); }
+Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {
+  Load();
+}
 
 void Prefs::Load() {
   auto text = ReadWholeFile(file_);
   if (!text) return;
   nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!document.is_object()) {
-    log_.Warning("Preferences file " + file_.string() + " is damaged; starting with empty preferences");
+    log_.Warning("Preferences file " + file_.string() +
+                 " is damaged; starting with empty preferences");
     return;
   }
   for (auto& [key, value] : document.items()) {
@@ -35,12 +38,15 @@ void Prefs::Save() {
       document[key] = std::get<float>(value);
     }
   }
-  if (!WriteWholeFileAtomically(file_, document.dump(2))) {
+  if (!WriteWholeFileAtomically(
+          file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))) {
     log_.Error("Could not write preferences to " + file_.string());
   }
 }
 
-bool Prefs::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool Prefs::HasKey(const std::string& key) const {
+  return values_.count(key) > 0;
+}
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
