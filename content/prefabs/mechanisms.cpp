@@ -127,9 +127,11 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   housing.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
   Box(housing, {1.7f, 0.12f}, kHousing);
 
-  // Lips at both ends keep the cap over the housing when a figure pushes it sideways.
+  // Lips at both ends keep the cap over the housing when a figure pushes it sideways; a
+  // figure's foot passes through them onto the cap.
   for (float side : {-1.0f, 1.0f}) {
     GameObject& lip = Part(housing, "Lip", {side * 0.83f, 0.16f});
+    lip.layer = vendle::Layers::kGuide;
     lip.AddComponent<engine::BoxCollider2D>().SetSize({0.04f, 0.22f});
     Sprite(lip, {0.04f, 0.22f}, kHousing);
   }
@@ -174,6 +176,9 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   GameObject& knob = Part(handle, "Knob", {0.06f, 1.2f});
   knob.AddComponent<engine::CircleCollider2D>().SetRadius(0.15f);
   Sprite(knob, {0.3f, 0.3f}, kKnob, 2, engine::SpriteShape::kCircle);
+
+  // Every peer shows the handle where the server's figures pushed it.
+  ServerMoved(handle, false);
 
   auto& lever = root.AddComponent<vendle::LevelLever>();
   lever.lever = &body;
