@@ -2,6 +2,7 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
@@ -15,6 +16,7 @@ void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
+  RegisterMechanisms(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);

@@ -42,6 +42,7 @@ void RegisterScenes(engine::World& world) {
   Register(world, "Figure Lab", BuildFigureLab);
   RegisterPlayable(world, kSandboxArena, BuildSandboxArena);
   RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
+  RegisterPlayable(world, kWorkshop, BuildWorkshop);
   RegisterPlayable(world, kTeamArena, BuildSandboxArena);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);

@@ -31,6 +31,8 @@ void BuildFigureLab(engine::World& world);
 void BuildSandboxArena(engine::World& world);
 /// Stands with every weapon, targets and a rocket, for trying the weapons.
 void BuildWeaponsRange(engine::World& world);
+/// An arena with every mechanism and wired assembly, to try them together.
+void BuildWorkshop(engine::World& world);
 /// Catalogue levels: timed runs from a spawn to the end pit.
 void BuildFirstSteps(engine::World& world);
 void BuildGaps(engine::World& world);
