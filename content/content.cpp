@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/player/player_template.h"
+#include "content/prefabs/level_prefabs.h"
 #include "content/player/stickman.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
@@ -13,6 +14,8 @@ void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
+  RegisterLevelPrefabs(world.resources());
+  RegisterLevelEditorParts(world.resources());
   RegisterScenes(world);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 namespace engine {
+class Resources;
 class World;
-}
+}  // namespace engine
 
 namespace content {
 
@@ -14,5 +15,9 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// The level editor: palette, inspector, dialogs and an empty level on a grid.
+void BuildLevelEditor(engine::World& world);
+/// The templates the editor's interface is made of (its palette entry).
+void RegisterLevelEditorParts(engine::Resources& resources);
 
 }  // namespace content

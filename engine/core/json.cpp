@@ -1,5 +1,6 @@
 #include "engine/core/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -148,11 +149,12 @@ std::optional<nlohmann::json> JsonReader::Parse(std::string_view text, std::stri
 
 std::optional<float> JsonReader::ToFloat(const nlohmann::json& value) {
   if (!value.is_number()) return std::nullopt;
+  // Text a hair above the largest float ("3.4028235e+38") still names it.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  constexpr double kHalfStep = 0.5 * (kLargest - 0x1.fffffcp+127);
   double number = value.get<double>();
-  if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<float>(number);
+  if (!std::isfinite(number) || std::fabs(number) >= kLargest + kHalfStep) return std::nullopt;
+  return static_cast<float>(std::clamp(number, -kLargest, kLargest));
 }
 
 JsonReader::JsonReader(const nlohmann::json& value, std::string path)

@@ -74,6 +74,8 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   // The step.
   void Step(float dt, int velocityIterations, int positionIterations);
   void SyncBodiesFromTransforms(float dt);
+  /// Teleports every body and loose collider whose transform moved (and refilters layers).
+  void SyncTransforms();
   void WriteBackPoses();
   void FindBrokenJoints();
   void CollectContactEvents();
