@@ -76,8 +76,8 @@ engine::InputField& Field(Transform& panel, LevelEditor& editor, const char* lab
                           void (LevelEditor::*action)()) {
   float y = -56 - row * kRow;
   Label(panel, label, {{0, 1}, {14, y}, {92, 30}});
-  engine::InputField& field = ui::CreateInputField(panel, label, "", {{1, 1}, {-14, y}, {110, 30}});
-  field.fontSize = 18;
+  engine::InputField& field = ui::CreateInputField(panel, label, "", {{1, 1}, {-12, y}, {128, 30}});
+  field.fontSize = 16;
   field.onEndEdit.Add(editor, action);
   return field;
 }

@@ -149,28 +149,42 @@ std::optional<nlohmann::json> JsonReader::Parse(std::string_view text, std::stri
 
 std::optional<float> JsonReader::ToFloat(const nlohmann::json& value) {
   if (!value.is_number()) return std::nullopt;
+  return NarrowToFloat(value.get<double>());
+}
+
+std::optional<float> JsonReader::NarrowToFloat(double number) {
   // Text a hair above the largest float ("3.4028235e+38") still names it.
   constexpr double kLargest = std::numeric_limits<float>::max();
   constexpr double kHalfStep = 0.5 * (kLargest - 0x1.fffffcp+127);
-  double number = value.get<double>();
   if (!std::isfinite(number) || std::fabs(number) >= kLargest + kHalfStep) return std::nullopt;
   return static_cast<float>(std::clamp(number, -kLargest, kLargest));
 }
 
-JsonReader::JsonReader(const nlohmann::json& value, std::string path)
-    : JsonReader(&value, std::move(path), std::make_shared<std::vector<std::string>>()) {}
+JsonReader::JsonReader(const nlohmann::json& value) : JsonReader(&value, nullptr, {}, kNoIndex) {}
 
-JsonReader::JsonReader(const nlohmann::json* value, std::string path,
-                       std::shared_ptr<std::vector<std::string>> notes)
-    : value_(value), path_(std::move(path)), notes_(std::move(notes)) {
+JsonReader::JsonReader(const nlohmann::json* value, const JsonReader* parent, std::string_view key,
+                       size_t index)
+    : value_(value),
+      parent_(parent),
+      key_(key),
+      index_(index),
+      notes_(parent ? parent->notes_ : &ownNotes_) {
   if (value_ && !value_->is_object()) {
-    notes_->push_back((path_.empty() ? std::string("the document") : path_) + " is not an object");
+    notes_->push_back((parent_ ? Path() : std::string("the document")) + " is not an object");
     value_ = nullptr;
   }
 }
 
+std::string JsonReader::Path() const {
+  if (!parent_) return "";
+  std::string path = parent_->PathOf(key_);
+  if (index_ != kNoIndex) path += "[" + std::to_string(index_) + "]";
+  return path;
+}
+
 std::string JsonReader::PathOf(std::string_view key) const {
-  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+  std::string path = Path();
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
 }
 
 void JsonReader::Note(std::string_view key, std::string_view problem) {
@@ -214,7 +228,7 @@ std::string JsonReader::String(std::string_view key, std::string fallback) {
 
 JsonReader JsonReader::Object(std::string_view key) {
   const nlohmann::json* member = Member(key);
-  return JsonReader(member, PathOf(key), notes_);
+  return JsonReader(member, this, key, kNoIndex);
 }
 
 const nlohmann::json* JsonReader::Array(std::string_view key) {
@@ -227,7 +241,7 @@ const nlohmann::json* JsonReader::Array(std::string_view key) {
 }
 
 JsonReader JsonReader::Element(std::string_view key, size_t index, const nlohmann::json& element) {
-  return JsonReader(&element, PathOf(key) + "[" + std::to_string(index) + "]", notes_);
+  return JsonReader(&element, this, key, index);
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -42,7 +41,8 @@ class JsonWriter {
 
 /// Reads the members of one parsed JSON object. Every getter takes a fallback that it returns
 /// when the key is missing or holds the wrong kind of value, and notes what is wrong by the
-/// key's path ("levelObjects[2].position.x is missing"). Nested readers share the notes.
+/// key's path ("levelObjects[2].position.x is missing"). Nested readers share the notes of the
+/// reader they came from and must not outlive it.
 class JsonReader {
  public:
   /// Parses the whole text; nullopt with the parser's reason in `error` when it is not JSON.
@@ -50,9 +50,13 @@ class JsonReader {
   static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
   /// A JSON number as a float; nullopt for anything else and for numbers beyond its range.
   static std::optional<float> ToFloat(const nlohmann::json& value);
+  /// A number read as double as the float it names; nullopt beyond the float range.
+  static std::optional<float> NarrowToFloat(double number);
 
   /// `value` need not be an object: a reader of anything else notes that and reads fallbacks.
-  explicit JsonReader(const nlohmann::json& value, std::string path = "");
+  explicit JsonReader(const nlohmann::json& value);
+  JsonReader(const JsonReader&) = delete;
+  JsonReader& operator=(const JsonReader&) = delete;
 
   float Float(std::string_view key, float fallback);
   bool Bool(std::string_view key, bool fallback);
@@ -61,7 +65,7 @@ class JsonReader {
   JsonReader Object(std::string_view key);
   /// The array under `key`; null (noted) when it is not an array.
   const nlohmann::json* Array(std::string_view key);
-  /// A reader of one array element, its path "<key>[index]".
+  /// A reader of one element of the array under `key`, its path "<key>[index]".
   JsonReader Element(std::string_view key, size_t index, const nlohmann::json& element);
 
   bool ok() const { return notes_->empty(); }
@@ -69,16 +73,22 @@ class JsonReader {
   const std::vector<std::string>& errors() const { return *notes_; }
 
  private:
-  JsonReader(const nlohmann::json* value, std::string path,
-             std::shared_ptr<std::vector<std::string>> notes);
+  static constexpr size_t kNoIndex = ~size_t{0};
+  JsonReader(const nlohmann::json* value, const JsonReader* parent, std::string_view key,
+             size_t index);
   /// The member, or null (noted as missing).
   const nlohmann::json* Member(std::string_view key);
+  /// The path of this reader's value, built only when something is noted.
+  std::string Path() const;
   std::string PathOf(std::string_view key) const;
   void Note(std::string_view key, std::string_view problem);
 
   const nlohmann::json* value_;
-  std::string path_;
-  std::shared_ptr<std::vector<std::string>> notes_;
+  const JsonReader* parent_ = nullptr;
+  std::string_view key_;
+  size_t index_ = kNoIndex;
+  std::vector<std::string> ownNotes_;
+  std::vector<std::string>* notes_;
 };
 
 }  // namespace engine

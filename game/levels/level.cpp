@@ -1,9 +1,9 @@
 #include "game/levels/level.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/json.h"
+#include "game/levels/level_reader.h"
 
 namespace vendle {
 
@@ -11,11 +11,6 @@ namespace {
 
 void WriteVec2(engine::JsonWriter& writer, const char* key, engine::Vec2 value) {
   writer.Key(key).BeginObject().Key("x").Float(value.x).Key("y").Float(value.y).EndObject();
-}
-
-engine::Vec2 ReadVec2(engine::JsonReader& entry, const char* key) {
-  engine::JsonReader vector = entry.Object(key);
-  return {vector.Float("x", 0), vector.Float("y", 0)};
 }
 
 float ClampMagnitude(float value, float low, float high) {
@@ -54,36 +49,7 @@ std::optional<Level> ParseLevel(std::string_view text, std::string& error) {
     error = "it is larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
     return std::nullopt;
   }
-  std::optional<nlohmann::json> document = engine::JsonReader::Parse(text, error);
-  if (!document) return std::nullopt;
-  engine::JsonReader root(*document);
-  const nlohmann::json* entries = root.Array("levelObjects");
-  if (entries && entries->size() > kMaxLevelObjects) {
-    error = "it holds " + std::to_string(entries->size()) + " objects; at most " +
-            std::to_string(kMaxLevelObjects) + " are allowed";
-    return std::nullopt;
-  }
-  Level level;
-  if (entries) {
-    level.levelObjects.reserve(entries->size());
-    for (size_t i = 0; i < entries->size() && root.ok(); ++i) {
-      engine::JsonReader entry = root.Element("levelObjects", i, (*entries)[i]);
-      LevelObject& object = level.levelObjects.emplace_back();
-      object.prefabName = entry.String("prefabName", "");
-      object.position = ReadVec2(entry, "position");
-      object.scale = ReadVec2(entry, "scale");
-      object.rotation = entry.Float("rotation", 0);
-      object.physics = entry.Bool("physics", false);
-      engine::JsonReader color = entry.Object("color");
-      object.color = {color.Float("x", 0), color.Float("y", 0), color.Float("z", 0),
-                      color.Float("w", 1)};
-    }
-  }
-  if (!root.ok()) {
-    error = root.errors().front();
-    return std::nullopt;
-  }
-  return level;
+  return ReadLevelText(text, error);
 }
 
 engine::Vec2 WithinScaleLimits(engine::Vec2 scale) {

@@ -83,8 +83,10 @@ TEST(LevelFile, DamagedFilesFailWithWhatIsWrong) {
 }
 
 TEST(LevelFile, TooManyObjectsAreRefusedAndAbsurdValuesBroughtWithinLimits) {
-  std::string many = "{\"levelObjects\":[";
-  for (size_t i = 0; i <= vendle::kMaxLevelObjects; ++i) many += i ? ",{}" : "{}";
+  const std::string example(kWorkedExample);
+  const std::string entry = example.substr(17, example.size() - 19);  // the one object
+  std::string many = "{\"levelObjects\":[" + entry;
+  for (size_t i = 0; i < vendle::kMaxLevelObjects; ++i) many += "," + entry;
   std::string error;
   EXPECT_FALSE(vendle::ParseLevel(many + "]}", error));
   EXPECT_NE(error.find("at most 20000"), std::string::npos) << error;
