@@ -55,29 +55,34 @@ void JsonWriter::Separate() {
   needsComma_ = true;
 }
 
-JsonWriter& JsonWriter::BeginObject() {
+void JsonWriter::Open(char bracket) {
   Separate();
-  text_ += '{';
+  text_ += bracket;
   needsComma_ = false;
+}
+
+void JsonWriter::Close(char bracket) {
+  text_ += bracket;
+  needsComma_ = true;
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+  Open('{');
   return *this;
 }
 
 JsonWriter& JsonWriter::EndObject() {
-  text_ += '}';
-  needsComma_ = true;
+  Close('}');
   return *this;
 }
 
 JsonWriter& JsonWriter::BeginArray() {
-  Separate();
-  text_ += '[';
-  needsComma_ = false;
+  Open('[');
   return *this;
 }
 
 JsonWriter& JsonWriter::EndArray() {
-  text_ += ']';
-  needsComma_ = true;
+  Close(']');
   return *this;
 }
 

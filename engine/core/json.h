@@ -33,6 +33,8 @@ class JsonWriter {
 
  private:
   void Separate();
+  void Open(char bracket);
+  void Close(char bracket);
   void Quoted(std::string_view text);
 
   std::string text_;

@@ -309,48 +309,44 @@ void LevelEditor::DiscardAutosave() {
 // ---- the inspector actions ----
 
 void LevelEditor::TransformInspectorSetPosX() {
-  GameObject* selected = selectedGameObject.get();
-  std::optional<float> x = ParseField(posX, world().log());
-  if (!selected || !x) return;
-  Vec3 at = selected->transform().position();
-  selected->transform().SetPosition(
-      {std::clamp(*x, -kMaxLevelCoordinate, kMaxLevelCoordinate), at.y, 0});
-  Edited();
+  EditTransform(posX, [](engine::Transform& transform, float x) {
+    transform.SetPosition(
+        {std::clamp(x, -kMaxLevelCoordinate, kMaxLevelCoordinate), transform.position().y, 0});
+  });
 }
 
 void LevelEditor::TransformInspectorSetPosY() {
-  GameObject* selected = selectedGameObject.get();
-  std::optional<float> y = ParseField(posY, world().log());
-  if (!selected || !y) return;
-  Vec3 at = selected->transform().position();
-  selected->transform().SetPosition(
-      {at.x, std::clamp(*y, -kMaxLevelCoordinate, kMaxLevelCoordinate), 0});
-  Edited();
+  EditTransform(posY, [](engine::Transform& transform, float y) {
+    transform.SetPosition(
+        {transform.position().x, std::clamp(y, -kMaxLevelCoordinate, kMaxLevelCoordinate), 0});
+  });
 }
 
 void LevelEditor::TransformInspectorSetScaleX() {
-  GameObject* selected = selectedGameObject.get();
-  std::optional<float> x = ParseField(scaleX, world().log());
-  if (!selected || !x) return;
-  Vec2 scale = WithinScaleLimits({*x, selected->transform().localScale().y});
-  selected->transform().SetLocalScale({scale.x, scale.y, 0});
-  Edited();
+  EditTransform(scaleX, [](engine::Transform& transform, float x) {
+    Vec2 scale = WithinScaleLimits({x, transform.localScale().y});
+    transform.SetLocalScale({scale.x, scale.y, 0});
+  });
 }
 
 void LevelEditor::TransformInspectorSetScaleY() {
-  GameObject* selected = selectedGameObject.get();
-  std::optional<float> y = ParseField(scaleY, world().log());
-  if (!selected || !y) return;
-  Vec2 scale = WithinScaleLimits({selected->transform().localScale().x, *y});
-  selected->transform().SetLocalScale({scale.x, scale.y, 0});
-  Edited();
+  EditTransform(scaleY, [](engine::Transform& transform, float y) {
+    Vec2 scale = WithinScaleLimits({transform.localScale().x, y});
+    transform.SetLocalScale({scale.x, scale.y, 0});
+  });
 }
 
 void LevelEditor::TransformInspectorSetRotation() {
+  EditTransform(
+      rot, [](engine::Transform& transform, float degrees) { transform.SetRotation(degrees); });
+}
+
+void LevelEditor::EditTransform(const engine::InputField* field,
+                                void (*apply)(engine::Transform&, float)) {
   GameObject* selected = selectedGameObject.get();
-  std::optional<float> degrees = ParseField(rot, world().log());
-  if (!selected || !degrees) return;
-  selected->transform().SetRotation(*degrees);
+  std::optional<float> value = ParseField(field, world().log());
+  if (!selected || !value) return;
+  apply(selected->transform(), *value);
   Edited();
 }
 
@@ -440,6 +436,8 @@ void LevelEditor::Awake() {
 void LevelEditor::OnDestroy() {
   auto& statics = engine::PerWorld<EditorStatics>::Get(world());
   if (statics.instance.get() == this) statics.instance = nullptr;
+  // The physics is the World's: the next scene gets it running again.
+  world().Get<engine::Physics2D>().autoSimulation = true;
 }
 
 void LevelEditor::Start() {
@@ -511,7 +509,7 @@ bool LevelEditor::CursorOnOrNear(const GameObject& selected, GameObject* underCu
   return engine::Distance(screen, mouse) < width * kNearFractionOfWidth;
 }
 
-void LevelEditor::HandleSelected(GameObject& selected, GameObject* /*underCursor*/, bool keys) {
+void LevelEditor::HandleSelected(GameObject& selected, bool keys) {
   const engine::Input& input = world().Get<engine::Input>();
   engine::Transform& transform = selected.transform();
   if (input.GetMouseButton(0)) {
@@ -592,7 +590,7 @@ void LevelEditor::Update() {
   if (pressed(Key::kQ)) selectedGameObject = underCursor;
   if (GameObject* selected = selectedGameObject.get();
       selected && CursorOnOrNear(*selected, underCursor)) {
-    HandleSelected(*selected, underCursor, keys);
+    HandleSelected(*selected, keys);
   }
   if (pressed(Key::kZ) && !control && !deleteHistory.empty()) {
     if (GameObject* restored = SpawnLevelObject(world(), deleteHistory.back())) {

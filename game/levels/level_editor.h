@@ -158,8 +158,11 @@ class LevelEditor final : public engine::Component {
   bool CursorOnOrNear(const engine::GameObject& selected, engine::GameObject* underCursor) const;
   /// The placed object that owns a collider: its ancestor directly under the level root.
   engine::GameObject* PlacedObjectOf(engine::GameObject& part) const;
-  void HandleSelected(engine::GameObject& selected, engine::GameObject* underCursor, bool keys);
+  void HandleSelected(engine::GameObject& selected, bool keys);
   void HandleCamera();
+  /// Parses an inspector field and applies it to the selection's transform (an edit);
+  /// text that is not a number changes nothing.
+  void EditTransform(const engine::InputField* field, void (*apply)(engine::Transform&, float));
   void Duplicate(engine::GameObject& selected);
   /// Replaces the level root's children by the document's objects; false at the first
   /// missing template (the objects before it stay).

@@ -524,6 +524,7 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   f.Press(Key::kF2, {Key::kLeftShift});  // leaves at once
   f.Frame();
   EXPECT_EQ(f.world.scenes().activeScene().buildIndex, 0);
+  EXPECT_TRUE(f.world.Get<engine::Physics2D>().autoSimulation) << "the game's physics runs again";
 
   f.Open();
   ASSERT_TRUE(f.editor->restoreOffer->activeSelf());
