@@ -39,7 +39,7 @@ struct Level {
 inline constexpr size_t kMaxLevelFileBytes = 32u << 20;
 inline constexpr size_t kMaxLevelObjects = 20000;
 inline constexpr float kMaxLevelCoordinate = 10000;
-inline constexpr float kMinLevelScale = 0.01f;
+inline constexpr float kMinLevelScale = 0.05f;
 inline constexpr float kMaxLevelScale = 100;
 
 /// The level as one compact JSON object with every key in declaration order.

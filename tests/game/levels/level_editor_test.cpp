@@ -109,6 +109,14 @@ TEST(LevelEditorData, SpawnedObjectsCollideAtTheirSavedSize) {
   ASSERT_NE(LevelEditor::SpawnLevelObject(f.world, wide), nullptr);
   f.Frame();
   EXPECT_NE(f.world.Get<engine::Physics2D>().OverlapPoint({11.5f, 0}), nullptr);
+  // Flattened pieces, thinner than the physics can hold, are built without a crash.
+  for (const char* flat : {"Thin Plank", "Ramp", "Ball", "Long Platform"}) {
+    EXPECT_NE(LevelEditor::SpawnLevelObject(f.world, {flat, {0, 5}, {1, 0}, 0, true, {1, 1, 1, 1}}),
+              nullptr);
+    EXPECT_NE(LevelEditor::SpawnLevelObject(f.world,
+                                            {flat, {0, 5}, {-1e-30f, 0}, 0, false, {1, 1, 1, 1}}),
+              nullptr);
+  }
   LevelObject absurd{"Crate", {1e30f, -1e30f}, {0, 1e9f}, 1e30f, true, {9, 9, 9, 9}};
   GameObject* tamed = LevelEditor::SpawnLevelObject(f.world, absurd);
   ASSERT_NE(tamed, nullptr);
@@ -397,12 +405,15 @@ TEST(LevelEditorInspector, BodyWithoutMaterialGetsTheDefaultOne) {
 TEST(LevelEditorInspector, TypingIntoAFieldIsNotACommand) {
   EditorFixture f;
   f.Open();
-  f.Place("Block", {0, 0});
+  GameObject& block = f.Place("Block", {0, 0});
   f.Select({0, 0});
   f.Click(*f.editor->posY);
-  f.Press(Key::kD);
-  f.Press(Key::kE);
-  EXPECT_EQ(f.level().childCount(), 1);
+  for (Key key : {Key::kD, Key::kE, Key::kP, Key::kQ}) f.Press(key);
+  ASSERT_EQ(f.level().childCount(), 1);
+  EXPECT_EQ(&f.Child(0), &block);
+  EXPECT_TRUE(f.editor->deleteHistory.empty());
+  EXPECT_FALSE(f.editor->physics);
+  EXPECT_EQ(f.editor->selectedGameObject.get(), &block);
 }
 
 // Every kind of edit, undone back to the bytes before it and redone to the bytes after it.
