@@ -39,10 +39,9 @@ constexpr float kSideHeight = 590;
 constexpr float kRow = 36;
 
 constexpr const char* kKeyHelp =
-    "Q select   left drag move   wheel turn   Shift snap 15 degrees   D delete   Z restore   "
-    "E place   right drag pan   right + wheel zoom\n"
-    "P physics   F1 save   F2 load   Shift+F2 leave   Ctrl+Z undo   Ctrl+Y redo   "
-    "Ctrl+D duplicate   G grid snap   H hide this help";
+    "Q select  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
+    "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
+    "Ctrl+Z/Y undo/redo  Ctrl+D copy  G grid  H help";
 
 // One palette entry: a button whose caption the editor sets to the template's name.
 void PaletteEntry(GameObject& root) {
@@ -75,16 +74,16 @@ engine::Text& Title(Transform& parent, const char* text, float width) {
 engine::InputField& Field(Transform& panel, LevelEditor& editor, const char* label, int row,
                           void (LevelEditor::*action)()) {
   float y = -56 - row * kRow;
-  Label(panel, label, {{0, 1}, {14, y}, {92, 30}});
-  engine::InputField& field = ui::CreateInputField(panel, label, "", {{1, 1}, {-12, y}, {128, 30}});
-  field.fontSize = 16;
+  Label(panel, label, {{0, 1}, {12, y}, {100, 30}}, 17);
+  engine::InputField& field = ui::CreateInputField(panel, label, "", {{1, 1}, {-12, y}, {120, 30}});
+  field.fontSize = 15;
   field.onEndEdit.Add(editor, action);
   return field;
 }
 
 engine::Slider& ColourSlider(Transform& panel, LevelEditor& editor, const char* label, int row) {
   float y = -56 - row * kRow;
-  Label(panel, label, {{0, 1}, {14, y}, {92, 26}});
+  Label(panel, label, {{0, 1}, {12, y}, {100, 26}}, 17);
   engine::Slider& slider = ui::CreateSlider(panel, label, {{1, 1}, {-14, y - 4}, {110, 22}});
   slider.onValueChanged.Add(editor, &LevelEditor::SetColor);
   return slider;
@@ -191,9 +190,9 @@ void BuildRestoreOffer(Transform& canvas, LevelEditor& editor) {
 }
 
 void BuildBars(Transform& canvas, LevelEditor& editor) {
-  engine::Panel& top = ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, 30}}, kPanel);
+  engine::Panel& top = ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, 28}}, kPanel);
   engine::Text& help =
-      ui::CreateText(top.transform(), "Text", kKeyHelp, {{0.5f, 0.5f}, {}, {1260, 26}}, 14,
+      ui::CreateText(top.transform(), "Text", kKeyHelp, {{0.5f, 0.5f}, {}, {1274, 24}}, 13,
                      engine::TextAlign::kCenter);
   help.color = kMuted;
   help.wrap = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -29,11 +30,14 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
-  text_ = characterLimit > 0 ? Utf8Truncate(text, static_cast<size_t>(characterLimit)) : std::move(text);
+  text_ = characterLimit > 0 ? Utf8Truncate(text, static_cast<size_t>(characterLimit))
+                             : std::move(text);
   caret_ = text_.size();
 }
 
-bool InputField::isFocused() const { return world().Get<UISystem>().focused() == this; }
+bool InputField::isFocused() const {
+  return world().Get<UISystem>().focused() == this;
+}
 
 void InputField::ActivateInputField() {
   if (isFocused()) return;
@@ -46,12 +50,15 @@ void InputField::DeactivateInputField() {
   if (isFocused()) world().Get<UISystem>().SetFocus(nullptr);
 }
 
-void InputField::Changed() { onValueChanged.Invoke(); }
+void InputField::Changed() {
+  onValueChanged.Invoke();
+}
 
 void InputField::Insert(std::string_view typed) {
   std::string clean = Printable(typed);
   if (characterLimit > 0) {
-    size_t room = static_cast<size_t>(characterLimit) - std::min(Utf8Length(text_), static_cast<size_t>(characterLimit));
+    size_t room = static_cast<size_t>(characterLimit) -
+                  std::min(Utf8Length(text_), static_cast<size_t>(characterLimit));
     clean = Utf8Truncate(clean, room);
   }
   if (clean.empty()) return;
@@ -101,6 +108,8 @@ void InputField::Draw(UIDrawContext& context) {
   float caretX = context.TextWidth(std::string_view(text_).substr(0, caret_), fontSize);
   if (caretX - scroll_ > inner.width) scroll_ = caretX - inner.width;
   if (caretX < scroll_) scroll_ = caretX;
+  // A text that became shorter shows from as far left as it can.
+  scroll_ = std::min(scroll_, std::max(0.0f, context.TextWidth(text_, fontSize) - inner.width));
   context.Flush();
   context.renderer.SetClip(context.ToPixels(inner.Intersect(context.clip)));
   Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_, inner.height};
