@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "content/content.h"
 #include "bench/raw_figure.h"
+#include "content/content.h"
 #include "content/player/figure_shape.h"
 #include "content/player/stickman.h"
 #include "engine/core/game_object.h"
@@ -41,7 +41,7 @@ void EngineStep(benchmark::State& state) {
   for (int64_t i = 0; i < state.range(0); ++i) {
     auto& figure = content::SpawnFigure(world, {static_cast<float>(i) * kSpacing, 0});
     figure.movementEnabled = true;
-    figure.input = 1;
+    figure.inputs.input = 1;
     figures.push_back(&figure);
   }
   for (int i = 0; i < 50; ++i) world.Tick(kStep);  // into the stride

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "bench/raw_figure.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
-#include "bench/raw_figure.h"
 #include "content/player/figure_shape.h"
 #include "content/player/player_template.h"
 #include "engine/core/world.h"
@@ -86,9 +86,8 @@ std::vector<uint8_t> SyncFrame(vendle::Player& player, engine::Vec2 at) {
   message.WriteUInt16(engine::RemoteCallId("Player", "CmdSync"));
   message.WriteVector3({at.x, at.y, 0});
   message.WriteFloatArray(std::optional<std::vector<float>>(std::vector<float>(11, 10.0f)));
-  message.WriteVector3({0.6f, 0.8f, 0});
-  message.WriteFloat(0.2f);
-  for (bool flag : {true, true, false, false, false}) message.WriteBool(flag);
+  engine::NetSerializer<vendle::PlayerInput>::Write(
+      message, {.mouse = {0.6f, 0.8f, 0}, .input = 0.2f, .leftArm = true, .rightArm = true});
   engine::FrameBatcher batch(SIZE_MAX);
   batch.Add(message.data());
   return batch.Take().front();
@@ -137,7 +136,7 @@ void EngineStep(benchmark::State& state) {
   };
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
-  if (players.front()->input != 0.2f) state.SkipWithError("the syncs did not arrive");
+  if (players.front()->inputs.input != 0.2f) state.SkipWithError("the syncs did not arrive");
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["relayed_per_step"] = static_cast<double>(count * count);
 }

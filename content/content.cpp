@@ -1,8 +1,9 @@
 #include "content/content.h"
 
 #include "content/player/player_template.h"
-#include "content/prefabs/level_prefabs.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
@@ -16,6 +17,7 @@ void Install(engine::World& world) {
   RegisterPlayer(world.resources());
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
+  RegisterWeapons(world.resources());
   RegisterScenes(world);
 }
 

@@ -9,8 +9,9 @@ class LevelManager;
 
 namespace content {
 
-/// The arena's scene name and its catalogue entry.
+/// The arenas' scene names, as their catalogue entries give them.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
+inline constexpr const char* kWeaponsRange = "Weapons Range";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

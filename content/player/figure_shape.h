@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/math.h"
+#include "game/player/player_input.h"
 
 namespace content {
 
@@ -69,35 +70,57 @@ enum PartIndex {
 };
 
 /// The eleven limbs come first, in the order of the pose rig's bones; the hands follow.
-inline constexpr int kLimbCount = 11;
+using vendle::kLimbCount;
 
-// Masses: about 3.5 kg in all. A light figure keeps the joint loads of walking and landing
-// (which grow with the mass) well below those of an explosion's fixed impulse.
+/// The hip lets the thigh swing this far back and forward (degrees, facing right): far enough
+/// for a run's stride, not so far that a limp figure lands in the splits.
+inline constexpr float kHipBack = -40;
+inline constexpr float kHipForward = 70;
+/// The waist bends this far either way: a limp figure does not fold over its own pelvis.
+inline constexpr float kWaistBend = 35;
+/// The hinges resist turning with these torques (N·m), the knees the most: a limp figure
+/// topples like a body that loses its footing instead of dropping straight into a heap.
+/// Posing overrides them.
+inline constexpr float kJointFriction = 0.1f;
+inline constexpr float kKneeFriction = 0.6f;
+
+/// The parts weigh nearly the same, 3.5 kg in all: the torso, which carries the ground mover,
+/// and the pelvis a little more, the hands (which explosions do not push) next to nothing. An
+/// explosion gives each part it reaches the same impulse, so nearly equal masses gain nearly
+/// equal speeds: a figure hit from afar flies off whole, and only the spread of directions next
+/// to the blast pulls its parts apart. A light figure also keeps the joint loads of walking and
+/// landing, which grow with the mass, low.
+inline constexpr float kHandMass = 0.02f;
+inline constexpr float kPartMass = (3.5f - 2 * kHandMass) / 13;
+inline constexpr float kTorsoMass = 2.5f * kPartMass;
+inline constexpr float kPelvisMass = 1.5f * kPartMass;
+
 inline constexpr std::array<Part, kPartCount> kParts{{
-    {"Torso", kNeckY, kWaistY, 0.065f, 1.05f, kPelvis, kWaistY, Joint::kHinge, Shape::kCapsule,
+    {"Torso", kNeckY, kWaistY, 0.065f, kTorsoMass, kPelvis, kWaistY, Joint::kHinge, Shape::kCapsule,
      Side::kNear},
-    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, 0.26f, kTorso, kNeckY, Joint::kHinge,
+    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, kPartMass, kTorso, kNeckY, Joint::kHinge,
      Shape::kCircle, Side::kNear},
-    {"Pelvis", kWaistY, kHipY, 0.07f, 0.53f, -1, 0, Joint::kNone, Shape::kCapsule, Side::kNear},
-    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge,
-     Shape::kCapsule, Side::kFar},
-    {"LeftForearm", kElbowY, kWristY, 0.04f, 0.095f, kLeftUpperArm, kElbowY, Joint::kHinge,
-     Shape::kCapsule, Side::kFar},
-    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, 0.13f, kTorso, kShoulderY, Joint::kHinge,
-     Shape::kCapsule, Side::kNear},
-    {"RightForearm", kElbowY, kWristY, 0.04f, 0.095f, kRightUpperArm, kElbowY, Joint::kHinge,
-     Shape::kCapsule, Side::kNear},
-    {"LeftThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
-     Side::kFar},
-    {"LeftShin", kKneeY, kAnkleY, 0.05f, 0.24f, kLeftThigh, kKneeY, Joint::kHinge, Shape::kCapsule,
-     Side::kFar},
-    {"RightThigh", kHipY, kKneeY, 0.05f, 0.37f, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+    {"Pelvis", kWaistY, kHipY, 0.07f, kPelvisMass, -1, 0, Joint::kNone, Shape::kCapsule,
      Side::kNear},
-    {"RightShin", kKneeY, kAnkleY, 0.05f, 0.24f, kRightThigh, kKneeY, Joint::kHinge,
+    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {"LeftForearm", kElbowY, kWristY, 0.04f, kPartMass, kLeftUpperArm, kElbowY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY, Joint::kHinge,
      Shape::kCapsule, Side::kNear},
-    {"LeftHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kLeftForearm, kWristY,
+    {"RightForearm", kElbowY, kWristY, 0.04f, kPartMass, kRightUpperArm, kElbowY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
+    {"LeftThigh", kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+     Side::kFar},
+    {"LeftShin", kKneeY, kAnkleY, 0.05f, kPartMass, kLeftThigh, kKneeY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {"RightThigh", kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+     Side::kNear},
+    {"RightShin", kKneeY, kAnkleY, 0.05f, kPartMass, kRightThigh, kKneeY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
+    {"LeftHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, kHandMass, kLeftForearm, kWristY,
      Joint::kWeld, Shape::kCircle, Side::kFar},
-    {"RightHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, 0.02f, kRightForearm, kWristY,
+    {"RightHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, kHandMass, kRightForearm, kWristY,
      Joint::kWeld, Shape::kCircle, Side::kNear},
 }};
 
@@ -118,10 +141,15 @@ inline float Area(const Part& part) {
                                       : circle + 2 * part.radius * (part.top - part.bottom);
 }
 
-/// A hinge breaks above this reaction force (N). Walking, running, turning, jumping and landing
-/// from 2 m stay far below it; an explosion's push of 16 N·s per part (about 800 N when a
-/// joint stops it within one 0.02 s step) exceeds it.
-inline constexpr float kBreakForce = 500;
+/// A joint breaks above this reaction force (N). Walking, running, turning, jumping, landing
+/// from 2 m and a limp fall stay below 300 N; an explosion's push of kBlastPower per part
+/// exceeds it where the blast's directions spread across the figure, within about half a metre.
+inline constexpr float kBreakForce = 420;
+
+/// The `power` an explosion template gives to suit this figure: an explosion within about half
+/// a metre takes limbs off, one a few metres away throws the figure whole (at about 15 m/s) and
+/// one at the edge of its reach pushes it along the ground.
+inline constexpr float kBlastPower = 6;
 
 }  // namespace figure
 }  // namespace content

@@ -25,13 +25,11 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// A jump of one step of this force on each limb lifts the 3.5 kg figure about its own height
-// (1.8 m); the shoulders' take-off spike stays near 120 N, far below the 500 N break force.
-constexpr float kJumpForce = 93;
+// A jump of one step of this force on each limb lifts the 3.5 kg figure's torso about 1.8 m;
+// the take-off loads its joints with less than 40 N, far below the figure's break force.
+constexpr float kJumpForce = 90;
 // Roughly the time a jump spends in the air.
 constexpr float kJumpDelay = 1.2f;
-constexpr float kHipBack = -60;
-constexpr float kHipForward = 120;
 constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
@@ -97,10 +95,7 @@ engine::Text& TimeText(engine::World& world, const char* name, engine::Transform
 void BuildPlayer(engine::GameObject& root) {
   engine::World& world = root.world();
   root.AddComponent<engine::NetworkIdentity>();
-  auto& controller = root.AddComponent<vendle::StickmanController>();
-  controller.legMinAngle = kHipBack;
-  controller.legMaxAngle = kHipForward;
-  BuildPoseRig(root, controller);
+  auto& controller = AddStickmanController(root);
 
   auto& player = root.AddComponent<vendle::Player>();
   player.controller = &controller;

@@ -25,8 +25,10 @@ constexpr float kRunSpeed = 0.5f;
 constexpr int kKeysPerCycle = 24;
 constexpr float kFadeSeconds = 0.15f;
 
-// One way of moving, in degrees. The thigh swings ±thigh; the knee bends by `knee` always,
-// up to `swingKnee` more while the leg swings forward and `stanceKnee` while it carries.
+// One way of moving, in degrees. The thigh swings `thigh` forward and `backSwing` × `thigh`
+// back; the knee bends by `knee` always, up to `swingKnee` more while the leg swings forward
+// and `stanceKnee` while it carries. `swingLate` above 1 moves the swing's deepest bend later,
+// when the thigh is already forward: the knee leads and the foot stays low behind the body.
 struct Gait {
   float thigh;
   float swingKnee;
@@ -35,10 +37,12 @@ struct Gait {
   float arm;
   float elbow;
   float lean;
+  float backSwing;
+  float swingLate;
 };
 
-constexpr Gait kWalk{28, 40, 20, 4, 22, 18, 4};
-constexpr Gait kRun{42, 95, 20, 12, 40, 80, 12};
+constexpr Gait kWalk{28, 32, 20, 8, 22, 18, 4, 0.7f, 1.6f};
+constexpr Gait kRun{42, 95, 20, 12, 40, 80, 12, 1, 1};
 
 // A leg's pose as the point its foot bone reaches, relative to the hip; forward is +x.
 Vec2 FootAt(float thighDegrees, float kneeDegrees) {
@@ -54,10 +58,18 @@ Vec2 HandAt(float armDegrees, float elbowDegrees) {
   return upper + fore;
 }
 
+// The leg at `phase` of its stride: it swings forward while cos(phase) > 0.
 Vec2 GaitFoot(const Gait& gait, float phase) {
-  float thigh = gait.thigh * std::sin(phase);
+  float reach = std::sin(phase);
+  float thigh = gait.thigh * reach * (reach < 0 ? gait.backSwing : 1);
   float swing = std::cos(phase);
-  float knee = gait.knee + (swing > 0 ? gait.swingKnee * swing : -gait.stanceKnee * swing);
+  float knee = gait.knee - gait.stanceKnee * swing;
+  if (swing > 0) {
+    // How far through the swing, 0 at toe-off to 1 at heel strike.
+    float through = engine::math::Clamp01(std::remainder(phase + engine::kPi / 2, 2 * engine::kPi) /
+                                          engine::kPi);
+    knee = gait.knee + gait.swingKnee * std::sin(engine::kPi * std::pow(through, gait.swingLate));
+  }
   return FootAt(thigh, knee);
 }
 
@@ -171,8 +183,11 @@ engine::TwoBoneIK& Solver(engine::World& world, const char* name, engine::Transf
 
 }  // namespace
 
-void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& controller) {
+vendle::StickmanController& AddStickmanController(engine::GameObject& owner) {
   engine::World& world = owner.world();
+  auto& controller = owner.AddComponent<vendle::StickmanController>();
+  controller.legMinAngle = kHipBack;
+  controller.legMaxAngle = kHipForward;
   controller.walkSpeed = kWalkSpeed;
   controller.runSpeed = kRunSpeed;
 
@@ -219,6 +234,7 @@ void BuildPoseRig(engine::GameObject& owner, vendle::StickmanController& control
             LegClip("Run", kRun, runLength));
   AddStates(animator.AddLayer("Arms", 0.8f), StandArms(), ArmClip("Walk", kWalk, walkLength),
             ArmClip("Run", kRun, runLength));
+  return controller;
 }
 
 }  // namespace content

@@ -38,9 +38,6 @@ constexpr float kStroke = 0.042f;  // half the width of a drawn segment
 constexpr float kSupportDistance = 1.4f;     // longer than the standing torso height
 constexpr float kSupportShare = 0.75f;       // lower and the legs give way, higher and it hovers
 constexpr float kSupportTorquePerKg = 0.3f;  // per degree
-// The hip lets the thigh swing 120° forward and 60° back.
-constexpr float kHipBack = -60;
-constexpr float kHipForward = 120;
 constexpr float kGripRadius = 0.1f;
 
 struct BuiltPart {
@@ -60,7 +57,12 @@ BuiltPart BuildPart(engine::World& world, engine::Transform& root, const Part& p
   sprite.sortingOrder = far ? -1 : 1;
   float density = part.mass / Area(part);
   if (part.shape == Shape::kCircle) {
-    auto& collider = object.AddComponent<engine::CircleCollider2D>();
+    // A hand's shape sits on an object of its own: explosions push the bodies of the colliders
+    // they reach, and a hand, far lighter than the other parts, would be torn off.
+    engine::GameObject& shapeAt =
+        part.joint == Joint::kWeld ? world.CreateObject("Palm", &object.transform()) : object;
+    shapeAt.layer = vendle::Layers::kStickman;
+    auto& collider = shapeAt.AddComponent<engine::CircleCollider2D>();
     collider.SetRadius(part.radius);
     collider.SetDensity(density);
     sprite.shape = engine::SpriteShape::kCircle;
@@ -90,6 +92,9 @@ void Connect(const Part& part, BuiltPart& built, engine::Rigidbody2D& parent) {
   hinge.anchor = anchor;
   hinge.breakForce = kBreakForce;
   hinge.SetConnectedBody(&parent);
+  bool knee = &part == &kParts[kLeftShin] || &part == &kParts[kRightShin];
+  hinge.SetMotor({0, knee ? kKneeFriction : kJointFriction});
+  hinge.SetUseMotor(true);
 }
 
 engine::Transform& Point(engine::World& world, const char* name, engine::Transform& parent,
@@ -142,6 +147,15 @@ void BuildStickman(engine::GameObject& root) {
   limbs[kLeftThigh]->childLimbs = {limbs[kLeftShin]};
   limbs[kRightThigh]->childLimbs = {limbs[kRightShin]};
 
+  // Posing turns the limbs from the torso out; the pelvis turns with the torso.
+  for (int i = 0; i < kLimbCount; ++i) {
+    if (i == kTorso) continue;
+    limbs[i]->poseParent = limbs[i == kPelvis ? kTorso : kParts[i].parent];
+  }
+
+  auto* waist = built[kTorso].object->GetComponent<engine::HingeJoint2D>();
+  waist->SetLimits({-kWaistBend, kWaistBend});
+  waist->SetUseLimits(true);
   for (int thigh : {kLeftThigh, kRightThigh}) {
     auto* hinge = built[thigh].object->GetComponent<engine::HingeJoint2D>();
     hinge->SetLimits({kHipBack, kHipForward});
@@ -186,10 +200,7 @@ vendle::StickmanController& SpawnFigure(engine::World& world, Vec2 feet, const c
   vendle::StickmanController* made = nullptr;
   world.Build([&] {
     engine::GameObject& owner = world.CreateObject(name);
-    auto& controller = owner.AddComponent<vendle::StickmanController>();
-    controller.legMinAngle = kHipBack;
-    controller.legMaxAngle = kHipForward;
-    BuildPoseRig(owner, controller);
+    auto& controller = AddStickmanController(owner);
     const engine::Prefab* prefab = world.resources().Load(kStickmanPrefab);
     engine::GameObject& body = world.Instantiate(*prefab, &owner.transform());
     body.transform().SetPosition(feet);

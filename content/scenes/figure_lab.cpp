@@ -1,7 +1,3 @@
-#include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "content/player/stickman.h"
@@ -9,12 +5,12 @@
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/player/figure_lab_driver.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/menu_stickman.h"
 
@@ -26,69 +22,6 @@ using engine::Vec2;
 
 constexpr engine::Color kSky = engine::Color::Bytes(226, 230, 236);
 constexpr engine::Color kSolid = engine::Color::Bytes(128, 136, 150);
-
-// Drives a figure from the keyboard and mouse: arrows walk, Shift sprints, a mouse button held
-// aims both arms at the pointer, L toggles limp. VENDLE_FIGURE_LAB=stand|walk|run|aim|limp
-// plays one of these by itself, and =menu watches the title-screen figure (for screenshots).
-class FigureLabDriver final : public engine::Component {
- public:
-  engine::Ref<vendle::StickmanController> controller;
-  engine::Ref<vendle::StickmanController> menuFigure;
-  engine::Ref<engine::Camera> view;
-
-  void Start() override {
-    if (const char* script = std::getenv("VENDLE_FIGURE_LAB")) script_ = script;
-    if (controller) controller->movementEnabled = true;
-  }
-
-  void Update() override {
-    vendle::StickmanController* figure = controller.get();
-    if (!figure) return;
-    auto& input = world().Get<engine::Input>();
-    if (script_.empty()) {
-      float move = input.GetAxis("Horizontal");
-      figure->input = move > 0.1f ? 1.0f : (move < -0.1f ? -1.0f : 0.0f);
-      figure->sprint =
-          input.GetKey(engine::Key::kLeftShift) || input.GetKey(engine::Key::kRightShift);
-      bool aiming = input.GetMouseButton(0) || input.GetMouseButton(1);
-      figure->leftArm = figure->rightArm = aiming;
-      if (aiming) figure->mouse = AimAt(input.mousePosition());
-      if (input.GetKeyDown(engine::Key::kL)) limp_ = !limp_;
-    } else {
-      Play(*figure);
-    }
-    figure->Ragdoll(limp_);
-  }
-
-  void LateUpdate() override {
-    vendle::StickmanController* figure = script_ == "menu" ? menuFigure.get() : controller.get();
-    if (!figure || !figure->rag || !figure->rag->mainBody || !view) return;
-    Vec2 at = figure->rag->mainBody->position();
-    view->transform().SetPosition({at.x, std::max(1.1f, at.y - 0.2f), -10});
-  }
-
- private:
-  // The arms reach for the world point aim × 10; the aim is the direction from the shoulders.
-  engine::Vec3 AimAt(Vec2 screen) const {
-    vendle::StickmanController* figure = controller.get();
-    if (!view || !figure->rag || !figure->rag->mainBody) return {};
-    Vec2 shoulder = figure->rag->mainBody->position() + Vec2{0, 0.18f};
-    Vec2 direction = (view->ScreenToWorldPoint(screen).xy() - shoulder).Normalized();
-    return {direction.x, direction.y, 0};
-  }
-
-  void Play(vendle::StickmanController& figure) {
-    double t = world().time().time;
-    figure.input = script_ == "walk" || script_ == "run" ? 1.0f : 0.0f;
-    figure.sprint = script_ == "run";
-    figure.leftArm = figure.rightArm = script_ == "aim";
-    figure.mouse = {0.7071f, 0.7071f, 0};
-    limp_ = script_ == "limp" && t > 0.4;
-  }
-
-  std::string script_;
-  bool limp_ = false;
-};
 
 engine::GameObject& Block(engine::World& world, const char* name, Vec2 center, Vec2 size) {
   return StaticBlock(world, name, center, size, kSolid, /*sortingOrder=*/-5);
@@ -142,7 +75,7 @@ void BuildFigureLab(engine::World& world) {
   menu.input = 1;
 
   vendle::StickmanController& figure = SpawnFigure(world, {0, 0}, "Lab Figure");
-  auto& driver = figure.gameObject().AddComponent<FigureLabDriver>();
+  auto& driver = figure.gameObject().AddComponent<vendle::FigureLabDriver>();
   driver.controller = &figure;
   driver.menuFigure = &runner;
   driver.view = &camera;

@@ -17,17 +17,7 @@ namespace {
 using engine::Vec2;
 
 constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
-constexpr engine::Color kCrate = engine::Color::Bytes(176, 128, 72);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
-
-vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, Vec2 at, int priority) {
-  engine::GameObject& object = world.CreateObject(name);
-  object.transform().SetPosition(at);
-  object.AddComponent<engine::NetworkIdentity>();
-  auto& point = object.AddComponent<vendle::Spawnpoint>();
-  point.priority = priority;
-  return point;
-}
 
 // A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
 // loose when something pulls it with more than the glue's break force.
@@ -42,13 +32,7 @@ void GluedCrate(engine::World& world, Vec2 at) {
   pad.color = kGlue;
   glue.AddComponent<vendle::JointBreakSync>();
 
-  engine::GameObject& crate = world.CreateObject("Crate");
-  crate.transform().SetPosition({at.x, at.y + 0.5f});  // sunk a little into the pad
-  crate.AddComponent<engine::Rigidbody2D>();
-  crate.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 0.8f});
-  auto& box = crate.AddComponent<engine::SpriteRenderer>();
-  box.size = {0.8f, 0.8f};
-  box.color = kCrate;
+  Crate(world, {at.x, at.y + 0.5f});  // sunk a little into the pad
 }
 
 }  // namespace

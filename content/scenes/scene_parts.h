@@ -8,10 +8,21 @@ class GameObject;
 class World;
 }  // namespace engine
 
+namespace vendle {
+class Spawnpoint;
+}
+
 namespace content {
 
 /// A solid, drawn box of level geometry (ground, walls, platforms) with no body of its own.
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder = 0);
+
+/// A networked spawn point with its priority.
+vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
+                               int priority);
+
+/// A loose wooden crate with a body of its own.
+engine::GameObject& Crate(engine::World& world, engine::Vec2 at);
 
 }  // namespace content

@@ -27,6 +27,7 @@ void RegisterScenes(engine::World& world) {
   Register(world, "Level Editor", BuildLevelEditor, 1);
   Register(world, "Figure Lab", BuildFigureLab);
   Register(world, kSandboxArena, BuildSandboxArena);
+  Register(world, kWeaponsRange, BuildWeaponsRange);
 }
 
 }  // namespace content

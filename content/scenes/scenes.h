@@ -19,5 +19,7 @@ void BuildSandboxArena(engine::World& world);
 void BuildLevelEditor(engine::World& world);
 /// The templates the editor's interface is made of (its palette entry).
 void RegisterLevelEditorParts(engine::Resources& resources);
+/// Stands with every weapon, targets and a rocket, for trying the weapons.
+void BuildWeaponsRange(engine::World& world);
 
 }  // namespace content

@@ -68,6 +68,7 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   def.fixedRotation = rb.freezeRotation_;
   def.allowSleep = rb.sleepingAllowed_;
   def.gravityScale = rb.gravityScale_;
+  def.bullet = rb.detection_ == CollisionDetectionMode2D::Continuous;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
   rb.body_ = b2world.CreateBody(&def);
   rb.cachedTransform_ = &transform;

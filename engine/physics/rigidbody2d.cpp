@@ -103,6 +103,11 @@ void Rigidbody2D::SetSleepingAllowed(bool allowed) {
   if (body_) body_->SetSleepingAllowed(allowed);
 }
 
+void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
+  detection_ = mode;
+  if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+}
+
 bool Rigidbody2D::IsAwake() const {
   return body_ && body_->IsAwake();
 }

@@ -14,6 +14,8 @@ namespace engine {
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
+/// Continuous detection sweeps a fast body between steps so it cannot pass through thin shapes.
+enum class CollisionDetectionMode2D { Discrete, Continuous };
 
 /// A rigid body on its object. Colliders on the object and on descendants without a body of
 /// their own make up its shape. The body's pose is written to the transform after every step;
@@ -52,6 +54,8 @@ class Rigidbody2D : public Component {
   void SetFreezeRotation(bool freeze);
   bool sleepingAllowed() const { return sleepingAllowed_; }
   void SetSleepingAllowed(bool allowed);
+  CollisionDetectionMode2D collisionDetectionMode() const { return detection_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
   bool IsAwake() const;
   void WakeUp();
 
@@ -89,6 +93,7 @@ class Rigidbody2D : public Component {
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
   bool sleepingAllowed_ = true;
+  CollisionDetectionMode2D detection_ = CollisionDetectionMode2D::Discrete;
   Vec2 velocity_;
   float angularVelocity_ = 0;
   std::optional<Vec2> movePosition_;

@@ -19,6 +19,8 @@ inline constexpr int kStickman = 8;
 inline constexpr int kDynamicGround = 11;
 /// A part whose joint has just broken.
 inline constexpr int kBrokenJoint = 12;
+/// Bullets: they fly through each other.
+inline constexpr int kProjectile = 13;
 /// The parts of dead figures and limbs detached on a copy.
 inline constexpr int kDeadStickman = 22;
 

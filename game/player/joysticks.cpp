@@ -14,9 +14,38 @@ struct JoysticksStatics {
   engine::Ref<Joysticks> instance;
 };
 
+// Keyboard walking: a deflection that walks at full pace without reaching the half-stick sprint,
+// and all the way (a sprint) while Shift is held.
+constexpr float kKeyWalk = 0.4f;
+
 engine::Vec2 Axes(const char* x, const char* y) {
   const engine::Input& input = engine::World::Current().Get<engine::Input>();
   return {input.GetAxis(x), input.GetAxis(y)};
+}
+
+bool Held(const engine::Input& input, std::initializer_list<engine::Key> keys) {
+  for (engine::Key key : keys) {
+    if (input.GetKey(key)) return true;
+  }
+  return false;
+}
+
+bool ShiftHeld(const engine::Input& input) {
+  return Held(input, {engine::Key::kLeftShift, engine::Key::kRightShift});
+}
+
+// The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
+engine::Vec2 WalkingAxes() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  engine::Vec2 axes = Axes("Horizontal", "Vertical");
+  using engine::Key;
+  bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
+  if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
+  return axes;
+}
+
+bool LeftStickTouched(const Joysticks& overlay) {
+  return overlay.leftJoystick && overlay.leftJoystick->Direction().Length() > 0;
 }
 
 }  // namespace
@@ -28,11 +57,23 @@ Joysticks* Joysticks::Instance() {
 engine::Vec2 Joysticks::Left() {
   Joysticks* overlay = Instance();
   if (!overlay || !overlay->leftJoystick) return {};
-  engine::Vec2 stick = overlay->leftJoystick->Direction();
-  if (stick.Length() > 0) {
+  if (LeftStickTouched(*overlay)) {
+    engine::Vec2 stick = overlay->leftJoystick->Direction();
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return Axes("Horizontal", "Vertical");
+  return WalkingAxes();
+}
+
+std::optional<bool> Joysticks::KeyboardSprint() {
+  Joysticks* overlay = Instance();
+  if (!overlay || !overlay->leftJoystick || LeftStickTouched(*overlay)) return std::nullopt;
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  using engine::Key;
+  if (!Held(input,
+            {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS})) {
+    return std::nullopt;
+  }
+  return ShiftHeld(input);
 }
 
 engine::Vec2 Joysticks::Right() {
@@ -47,16 +88,34 @@ void Joysticks::Awake() {
   engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
 }
 
+void Joysticks::Use() {
+  if (Player* local = Player::Local()) local->Use();
+}
+
 void Joysticks::Update() {
-  if (Player* local = Player::Local()) {
+  Player* local = Player::Local();
+  if (local) {
     bool zoomedOut = camButton && camButton->pressed;
     local->cameraPixelSize = zoomedOut ? kZoomedOutPixelSize : kNormalPixelSize;
   }
+  UpdateUse(local);
   LevelManager* levels = LevelManager::Instance();
   if (time && !LevelManager::Level().teams) {
     double start = levels ? levels->startTime : 0;
     time->text = Format::Time(world().time().time - start);
   }
+}
+
+void Joysticks::UpdateUse(Player* local) {
+  bool holding = local && local->handId;
+  if (useButton) {
+    // A hidden button cannot be let go of: it starts released when it shows again.
+    if (!holding) useButton->Release();
+    useButton->gameObject().SetActive(holding);
+  }
+  if (!local) return;
+  if (useButton && useButton->pressed) Use();
+  if (world().Get<engine::Input>().GetKey(engine::Key::kE)) Use();
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {

@@ -51,10 +51,6 @@ void KeepUpright::Start() {
 void KeepUpright::EaseIn(float seconds) {
   easeStart_ = world().time().time;
   easeSeconds_ = seconds;
-  if (engine::Rigidbody2D* rb = body.get()) {
-    float turns = std::round(rb->rotation() / 360.0f);
-    if (turns != 0) rb->SetRotation(rb->rotation() - turns * 360.0f);
-  }
 }
 
 float KeepUpright::easeFactor() const {

@@ -29,10 +29,7 @@ class KeepUpright final : public engine::Component {
   /// Whose first three `childLimbs` must all exist for the support to stay.
   engine::Ref<StickmanLimb> limb;
 
-  /// Brings the support back in gradually over `seconds` after the figure was limp, and
-  /// unwinds whole turns the body made meanwhile: a figure that collapsed face down would
-  /// otherwise be turned back the long way while its posing turns it the short way, and the two
-  /// cancel out with the figure upside down.
+  /// Brings the support back in gradually over `seconds` after the figure was limp.
   void EaseIn(float seconds);
   float easeFactor() const;
 

@@ -19,6 +19,7 @@
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
+#include "game/weapons/grab.h"
 
 namespace vendle {
 
@@ -37,11 +38,6 @@ struct PlayerStatics {
 
 PlayerStatics& Statics() {
   return engine::PerWorld<PlayerStatics>::Get();
-}
-
-float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  return wrapped < 0 ? wrapped + 360.0f : wrapped;
 }
 
 }  // namespace
@@ -128,7 +124,10 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
 }
 
 void Player::SetRagdoll(Ragdoll* body) {
-  if (rag) DisableRagdoll();
+  if (rag) {
+    DisableRagdoll();
+    KeepCorpse(*rag);
+  }
   rag = body;
   if (controller) controller->SetRagdoll(body);
   if (!body) return;
@@ -144,6 +143,17 @@ void Player::SetRagdoll(Ragdoll* body) {
     spriteRenderers.emplace_back(sprite);
   }
   if (engine::Color color; TeamColor(color)) Colorize(color);
+}
+
+void Player::KeepCorpse(Ragdoll& body) {
+  corpses_.emplace_back(&body);
+  std::erase_if(corpses_, [](const engine::Ref<Ragdoll>& corpse) { return !corpse; });
+  while (corpses_.size() > kKeptCorpses) {
+    world().Destroy(corpses_.front()->gameObject());
+    corpses_.pop_front();
+  }
+  std::erase_if(spriteRenderers,
+                [](const engine::Ref<engine::SpriteRenderer>& sprite) { return !sprite; });
 }
 
 void Player::DisableRagdoll() {
@@ -222,8 +232,14 @@ void Player::Jump(engine::Vec2 left) {
   float now = static_cast<float>(world().time().time);
   if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
+  // The push starts from no fall: the probes already see the ground while the figure still
+  // drops onto it, and a jump that only cancelled that fall would barely leave the ground.
   for (const auto& limb : rag->limbs) {
-    if (limb && limb->rb) limb->rb->AddForce({0, jumpForce});
+    engine::Rigidbody2D* body = limb ? limb->rb.get() : nullptr;
+    if (!body) continue;
+    engine::Vec2 velocity = body->velocity();
+    if (velocity.y < 0) body->SetVelocity({velocity.x, 0});
+    body->AddForce({0, jumpForce});
   }
 }
 
@@ -231,18 +247,15 @@ void Player::ReadPoseAngles() {
   if (!controller) return;
   const auto& limbs = controller->limbs;
   for (int i = 0; i < kLimbCount && i < static_cast<int>(limbs.size()); ++i) {
-    if (limbs[i] && limbs[i]->target) limbAngles[i] = Wrap360(limbs[i]->target->rotation());
+    if (limbs[i] && limbs[i]->target) limbAngles[i] = limbs[i]->TargetAngle();
   }
 }
 
 void Player::FeedController() {
   if (!controller || controller->limbs.empty()) return;
-  controller->mouse = mouse;
-  controller->input = ControllerInput(input);
-  controller->leftArm = leftArm;
-  controller->rightArm = rightArm;
-  controller->sprint = sprint;
-  controller->Ragdoll(ragdoll);
+  PlayerInput fed = inputs;
+  fed.input = ControllerInput(inputs.input);
+  controller->inputs = fed;
 }
 
 void Player::FaceSprites() {
@@ -270,12 +283,16 @@ void Player::FixedUpdate() {
   Grab();
 }
 
+void Player::Grab() {
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId);
+}
+
 void Player::SendSync() {
   if (!rag->mainBody) return;
-  PlayerInput read = ReadPlayerInput(Joysticks::Left(), Joysticks::Right());
+  PlayerInput read =
+      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint());
   engine::Vec2 at = rag->mainBody->position();
-  cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles),
-          read.mouse, read.input, read.leftArm, read.rightArm, read.sprint, read.ragdoll, read.use);
+  cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }
 
 // ---- messages -------------------------------------------------------------------------
@@ -288,25 +305,14 @@ void Player::CmdSetTeam(int32_t newTeam) {
   team = newTeam;
 }
 
-void Player::StoreInputs(const PlayerInput& inputs) {
-  mouse = inputs.mouse;
-  input = inputs.input;
-  leftArm = inputs.leftArm;
-  rightArm = inputs.rightArm;
-  sprint = inputs.sprint;
-  ragdoll = inputs.ragdoll;
-  use = inputs.use;
-}
-
 void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
   if (HasBody() && rag->mainBody) rag->mainBody->MovePosition(position.xy());
   limbAngles = angles.value_or(std::vector<float>());
 }
 
 void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
-                     engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
-                     bool grab) {
-  SyncState state{position, std::move(angles), {aim, walk, left, right, run, limp, grab}};
+                     PlayerInput sent) {
+  SyncState state{position, std::move(angles), sent};
   if (!state.IsFinite()) {
     world().log().Warning("CmdSync from " + gameObject().name +
                           " dropped: it carries a value that is not a finite number");
@@ -319,15 +325,14 @@ void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> an
                           " pose angles for " + std::to_string(kLimbCount) + " limbs");
     return;
   }
-  StoreInputs(state.inputs);
+  inputs = state.inputs;
   if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
-  rpcSync(*this, state.position, state.limbAngles, aim, walk, left, right, run, limp, grab);
+  rpcSync(*this, state.position, state.limbAngles, state.inputs);
 }
 
 void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
-                     engine::Vec3 aim, float walk, bool left, bool right, bool run, bool limp,
-                     bool grab) {
-  StoreInputs({aim, walk, left, right, run, limp, grab});
+                     PlayerInput sent) {
+  inputs = sent;
   if (isLocalPlayer()) return;
   MoveCopyTo(position, std::move(angles));
 }

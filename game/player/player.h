@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,7 +37,8 @@ class StickmanLimb;
 /// Each client is authoritative for its own figure; the server decides respawns.
 class Player : public engine::NetworkBehaviour {
  public:
-  static constexpr int kLimbCount = 11;
+  /// Earlier bodies of one player that stay in the level.
+  static constexpr size_t kKeptCorpses = 3;
 
   SyncVar<int32_t> team{this};
   std::vector<engine::Color> teamColors;
@@ -46,13 +48,8 @@ class Player : public engine::NetworkBehaviour {
   engine::Ref<engine::Transform> cameraHolder;
   engine::Ref<StickmanController> controller;
   engine::Ref<Ragdoll> rag;
-  engine::Vec3 mouse;
-  float input = 0;
-  bool leftArm = false;
-  bool rightArm = false;
-  bool sprint = false;
-  bool ragdoll = false;
-  bool use = false;
+  /// The inputs as the last sync brought them (on the owner too: they come back with the echo).
+  PlayerInput inputs;
   /// Standable ground below the body; written by the figure's probes.
   bool grounded = false;
   SyncVar<std::optional<std::string>> nickname{this};
@@ -102,7 +99,8 @@ class Player : public engine::NetworkBehaviour {
 
   /// Builds a body from ragdollPrefab at `position` and attaches it.
   void CreateNewRagdoll(engine::Vec3 position);
-  /// Attaches a body; the previous one becomes a corpse.
+  /// Attaches a body; the previous one becomes a corpse. Past kKeptCorpses the oldest corpse
+  /// goes, so repeated respawns cannot fill the level.
   void SetRagdoll(Ragdoll* body);
   /// Makes the current body limp and lifeless.
   void DisableRagdoll();
@@ -114,13 +112,15 @@ class Player : public engine::NetworkBehaviour {
   // Commands (run on the server) and client calls (run on every client).
   void CmdSetName(std::optional<std::string> name);
   void CmdSetTeam(int32_t newTeam);
-  void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles, engine::Vec3 aim,
-               float walk, bool left, bool right, bool run, bool limp, bool grab);
-  void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles, engine::Vec3 aim,
-               float walk, bool left, bool right, bool run, bool limp, bool grab);
+  void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
+  void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
   void CmdAskForRespawn();
   void CmdBreakJoint(std::string name);
   void RpcBreakJoint(std::string name);
+  /// Asks the server to use the held object.
+  void Use();
+  /// Server: uses `id` for this player when it is interactable and within reach of a hand.
+  void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
   static inline const engine::Command<&Player::CmdSetName> cmdSetName{"Player", "CmdSetName"};
   static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam"};
@@ -132,6 +132,7 @@ class Player : public engine::NetworkBehaviour {
                                                                             "CmdBreakJoint"};
   static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{"Player",
                                                                                "RpcBreakJoint"};
+  static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
 
   void Start() override;
   void Update() override;
@@ -146,10 +147,12 @@ class Player : public engine::NetworkBehaviour {
   void FollowWithCamera();
   void SendSync();
 
-  void Grab() {}
-  void StoreInputs(const PlayerInput& inputs);
+  void Grab();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
+  void KeepCorpse(Ragdoll& body);
+
+  std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
 };
 
 }  // namespace vendle

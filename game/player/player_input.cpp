@@ -17,7 +17,8 @@ bool Finite(engine::Vec3 v) {
 
 }  // namespace
 
-PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right) {
+PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
+                            std::optional<bool> keyboardSprint) {
   PlayerInput read;
   read.input = left.x;
   read.mouse = {right.x, right.y, 0};
@@ -25,7 +26,7 @@ PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right) {
   read.leftArm = aiming;
   read.rightArm = aiming;
   read.use = aiming;
-  read.sprint = left.Length() > kSprintDeflection;
+  read.sprint = keyboardSprint.value_or(left.Length() > kSprintDeflection);
   read.ragdoll = left.y < kLimpBelow;
   return read;
 }

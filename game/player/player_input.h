@@ -4,14 +4,19 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/net/net_serialize.h"
 
 namespace vendle {
 
-/// The inputs a player sends with every sync, as the local player reads them from the sticks.
+/// The limbs of a figure whose pose angles travel with every sync.
+inline constexpr int kLimbCount = 11;
+
+/// What drives a figure: the inputs a player sends with every sync, and what a feeder (the
+/// player, a bot, the title screen) hands its body controller every frame.
 struct PlayerInput {
   /// Aim vector (R.x, R.y, 0).
   engine::Vec3 mouse;
-  /// Walking input, L.x.
+  /// Walking input, L.x (the controller takes it scaled to -1..1, see ControllerInput).
   float input = 0;
   bool leftArm = false;
   bool rightArm = false;
@@ -24,8 +29,10 @@ struct PlayerInput {
   bool operator==(const PlayerInput&) const = default;
 };
 
-/// Maps the left (walk) and right (aim) stick vectors to the synchronised inputs.
-PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right);
+/// Maps the left (walk) and right (aim) stick vectors to the synchronised inputs; a
+/// `keyboardSprint` (the keyboard drives the walk) decides the sprint instead of the deflection.
+PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
+                            std::optional<bool> keyboardSprint = std::nullopt);
 
 /// The left stick pushed up far enough asks for a jump.
 bool AsksForJump(engine::Vec2 left);
@@ -46,3 +53,27 @@ struct SyncState {
 };
 
 }  // namespace vendle
+
+namespace engine {
+
+/// The inputs in their wire order: aim (three floats), walking input (a float), then one byte
+/// each for the left arm, right arm, sprint, limp and use flags.
+template <>
+struct NetSerializer<vendle::PlayerInput> {
+  static void Write(NetworkWriter& w, const vendle::PlayerInput& v) {
+    w.WriteVector3(v.mouse);
+    w.WriteFloat(v.input);
+    for (bool flag : {v.leftArm, v.rightArm, v.sprint, v.ragdoll, v.use}) w.WriteBool(flag);
+  }
+  static vendle::PlayerInput Read(NetworkReader& r) {
+    vendle::PlayerInput v;
+    v.mouse = r.ReadVector3();
+    v.input = r.ReadFloat();
+    for (bool* flag : {&v.leftArm, &v.rightArm, &v.sprint, &v.ragdoll, &v.use}) {
+      *flag = r.ReadBool();
+    }
+    return v;
+  }
+};
+
+}  // namespace engine

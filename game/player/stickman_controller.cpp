@@ -7,18 +7,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/player/keep_upright.h"
 
 namespace vendle {
-
-namespace {
-
-float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  return wrapped < 0 ? wrapped + 360.0f : wrapped;
-}
-
-}  // namespace
 
 void StickmanController::Start() {
   animator = GetComponent<engine::Animator>();
@@ -50,6 +42,7 @@ void StickmanController::Ragdoll(bool limp) {
   // switched itself off (no gravity) must stay off.
   limp_ = limp;
   engine::GameObject& root = body->ragdoll->gameObject();
+  if (!limp) UnwindTurns(root);
   for (StickmanLimb* limb : root.GetComponentsInChildren<StickmanLimb>()) {
     limb->SetEnabled(!limp);
     if (!limp) limb->EaseIn(kPoseEaseSeconds);
@@ -58,30 +51,68 @@ void StickmanController::Ragdoll(bool limp) {
     upright->SetEnabled(!limp);
     if (!limp) upright->EaseIn(kSupportEaseSeconds);
   }
+  if (limp) StartTopple();
+}
+
+// Whole turns the figure made while limp come off every part alike: the upright support then
+// turns it back the short way, as its posing does (the two would otherwise cancel out with the
+// figure upside down), and no joint finds its two parts a turn apart.
+void StickmanController::UnwindTurns(engine::GameObject& root) const {
+  if (!rag->mainBody) return;
+  float turns = std::round(rag->mainBody->rotation() / 360.0f);
+  if (turns == 0) return;
+  for (auto* part : root.GetComponentsInChildren<engine::Rigidbody2D>()) {
+    part->SetRotation(part->rotation() - turns * 360.0f);
+  }
+}
+
+// A body that loses its footing topples about its feet; a small lean starts it the way the
+// figure moves, or the way it faces when it stands still.
+void StickmanController::StartTopple() const {
+  constexpr float kMoving = 0.3f;  // m/s
+  if (!rag->mainBody) return;
+  float vx = rag->mainBody->velocity().x;
+  float way = std::fabs(vx) > kMoving ? engine::math::Sign(vx) : (inverted ? -1.0f : 1.0f);
+  float feet = INFINITY;
+  for (const auto& limb : rag->limbs) {
+    if (limb && limb->rb) feet = std::min(feet, limb->rb->position().y);
+  }
+  engine::Vec2 pivot{rag->mainBody->position().x, feet};
+  float spin = -way * kToppleSpin;  // clockwise leans a figure facing right forward
+  for (const auto& limb : rag->limbs) {
+    engine::Rigidbody2D* body = limb ? limb->rb.get() : nullptr;
+    if (!body) continue;
+    engine::Vec2 arm = body->position() - pivot;
+    float radians = spin * engine::kDeg2Rad;
+    body->SetVelocity(body->velocity() + engine::Vec2{-arm.y * radians, arm.x * radians});
+    body->SetAngularVelocity(body->angularVelocity() + spin);
+  }
 }
 
 void StickmanController::Update() {
   if (!rag) return;
+  Ragdoll(inputs.ragdoll);
   for (const auto& limb : limbs) {
-    if (limb && limb->target) limb->targetRotation = Wrap360(limb->target->rotation());
+    if (limb && limb->target) limb->targetRotation = limb->TargetAngle();
   }
 }
 
 void StickmanController::LateUpdate() {
   if (!rag) return;
+  float input = inputs.input;
   running = input != 0;
   speed = std::fabs(input);
   if (input != 0) inverted = input < 0;
 
-  engine::Vec3 aimPoint = mouse * 10;
-  PlaceArmTarget(lArm.get(), leftArm, aimPoint);
-  PlaceArmTarget(rArm.get(), rightArm, aimPoint);
+  engine::Vec3 aimPoint = inputs.mouse * 10;
+  PlaceArmTarget(lArm.get(), inputs.leftArm, aimPoint);
+  PlaceArmTarget(rArm.get(), inputs.rightArm, aimPoint);
 
   if (engine::Animator* anim = animator.get()) {
-    anim->SetBool("Walking", input != 0 && !sprint);
-    anim->SetBool("Running", input != 0 && sprint);
+    anim->SetBool("Walking", input != 0 && !inputs.sprint);
+    anim->SetBool("Running", input != 0 && inputs.sprint);
     anim->SetFloat("Speed", speed * animSpeed);
-    anim->SetLayerWeight(1, leftArm || rightArm ? 1.0f : 0.8f);
+    anim->SetLayerWeight(1, inputs.leftArm || inputs.rightArm ? 1.0f : 0.8f);
   }
 
   engine::Vec3 facing = inverted ? engine::Vec3{-1, 1, 1} : engine::Vec3{1, 1, 1};
@@ -115,8 +146,8 @@ void StickmanController::ApplyHipLimits() const {
 
 void StickmanController::FixedUpdate() {
   if (!movementEnabled || !rag || !rag->characterController) return;
-  float v = sprint ? runSpeed : walkSpeed;
-  rag->characterController->Move(v * input, false, false);
+  float v = inputs.sprint ? runSpeed : walkSpeed;
+  rag->characterController->Move(v * inputs.input, false, false);
 }
 
 }  // namespace vendle

@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "game/player/player_input.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_limb.h"
 
@@ -23,24 +24,23 @@ class StickmanController final : public engine::Component {
   /// Seconds over which posing and upright support come back after the figure was limp.
   static constexpr float kPoseEaseSeconds = 1.5f;
   static constexpr float kSupportEaseSeconds = 2.0f;
+  /// Degrees per second of lean a figure gets as it goes limp, the way it moves (or faces).
+  static constexpr float kToppleSpin = 45;
 
   engine::Ref<engine::Animator> animator;
   engine::Ref<::vendle::Ragdoll> rag;
-  /// Horizontal input in -1..1.
-  float input = 0;
+  /// Written by the feeder every frame: the walking input (-1..1), the aim (length up to 1;
+  /// the arms reach for the world point mouse × 10), the arm and sprint flags and the limp
+  /// switch. `use` is the hands' business.
+  PlayerInput inputs;
   bool running = false;
   /// Faces left.
   bool inverted = false;
   float speed = 0;
-  bool leftArm = false;
-  bool rightArm = false;
-  bool sprint = false;
   float runSpeed = 16;
   float walkSpeed = 16;
   /// From `speed` to the animation parameter "Speed".
   float animSpeed = 0.5f;
-  /// Aim vector (length up to 1); the arms reach for the world point mouse × 10.
-  engine::Vec3 mouse;
   engine::Ref<engine::Transform> iklegs;
   engine::Ref<engine::Transform> ikarms;
   engine::Ref<engine::TwoBoneIK> rLeg;
@@ -57,7 +57,8 @@ class StickmanController final : public engine::Component {
 
   /// Attaches a body: each of its limbs, in hierarchy order, copies the bone at its index.
   void SetRagdoll(::vendle::Ragdoll* body);
-  /// The limp switch: true lets the body go slack, false brings posing and support back.
+  /// The limp switch (applied every frame from `inputs.ragdoll`): true lets the body go slack,
+  /// false brings posing and support back.
   void Ragdoll(bool limp);
 
   void Start() override;
@@ -67,6 +68,8 @@ class StickmanController final : public engine::Component {
 
  private:
   void PlaceArmTarget(engine::TwoBoneIK* arm, bool raised, engine::Vec3 aimPoint) const;
+  void StartTopple() const;
+  void UnwindTurns(engine::GameObject& root) const;
   void ApplyHipLimits() const;
 
   bool limp_ = false;  // the last value of the limp switch for this body

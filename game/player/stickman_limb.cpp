@@ -1,5 +1,7 @@
 #include "game/player/stickman_limb.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -22,20 +24,37 @@ void StickmanLimb::EaseIn(float seconds) {
   easeSeconds_ = seconds;
 }
 
+float StickmanLimb::TargetAngle() const {
+  float wrapped = std::fmod(target->rotation(), 360.0f);
+  return wrapped < 0 ? wrapped + 360.0f : wrapped;
+}
+
 float StickmanLimb::easeFactor() const {
   if (easeSeconds_ <= 0) return 1;
   float t = static_cast<float>(world().time().time - easeStart_) / easeSeconds_;
   return t >= 1 ? 1 : engine::math::Lerp(kEaseFloor, 1, t);
 }
 
+float StickmanLimb::PoseTurn() const {
+  float fraction = engine::math::Clamp01(lerp) * easeFactor();
+  float current = rb->rotation();
+  const StickmanLimb* parent = poseParent.get();
+  if (!parent || !parent->rb || !parent->isActiveAndEnabled()) {
+    return fraction * engine::math::DeltaAngle(current, targetRotation);
+  }
+  float relative = current - parent->rb->rotation();
+  float targetRelative = targetRotation - parent->targetRotation;
+  return parent->PoseTurn() + fraction * engine::math::DeltaAngle(relative, targetRelative);
+}
+
 void StickmanLimb::FixedUpdate() {
   engine::Rigidbody2D* body = rb.get();
   if (!body) return;
-  float current = body->rotation();
-  float fraction = engine::math::Clamp01(lerp) * easeFactor();
-  body->MoveRotation(current + fraction * engine::math::DeltaAngle(current, targetRotation));
+  body->MoveRotation(body->rotation() + PoseTurn());
 }
 
-void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) { HandleLimbJointBreak(*this, joint); }
+void StickmanLimb::OnJointBreak2D(engine::Joint2D& joint) {
+  HandleLimbJointBreak(*this, joint);
+}
 
 }  // namespace vendle

@@ -26,11 +26,20 @@ class StickmanLimb final : public engine::Component {
   /// Degrees (0..360), refreshed every frame from `target`.
   float targetRotation = 0;
   std::vector<engine::Ref<StickmanLimb>> childLimbs;
+  /// The limb this one turns with while posing (none for the figure's root, the torso): each
+  /// limb takes its parent's turn plus the shorter way to its own angle relative to the parent.
+  /// Turning every limb the shorter way on its own lets two limbs take opposite ways round
+  /// against a joint limit and lock a figure that lies twisted.
+  engine::Ref<StickmanLimb> poseParent;
   std::vector<engine::Ref<engine::ParticleSystem>> particleSystemsOnJointBreak;
 
   /// Brings the posing back in gradually over `seconds`: snapping a limp figure into its pose
   /// at once throws it into the air.
   void EaseIn(float seconds);
+  /// The world angle of `target` in degrees, 0..360.
+  float TargetAngle() const;
+  /// Degrees this limb turns in the coming physics step.
+  float PoseTurn() const;
   /// The share of `lerp` in force now (1 outside an ease-in).
   float easeFactor() const;
 

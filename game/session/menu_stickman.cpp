@@ -9,11 +9,8 @@ void MenuStickman::Start() {
 void MenuStickman::Update() {
   StickmanController* figure = controller.get();
   if (!figure) return;
-  figure->mouse = {1, 1, 0};
-  figure->sprint = true;
-  figure->leftArm = true;
-  figure->rightArm = true;
-  figure->input = input;
+  figure->inputs = {
+      .mouse = {1, 1, 0}, .input = input, .leftArm = true, .rightArm = true, .sprint = true};
 }
 
 }  // namespace vendle

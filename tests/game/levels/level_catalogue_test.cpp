@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content.h"
 #include "engine/core/world.h"
 #include "game/levels/level_manager.h"
@@ -26,8 +28,16 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
       EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
       EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
     }
-    ASSERT_EQ(LevelManager::Arenas().size(), 1u);
-    EXPECT_EQ(LevelManager::Arenas()[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+    const auto& arenas = LevelManager::Arenas();
+    ASSERT_FALSE(arenas.empty());
+    EXPECT_EQ(arenas[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+    // Every arena of the catalogue can be loaded.
+    for (const vendle::LevelInfo& arena : arenas) {
+      auto scenes = world.scenes().scenes();
+      EXPECT_TRUE(std::any_of(scenes.begin(), scenes.end(), [&](const auto& scene) {
+        return scene.name == arena.name;
+      })) << arena.name;
+    }
   }
 }
 

@@ -510,6 +510,30 @@ TEST(LevelEditorExtras, PaletteListsEveryLevelPrefabAndPicksWhatEPlaces) {
   EXPECT_EQ(f.Child(0).transform().position(), (engine::Vec3{3, 1, 0}));
 }
 
+// Whatever another part of the game registers in the folder can be placed, run, saved and
+// loaded back under the same name.
+TEST(LevelEditorExtras, EveryLevelPrefabSurvivesPhysicsAndAFile) {
+  EditorFixture f;
+  f.Open();
+  std::vector<std::string> names;
+  float x = -6;
+  for (const engine::Prefab* prefab : f.world.resources().LoadAll("Level Prefabs")) {
+    f.Place(prefab->name, {x, 0});
+    names.push_back(prefab->name);
+    x += 1.5f;
+  }
+  f.Press(Key::kP);
+  for (int i = 0; i < 60; ++i) f.Frame();
+  f.Save("everything");
+  f.Load("everything.json");
+  f.Frame();
+  ASSERT_EQ(f.level().childCount(), static_cast<int>(names.size()));
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(LevelEditor::GameObjectToLevelObject(f.Child(static_cast<int>(i))).prefabName,
+              names[i]);
+  }
+}
+
 TEST(LevelEditorExtras, SpawnpointShowsOnlyInTheEditor) {
   EditorFixture f;
   f.Open();

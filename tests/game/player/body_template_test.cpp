@@ -46,7 +46,7 @@ TEST(BodyTemplate, DebrisLandsOnTheLevelButNeverBlocksALivingFigure) {
       debris = &wall.AddComponent<engine::Rigidbody2D>();
     });
     figure.movementEnabled = true;
-    figure.input = 1;
+    figure.inputs.input = 1;
     lab.Run(3);
     EXPECT_GT(Torso(figure).position().x, 5) << "the figure was stopped";
     EXPECT_NEAR(debris->position().y, 1, 0.05f) << "the debris fell through the ground";

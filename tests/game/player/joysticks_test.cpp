@@ -69,10 +69,29 @@ TEST(Joysticks, LeftDoublesAndClampsRightPassesThrough) {
 
 TEST(Joysticks, CentredSticksFallBackToTheAxes) {
   OverlayWorld w;
-  w.Keys(engine::Key::kRight, true);
   w.world.Get<engine::Input>().SetStick(1, {0, -0.7f});
-  w.world.Tick(0.02f);
-  EXPECT_EQ(Joysticks::Left(), (Vec2{1, 0}));  // the keys are not doubled
+  // The walking keys give a walking deflection, Shift the whole one; a game stick is as it is.
+  struct Case {
+    engine::Key walk;
+    bool shift;
+    Vec2 gamepad;
+    Vec2 left;
+  };
+  for (Case c :
+       {Case{engine::Key::kRight, false, {}, {0.4f, 0}},
+        Case{engine::Key::kA, false, {}, {-0.4f, 0}}, Case{engine::Key::kLeft, true, {}, {-1, 0}},
+        Case{engine::Key::kUnknown, false, {0.3f, -0.9f}, {0.3f, -0.9f}}}) {
+    auto& input = w.world.Get<engine::Input>();
+    input.SetStick(0, c.gamepad);
+    input.SetKey(engine::Key::kLeftShift, c.shift);
+    if (c.walk != engine::Key::kUnknown) input.SetKey(c.walk, true);
+    w.world.Tick(0.02f);
+    Vec2 left = Joysticks::Left();
+    EXPECT_NEAR(left.x, c.left.x, 1e-5) << static_cast<int>(c.walk);
+    EXPECT_NEAR(left.y, c.left.y, 1e-5);
+    if (c.walk != engine::Key::kUnknown) input.SetKey(c.walk, false);
+  }
+  w.Keys(engine::Key::kRight, true);
   EXPECT_NEAR(Joysticks::Right().y, -0.7f, 1e-5);
 
   w.Push(*w.left, {-0.1f, 0});  // a touched stick wins over the keys

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/player/figure_shape.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -141,6 +142,28 @@ TEST_P(ThreePeers, TwoQuickRespawnsSeenTogetherBuildOneNewBody) {
     EXPECT_EQ(copy.ragdollCount, 2);
     EXPECT_EQ(copy.lastRagdollCount, 2);
     EXPECT_EQ(copy.transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 2u);
+    EXPECT_FLOAT_EQ(copy.Health(), 1);
+  }
+}
+
+TEST_P(ThreePeers, RepeatedRespawnsKeepOnlyTheNewestCorpsesOnEveryPeer) {
+  constexpr int kRespawns = 40;
+  for (int i = 0; i < kRespawns; ++i) {
+    {
+      engine::World::Scope scope(*ann.world);
+      Player::cmdAskForRespawn(*ann.local());
+    }
+    session.Run(1.0f / 30);  // every peer builds each body
+  }
+  session.Run(0.3f);
+  for (Peer* peer : {&ann, &host, &bob}) {
+    Player& copy = *peer->CopyOf(ann);
+    EXPECT_EQ(copy.ragdollCount, kRespawns);
+    EXPECT_EQ(copy.transform().GetComponentsInChildren<vendle::Ragdoll>().size(),
+              Player::kKeptCorpses + 1);
+    // The sprite list lets go of removed bodies (one may still be on its way out).
+    EXPECT_LE(copy.spriteRenderers.size(),
+              (Player::kKeptCorpses + 2) * content::figure::kPartCount);
     EXPECT_FLOAT_EQ(copy.Health(), 1);
   }
 }

@@ -33,6 +33,13 @@ TEST(PlayerInput, SticksMapToTheSyncedInputs) {
   }
 }
 
+TEST(PlayerInput, WithTheKeyboardShiftAloneSprints) {
+  // The walking keys with the jump key held reach past half a deflection, and still walk.
+  EXPECT_FALSE(ReadPlayerInput({0.4f, 1}, {}, false).sprint);
+  EXPECT_TRUE(ReadPlayerInput({1, 0}, {}, true).sprint);
+  EXPECT_TRUE(ReadPlayerInput({0.4f, 1}, {}).sprint) << "a stick keeps the half-deflection rule";
+}
+
 TEST(PlayerInput, JumpAndWalkGain) {
   EXPECT_TRUE(vendle::AsksForJump({0, 0.81f}));
   EXPECT_FALSE(vendle::AsksForJump({0, 0.8f}));

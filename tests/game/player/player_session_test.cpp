@@ -82,13 +82,14 @@ TEST(PlayerSession, TheOwnerSeesItsInputOnlyAfterTheRoundTrip) {
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
 
   ann.input().SetKey(engine::Key::kLeft, true);
-  ann.world->Tick(0.02f);  // samples the key in its physics step and sends CmdSync
-  EXPECT_EQ(ann.local()->input, 0) << "the owner wrote its own input directly";
+  ann.input().SetKey(engine::Key::kLeftShift, true);
+  ann.world->Tick(0.02f);  // samples the keys in its physics step and sends CmdSync
+  EXPECT_EQ(ann.local()->inputs.input, 0) << "the owner wrote its own input directly";
   host.world->Tick(0.02f);  // handles the command and relays it
-  EXPECT_EQ(host.CopyOf(ann)->input, -1);
+  EXPECT_EQ(host.CopyOf(ann)->inputs.input, -1);
   ann.world->Tick(0.02f);  // the echo arrives
-  EXPECT_EQ(ann.local()->input, -1);
-  EXPECT_TRUE(ann.local()->sprint);
+  EXPECT_EQ(ann.local()->inputs.input, -1);
+  EXPECT_TRUE(ann.local()->inputs.sprint);
 }
 
 }  // namespace

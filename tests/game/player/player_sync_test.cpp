@@ -39,10 +39,26 @@ TEST(SyncMessage, CarriesSeventyEightBytesWithElevenAngles) {
                                engine::detail::MethodTraits<decltype(&Player::RpcSync)>::Arguments>,
                 "CmdSync and RpcSync carry the same fields");
   Arguments sync;
-  std::get<1>(sync) = std::vector<float>(Player::kLimbCount, 0.0f);
+  std::get<1>(sync) = std::vector<float>(vendle::kLimbCount, 0.0f);
   EXPECT_EQ(EncodedSize(sync), 78u);
   std::get<1>(sync).reset();  // no array: the count -1 packs to one byte
   EXPECT_EQ(EncodedSize(sync), 34u);
+}
+
+TEST(SyncMessage, WritesTheInputsAimFirstThenWalkThenOneByteForEachFlag) {
+  engine::NetworkWriter writer;
+  vendle::PlayerInput sent{{1, -2, 0}, 0.5f, true, false, true, false, true};
+  engine::NetSerializer<vendle::PlayerInput>::Write(writer, sent);
+  const std::vector<uint8_t> expected = {
+      0x00, 0x00, 0x80, 0x3f,     // aim x 1.0
+      0x00, 0x00, 0x00, 0xc0,     // aim y -2.0
+      0x00, 0x00, 0x00, 0x00,     // aim z 0
+      0x00, 0x00, 0x00, 0x3f,     // walking input 0.5
+      1,    0,    1,    0,    1,  // left arm, right arm, sprint, limp, use
+  };
+  EXPECT_EQ(writer.data(), expected);
+  engine::NetworkReader reader(writer.data());
+  EXPECT_EQ(engine::NetSerializer<vendle::PlayerInput>::Read(reader), sent);
 }
 
 struct TwoClients : ::testing::Test {
@@ -70,15 +86,15 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
     host.world->log().Clear();
     {
       engine::World::Scope scope(*ann.world);
-      Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles), c.aim,
-                      1.0f, true, true, true, false, true);
+      Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles),
+                      vendle::PlayerInput{c.aim, 1.0f, true, true, true, false, true});
     }
     session.Run(0.1f);
     EXPECT_TRUE(host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync"));
     for (Peer* peer : {&host, &bob}) {
       Player& copy = *peer->CopyOf(ann);
-      EXPECT_EQ(copy.input, 0);
-      EXPECT_FALSE(copy.sprint);
+      EXPECT_EQ(copy.inputs.input, 0);
+      EXPECT_FALSE(copy.inputs.sprint);
       EXPECT_TRUE(std::isfinite(BodyPosition(copy).x));
       EXPECT_EQ(copy.limbAngles.size(), 11u);
       for (float angle : copy.limbAngles) EXPECT_TRUE(std::isfinite(angle));
@@ -105,7 +121,7 @@ TEST_F(TwoClients, LimpWhileTheStickIsPulledDownOnOwnerAndCopies) {
   session.Run(0.3f);
   for (Peer* peer : {&ann, &host, &bob}) {
     Player& copy = *peer->CopyOf(ann);
-    EXPECT_TRUE(copy.ragdoll);
+    EXPECT_TRUE(copy.inputs.ragdoll);
     for (const auto& limb : copy.controller->limbs) EXPECT_FALSE(limb->enabled());
   }
   ann.input().SetKey(engine::Key::kDown, false);
@@ -202,7 +218,8 @@ TEST_F(TwoClients, TheNameLabelFloatsThreeUnitsAboveTheMainBody) {
 }
 
 TEST_F(TwoClients, ASceneReloadGivesNewLocalPlayersAndPurgesTheRegistry) {
-  Player* first = ann.local();
+  engine::Ref<Player> first;
+  first = ann.local();
   {
     engine::World::Scope scope(*host.world);
     host.manager->ServerChangeScene(content::kSandboxArena);
@@ -211,7 +228,7 @@ TEST_F(TwoClients, ASceneReloadGivesNewLocalPlayersAndPurgesTheRegistry) {
   engine::World::Scope scope(*ann.world);
   Player* second = Player::Local();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  EXPECT_FALSE(first) << "the first local player outlived the reload";
   EXPECT_EQ(Player::Players().size(), 3u);
   for (const auto& entry : Player::Players()) EXPECT_TRUE(entry);
   EXPECT_TRUE(second->HasBody());

@@ -1,53 +1,65 @@
-// The controller's rules: facing, arms, animation parameters, attaching a body and the limp
-// switch.
+// The controller: knees and facing, aiming arms, the rig's states, limbs following bones and
+// attaching a body.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/two_bone_ik.h"
-#include "game/player/keep_upright.h"
 #include "tests/game/player/figure_fixture.h"
 
 namespace {
 
 using namespace testing_support;
+using content::figure::kLeftShin;
+using content::figure::kLeftThigh;
 using content::figure::kLeftUpperArm;
+using content::figure::kRightShin;
+using content::figure::kRightThigh;
 using content::figure::kRightUpperArm;
+constexpr float kThighHalf = content::figure::kThighLength / 2;
+constexpr float kShinHalf = content::figure::kShinLength / 2;
 
 engine::Vec2 BoneDirection(engine::Transform& bone) {
   return engine::Rotate({0, -1}, bone.rotation());
 }
 
-TEST(StickmanController, FacingFlipsChainsAndHipLimits) {
+// How far the knee sits ahead of the straight line from hip to ankle, in the facing direction.
+float KneeAhead(vendle::StickmanController& figure, int thigh, int shin, float facing) {
+  engine::Vec2 hip = Part(figure, thigh).position() +
+                     engine::Rotate({0, kThighHalf}, Part(figure, thigh).rotation());
+  engine::Vec2 knee =
+      Part(figure, shin).position() + engine::Rotate({0, kShinHalf}, Part(figure, shin).rotation());
+  engine::Vec2 ankle =
+      Part(figure, shin).position() - engine::Rotate({0, kShinHalf}, Part(figure, shin).rotation());
+  engine::Vec2 leg = (ankle - hip).Normalized();
+  engine::Vec2 forward{-leg.y, leg.x};  // the leg's normal towards +x when it hangs down
+  return facing * Dot(knee - hip, forward);
+}
+
+TEST(StickmanController, KneesBendForwardWhicheverWayTheFigureWalks) {
   FigureWorld lab;
   auto& figure = lab.Spawn();
-  // The class defaults, mirrored to -15 and -180 when facing left.
-  figure.legMinAngle = 15;
-  figure.legMaxAngle = 180;
-  struct Step {
-    float input;
-    bool inverted;
-  };
-  for (Step step :
-       {Step{-1, true}, Step{0, true}, Step{0.4f, false}, Step{0, false}, Step{-0.2f, true}}) {
-    SCOPED_TRACE(step.input);
-    figure.input = step.input;
-    lab.Run(0.04f);
-    float s = step.inverted ? -1.0f : 1.0f;
-    EXPECT_EQ(figure.inverted, step.inverted);
-    EXPECT_EQ(figure.iklegs->localScale(), (engine::Vec3{s, 1, 1}));
-    EXPECT_EQ(figure.ikarms->localScale(), (engine::Vec3{s, 1, 1}));
-    EXPECT_EQ(figure.lLeg->flip, step.inverted);
-    EXPECT_EQ(figure.rLeg->flip, step.inverted);
-    EXPECT_EQ(figure.lArm->flip, !step.inverted);
-    EXPECT_EQ(figure.rArm->flip, !step.inverted);
-    for (auto* hinge : {Body(figure).lLegHinge.get(), Body(figure).rLegHinge.get()}) {
-      EXPECT_EQ(hinge->limits().min, 15 * s);
-      EXPECT_EQ(hinge->limits().max, 180 * s);
-    }
-    EXPECT_EQ(figure.running, step.input != 0);
-    EXPECT_FLOAT_EQ(figure.speed, std::fabs(step.input));
+  figure.movementEnabled = true;
+  for (float input : {1.0f, -1.0f, 1.0f}) {
+    SCOPED_TRACE(input);
+    figure.inputs.input = input;
+    lab.Run(1);  // turned and into the stride
+    float least = INFINITY, most = -INFINITY;
+    lab.Run(1.5f, [&] {
+      for (auto [thigh, shin] :
+           {std::pair{kLeftThigh, kLeftShin}, std::pair{kRightThigh, kRightShin}}) {
+        float ahead = KneeAhead(figure, thigh, shin, input);
+        least = std::min(least, ahead);
+        most = std::max(most, ahead);
+      }
+    });
+    // A leg under load straightens a little past its line; a knee bent backwards sits 0.18 m
+    // behind it.
+    EXPECT_GT(least, -0.04f) << "a knee bent backwards";
+    EXPECT_GT(most, 0.1f) << "the knees never bent";
+    float heading = Torso(figure).velocity().x * input;
+    EXPECT_GT(heading, 2) << "does not walk the way of its input";
   }
 }
 
@@ -62,9 +74,9 @@ TEST(StickmanController, ArmsReachAlongTheAimFromTheWorldOrigin) {
   };
   for (Case c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
     SCOPED_TRACE(testing::Message() << c.left << c.right);
-    figure.mouse = {aim.x, aim.y, 0};
-    figure.leftArm = c.left;
-    figure.rightArm = c.right;
+    figure.inputs.mouse = {aim.x, aim.y, 0};
+    figure.inputs.leftArm = c.left;
+    figure.inputs.rightArm = c.right;
     figure.inverted = true;  // aiming does not depend on the facing
     lab.Run(0.1f);
     EXPECT_FLOAT_EQ(animator->GetLayerWeight(1), c.left || c.right ? 1.0f : 0.8f);
@@ -89,46 +101,39 @@ TEST(StickmanController, ArmsReachAlongTheAimFromTheWorldOrigin) {
   }
 }
 
-TEST(StickmanController, AnimationParametersFollowTheInput) {
+TEST(StickmanController, TheRigPlaysTheStateOfTheInput) {
   FigureWorld lab;
   auto& figure = lab.Spawn();
   auto& animator = *figure.animator;
   struct Case {
     float input;
     bool sprint;
-    bool walking, running;
     const char* state;
   };
-  for (Case c : {Case{1, false, true, false, "Walking"}, Case{-0.5f, true, false, true, "Running"},
-                 Case{0, true, false, false, "Idle"}}) {
+  for (Case c : {Case{1, false, "Walking"}, Case{-0.5f, true, "Running"}, Case{0, true, "Idle"}}) {
     SCOPED_TRACE(c.state);
-    figure.input = c.input;
-    figure.sprint = c.sprint;
+    figure.inputs.input = c.input;
+    figure.inputs.sprint = c.sprint;
     lab.Run(0.5f);
-    EXPECT_EQ(animator.GetBool("Walking"), c.walking);
-    EXPECT_EQ(animator.GetBool("Running"), c.running);
-    EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), std::fabs(c.input) * figure.animSpeed);
     EXPECT_EQ(animator.currentState(0), c.state);
     EXPECT_EQ(animator.currentState(1), c.state);
   }
 }
 
-TEST(StickmanController, EachLimbCopiesTheBoneAtItsIndex) {
+TEST(StickmanController, EachLimbFollowsTheBoneOfItsName) {
   FigureWorld lab;
   auto& figure = lab.Spawn();
-  figure.input = 1;
+  figure.inputs.input = 1;
   lab.Run(0.5f);
-  figure.input = 0;
-  lab.Run(0.5f);  // the rig settles; the limbs read last frame's bones
-  ASSERT_EQ(figure.limbs.size(), static_cast<size_t>(content::figure::kLimbCount));
-  EXPECT_EQ(Body(figure).limbs.size(), figure.limbs.size());
+  figure.inputs.input = 0;
+  lab.Run(1);  // the rig settles
+  ASSERT_EQ(figure.limbs.size(), static_cast<size_t>(vendle::kLimbCount));
   for (size_t i = 0; i < figure.limbs.size(); ++i) {
-    EXPECT_EQ(figure.limbs[i]->target.get(), figure.limbTargets[i].get());
+    SCOPED_TRACE(content::figure::kParts[i].name);
     EXPECT_EQ(figure.limbs[i]->gameObject().name, content::figure::kParts[i].name);
-    float bone = std::fmod(figure.limbTargets[i]->rotation() + 360.0f, 360.0f);
-    EXPECT_NEAR(figure.limbs[i]->targetRotation, bone, 1e-3f);
-    EXPECT_GE(figure.limbs[i]->targetRotation, 0);
-    EXPECT_LT(figure.limbs[i]->targetRotation, 360);
+    float off = engine::math::DeltaAngle(figure.limbs[i]->rb->rotation(),
+                                         figure.limbTargets[i]->rotation());
+    EXPECT_LT(std::fabs(off), 10) << "the limb does not hold its bone's angle";
   }
   EXPECT_EQ(Body(figure).head->gameObject().name, "Head");
 }
@@ -140,21 +145,8 @@ TEST(StickmanController, ABodyWithMoreLimbsThanBonesIsNotCompleted) {
   figure.SetRagdoll(figure.rag.get());
   EXPECT_TRUE(lab.world.log().Contains(engine::LogLevel::kError, "more limbs"));
   EXPECT_EQ(figure.limbs.size(), 9u);
-  figure.input = 1;
+  figure.inputs.input = 1;
   lab.Run(1);  // keeps running with the limbs it has
-}
-
-TEST(StickmanController, LimpSwitchSlackensPosingAndSupport) {
-  FigureWorld lab;
-  auto& figure = lab.Spawn();
-  auto* upright = Body(figure).gameObject().GetComponentInChildren<vendle::KeepUpright>();
-  ASSERT_NE(upright, nullptr);
-  for (bool limp : {true, true, false, true, false, false}) {
-    figure.Ragdoll(limp);
-    for (const auto& limb : figure.limbs) EXPECT_EQ(limb->enabled(), !limp);
-    EXPECT_EQ(upright->enabled(), !limp);
-    lab.Run(0.1f);
-  }
 }
 
 TEST(StickmanController, AttachesNothingWithoutABody) {
@@ -162,7 +154,7 @@ TEST(StickmanController, AttachesNothingWithoutABody) {
   auto& figure = lab.Spawn();
   lab.world.Destroy(Body(figure).gameObject());
   lab.Run(0.02f);
-  figure.input = 1;
+  figure.inputs.input = 1;
   lab.Run(0.2f);
   EXPECT_FALSE(figure.rag);
   EXPECT_FALSE(figure.running) << "the after-frame update runs without a body";

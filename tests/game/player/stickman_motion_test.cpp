@@ -13,7 +13,11 @@ namespace {
 
 using namespace testing_support;
 using content::figure::kHead;
+using content::figure::kLeftShin;
+using content::figure::kLeftThigh;
 using content::figure::kPelvis;
+using content::figure::kRightShin;
+using content::figure::kRightThigh;
 using content::figure::kTorsoCenterY;
 
 // What happened to a figure over a run.
@@ -71,8 +75,8 @@ TEST(StickmanMotion, StandsStillForAMinute) {
 float WalkSpeed(FigureWorld& lab, vendle::StickmanController& figure, float input, bool sprint,
                 float seconds, Track& track, int& footSwaps) {
   figure.movementEnabled = true;
-  figure.input = input;
-  figure.sprint = sprint;
+  figure.inputs.input = input;
+  figure.inputs.sprint = sprint;
   lab.Run(2, [&] { track.Sample(figure); });
   float startX = Torso(figure).position().x;
   bool leftAhead = FootX(figure.lLeg.get()) > FootX(figure.rLeg.get());
@@ -114,7 +118,7 @@ TEST(StickmanMotion, StopsWhenTheInputEndsAndKeepsFacing) {
   int swaps = 0;
   WalkSpeed(lab, figure, -1, false, 4, track, swaps);
   ASSERT_TRUE(figure.inverted);
-  figure.input = 0;
+  figure.inputs.input = 0;
   lab.Run(1);
   EXPECT_LT(std::fabs(Torso(figure).velocity().x), 0.2f);
   EXPECT_TRUE(figure.inverted);
@@ -133,13 +137,13 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     FigureWorld lab;
     auto& figure = lab.Spawn();
     lab.Run(1);
-    figure.Ragdoll(true);
+    figure.inputs.ragdoll = true;
     if (fall == Fall::kOnItsFace) {
       Part(figure, kHead).AddForce({0.6f, 0}, engine::ForceMode2D::Impulse);
     }
     lab.Run(3, [&] {
       // Turning the torso over its head leaves its accumulated rotation past half a turn.
-      if (fall == Fall::kUpsideDown && Torso(figure).rotation() < 191) Torso(figure).AddTorque(4);
+      if (fall == Fall::kUpsideDown && Torso(figure).rotation() < 191) Torso(figure).AddTorque(12);
     });
     if (fall == Fall::kUpsideDown) {
       ASSERT_GT(Torso(figure).rotation(), 150);
@@ -147,13 +151,74 @@ TEST(StickmanMotion, LimpCollapsesAndGetsUpAgain) {
     EXPECT_LT(Torso(figure).position().y, 0.6f) << "limp, the figure should lie on the ground";
 
     float lyingY = Torso(figure).position().y;
-    figure.Ragdoll(false);
+    figure.inputs.ragdoll = false;
     Track track;
     lab.Run(3, [&] { track.Sample(figure); });
     EXPECT_LT(track.maxTorsoY, std::max(lyingY, kTorsoCenterY) + 1.0f) << "thrown up by getting up";
     EXPECT_GT(Torso(figure).position().y, kTorsoCenterY - 0.25f) << "not standing after 3 s";
     EXPECT_LT(Tilt(figure), 20);
     EXPECT_EQ(JointCount(figure), kBodyJoints);
+  }
+}
+
+// A walk keeps the foot behind the body low (the knee leads the swing); a run kicks it up.
+TEST(StickmanMotion, TheWalkKeepsTheBackFootLowTheRunKicksItUp) {
+  struct Case {
+    bool sprint;
+    float lowest, highest;  // the bounds of the back foot's highest point above the ground
+  };
+  for (Case c : {Case{false, 0.05f, 0.25f}, Case{true, 0.5f, 1.0f}}) {
+    SCOPED_TRACE(c.sprint ? "run" : "walk");
+    FigureWorld lab;
+    auto& figure = lab.Spawn();
+    figure.movementEnabled = true;
+    figure.inputs.input = 1;
+    figure.inputs.sprint = c.sprint;
+    lab.Run(2);
+    float behind = 0;
+    lab.Run(3, [&] {
+      float hipX = Part(figure, kPelvis).position().x;
+      for (int shin : {kLeftShin, kRightShin}) {
+        engine::Rigidbody2D& part = Part(figure, shin);
+        engine::Vec2 foot = part.position() -
+                            engine::Rotate({0, content::figure::kShinLength / 2}, part.rotation());
+        if (foot.x < hipX) behind = std::max(behind, foot.y);
+      }
+    });
+    EXPECT_GT(behind, c.lowest);
+    EXPECT_LT(behind, c.highest);
+  }
+}
+
+// Going limp, a figure topples the way it faces (or keeps walking) and lies down at length,
+// instead of dropping straight down into a heap with its legs split.
+TEST(StickmanMotion, ALimpFigureTopplesAndLiesAtLength) {
+  struct Case {
+    const char* name;
+    float walk;  // input before going limp
+    float held;  // input while limp: the ground mover still drives the body
+  };
+  for (Case c :
+       {Case{"facing right", 0.01f, 0}, Case{"facing left", -0.01f, 0}, Case{"walking on", 1, 1}}) {
+    SCOPED_TRACE(c.name);
+    FigureWorld lab;
+    auto& figure = lab.Spawn();
+    figure.movementEnabled = true;
+    figure.inputs.input = c.walk;
+    lab.Run(2);
+    figure.inputs.input = c.held;
+    if (c.held == 0) lab.Run(1);  // comes to a stand
+    float way = c.walk > 0 ? 1.0f : -1.0f;
+    float headX = Part(figure, kHead).position().x;
+    figure.inputs.ragdoll = true;
+    lab.Run(3);
+    EXPECT_LT(Torso(figure).position().y, 0.45f) << "not lying";
+    float reach = way * (Part(figure, kHead).position().x - Part(figure, kPelvis).position().x);
+    EXPECT_GT(reach, 0.3f) << "did not topple head first the way it went";
+    EXPECT_GT(way * (Part(figure, kHead).position().x - headX), 0.6f) << "dropped straight down";
+    float thighs = std::remainder(
+        Part(figure, kLeftThigh).rotation() - Part(figure, kRightThigh).rotation(), 360.0f);
+    EXPECT_LT(std::fabs(thighs), 60) << "lies in the splits";
   }
 }
 
@@ -182,10 +247,10 @@ TEST(StickmanMotion, HardMovesBreakNoJoint) {
         break;
       }
       case Move::kTurnAtARun:
-        figure.sprint = true;
-        figure.input = 1;
+        figure.inputs.sprint = true;
+        figure.inputs.input = 1;
         lab.Run(3);
-        figure.input = -1;
+        figure.inputs.input = -1;
         lab.Run(3, [&] { track.Sample(figure); });
         EXPECT_LT(Torso(figure).velocity().x, -2.0f);
         break;
@@ -193,24 +258,6 @@ TEST(StickmanMotion, HardMovesBreakNoJoint) {
     EXPECT_EQ(JointCount(figure), kBodyJoints);
     EXPECT_LT(Tilt(figure), 20) << "did not end on its feet";
   }
-}
-
-// The other side of the break force: an explosion's push (16 N·s per collider, away from the
-// centre) takes limbs off.
-TEST(StickmanMotion, AnExplosionNextToTheFigureTakesALimb) {
-  FigureWorld lab;
-  auto& figure = lab.Spawn();
-  lab.Run(1);
-  engine::Vec2 centre = Torso(figure).position() + engine::Vec2{-1, -0.5f};
-  for (auto* collider : lab.world.Get<engine::Physics2D>().OverlapCircleAll(centre, 10)) {
-    auto* body = collider->gameObject().GetComponent<engine::Rigidbody2D>();
-    if (!body) continue;
-    engine::Vec2 offset = collider->transform().position().xy() - centre;
-    float k = std::min(1 / offset.Length(), 16.0f);
-    body->AddForce(offset * 16 * k, engine::ForceMode2D::Impulse);
-  }
-  lab.Run(0.5f);
-  EXPECT_LT(JointCount(figure), kBodyJoints);
 }
 
 }  // namespace

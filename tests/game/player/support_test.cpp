@@ -138,7 +138,7 @@ TEST(KeepUpright, ZeroGravitySwitchesSupportAndConstantForcesOff) {
   ASSERT_NE(upright, nullptr);
   auto* figure = lab.world.FindObjectOfType<vendle::StickmanController>();
   for (int frame = 0; frame < 3; ++frame) {
-    figure->Ragdoll(false);  // the feeder writes the switch every frame
+    figure->inputs.ragdoll = false;  // the feeder writes the switch every frame
     lab.world.Tick(0.02f);
   }
   EXPECT_FALSE(upright->enabled());
@@ -184,7 +184,7 @@ TEST(CharacterController2D, LowCeilingSlowsTheWalkAndSaysSoOnce) {
   Body(figure).characterController->OnCrouchEvent.Add(
       [&](bool crouching) { events.push_back(crouching); });
   figure.movementEnabled = true;
-  figure.input = 1;
+  figure.inputs.input = 1;
   float free = 0, under = 0;
   int freeSteps = 0, underSteps = 0;
   float walk = 10 * figure.walkSpeed;
@@ -205,7 +205,7 @@ TEST(CharacterController2D, NoSteeringInTheAir) {
   FigureWorld lab;
   auto& figure = lab.Spawn({0, 6});
   figure.movementEnabled = true;
-  figure.input = 1;
+  figure.inputs.input = 1;
   lab.Run(0.4f);
   EXPECT_FALSE(Body(figure).characterController->m_Grounded);
   EXPECT_NEAR(Torso(figure).velocity().x, 0, 0.3f);

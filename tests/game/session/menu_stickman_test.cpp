@@ -6,24 +6,26 @@
 
 namespace {
 
-TEST(MenuStickman, SprintsWithBothArmsUpAndRightEveryFrame) {
-  testing_support::FigureWorld lab;
+using namespace testing_support;
+using content::figure::kLeftHand;
+using content::figure::kRightHand;
+
+TEST(MenuStickman, RunsRightWithBothHandsRaised) {
+  FigureWorld lab;
   auto& figure = content::SpawnFigure(lab.world, {0, 0});
   auto& menu = figure.gameObject().AddComponent<vendle::MenuStickman>();
   menu.controller = &figure;
-  menu.input = 0.7f;
-  lab.Run(0.1f);
-  EXPECT_TRUE(figure.movementEnabled);
-  for (int frame = 0; frame < 3; ++frame) {
-    figure.mouse = {};
-    figure.sprint = figure.leftArm = figure.rightArm = false;
-    figure.input = 0;
-    lab.Run(0.02f);
-    EXPECT_EQ(figure.mouse, (engine::Vec3{1, 1, 0}));
-    EXPECT_TRUE(figure.sprint && figure.leftArm && figure.rightArm);
-    EXPECT_FLOAT_EQ(figure.input, 0.7f);
-  }
-  EXPECT_GT(testing_support::Torso(figure).velocity().x, 1);
+  menu.input = 1;
+  lab.Run(1);
+  float startX = Torso(figure).position().x;
+  lab.Run(2, [&] {
+    float shoulders = Torso(figure).position().y + 0.2f;
+    for (int hand : {kLeftHand, kRightHand}) {
+      ASSERT_GT(Part(figure, hand).position().y, shoulders) << "a hand hangs down";
+    }
+    ASSERT_LT(Tilt(figure), 30);
+  });
+  EXPECT_GT(Torso(figure).position().x - startX, 8) << "does not run right at a sprint";
 }
 
 }  // namespace

@@ -1,0 +1,307 @@
+#include "content/prefabs/weapons.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/common/layers.h"
+#include "game/weapons/bullet.h"
+#include "game/weapons/camera_follow_until_hit.h"
+#include "game/weapons/dynamite.h"
+#include "game/weapons/explosion.h"
+#include "game/weapons/gun.h"
+#include "game/weapons/launch_velocity.h"
+#include "game/weapons/net_identity_follow_camera.h"
+#include "game/weapons/rocket.h"
+#include "game/weapons/server_gun.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+constexpr Color kGunMetal = Color::Bytes(52, 56, 64);
+constexpr Color kBarrel = Color::Bytes(30, 32, 36);
+constexpr Color kWood = Color::Bytes(122, 78, 44);
+constexpr Color kBrass = Color::Bytes(214, 170, 64);
+constexpr Color kTracer = Color::Bytes(255, 236, 150, 200);
+constexpr Color kDynamiteRed = Color::Bytes(200, 40, 36);
+constexpr Color kBand = Color::Bytes(120, 20, 20);
+constexpr Color kWick = Color::Bytes(70, 64, 56);
+constexpr Color kRocketBody = Color::Bytes(226, 228, 232);
+constexpr Color kRocketRed = Color::Bytes(210, 48, 40);
+
+// ---- building blocks ----------------------------------------------------------------------
+
+engine::SpriteRenderer& Shape(engine::GameObject& parent, const char* name, Vec2 at, Vec2 size,
+                              Color color, int order = 5,
+                              engine::SpriteShape shape = engine::SpriteShape::kBox) {
+  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
+  object.transform().SetLocalPosition(at);
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = shape;
+  sprite.size = size;
+  sprite.color = color;
+  sprite.sortingOrder = order;
+  return sprite;
+}
+
+engine::SpriteRenderer& Polygon(engine::GameObject& parent, const char* name,
+                                std::vector<Vec2> points, Color color, int order = 5) {
+  auto& sprite = Shape(parent, name, {0, 0}, {1, 1}, color, order, engine::SpriteShape::kPolygon);
+  sprite.points = std::move(points);
+  return sprite;
+}
+
+engine::Transform& Point(engine::GameObject& parent, const char* name, Vec2 at) {
+  engine::GameObject& point = parent.world().CreateObject(name, &parent.transform());
+  point.transform().SetLocalPosition(at);
+  return point.transform();
+}
+
+/// A burst effect that only emits when asked (shells, flashes) or once when it wakes.
+struct Burst {
+  int count;
+  float speed;
+  float size;
+  float lifetime;
+  float gravity;
+  Color start;
+  Color end;
+};
+
+engine::ParticleSystem& Particles(engine::Transform& at, const Burst& burst, bool onWake) {
+  auto& particles = at.gameObject().AddComponent<engine::ParticleSystem>();
+  particles.loop = false;
+  particles.rateOverTime = 0;
+  particles.burstCount = burst.count;
+  particles.startSpeed = burst.speed;
+  particles.startSize = burst.size;
+  particles.startLifetime = burst.lifetime;
+  particles.gravity = burst.gravity;
+  particles.startColor = burst.start;
+  particles.endColor = burst.end;
+  particles.playOnAwake = onWake;
+  particles.sortingOrder = 8;
+  return particles;
+}
+
+engine::Rigidbody2D& Body(engine::GameObject& root) {
+  root.AddComponent<engine::NetworkIdentity>();
+  return root.AddComponent<engine::Rigidbody2D>();
+}
+
+void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
+  auto& collider = root.AddComponent<engine::BoxCollider2D>();
+  collider.SetSize(size);
+  collider.SetOffset(offset);
+  collider.SetDensity(mass / (size.x * size.y));
+}
+
+// ---- guns ---------------------------------------------------------------------------------
+
+constexpr Burst kMuzzleFlash{
+    14, 3, 0.32f, 0.1f, 0, Color::Bytes(255, 250, 210), Color::Bytes(255, 150, 40, 0)};
+constexpr Burst kShell{1, 3, 0.1f, 1.2f, 9.81f, kBrass, Color::Bytes(214, 170, 64, 160)};
+
+/// How a gun looks and shoots. The barrel lies along +x from the origin, where the hand
+/// takes hold; the bullets leave just past its muzzle.
+struct GunShape {
+  float frameLength;  // the body above the grip
+  float barrelLength;
+  float stockLength;  // 0: a pistol
+  float mass;
+  float backforce;
+  float force;
+  float fireRate;
+  float shake;
+};
+
+constexpr GunShape kPistol{0.34f, 0.12f, 0, 0.15f, 0.25f, 3.0f, 0.35f, 0.02f};
+constexpr GunShape kRifle{0.62f, 0.34f, 0.3f, 0.25f, 0.35f, 4.5f, 0.12f, 0.025f};
+constexpr GunShape kSniper{0.7f, 0.56f, 0.34f, 0.3f, 0.8f, 7.0f, 1.5f, 0.06f};
+
+constexpr float kFrameHeight = 0.12f;
+constexpr float kBarrelHeight = 0.06f;
+
+template <class GunType>
+GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* bullet) {
+  engine::World& world = root.world();
+  Body(root);
+  float front = shape.frameLength / 2;
+  float muzzle = front + shape.barrelLength;
+  float back = -front - shape.stockLength;
+  Box(root, {muzzle - back, kFrameHeight}, shape.mass, {(muzzle + back) / 2, 0});
+
+  Shape(root, "Frame", {0, 0}, {shape.frameLength, kFrameHeight}, kGunMetal);
+  Shape(root, "Barrel", {front + shape.barrelLength / 2, 0.02f},
+        {shape.barrelLength, kBarrelHeight}, kBarrel);
+  Polygon(root, "Grip", {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
+          shape.stockLength > 0 ? kWood : kGunMetal, 4);
+  if (shape.stockLength > 0) {
+    Polygon(root, "Stock", {{-front, 0.05f}, {-front, -0.05f}, {back, -0.1f}, {back, 0.06f}}, kWood,
+            4);
+  }
+  if (shape.barrelLength > 0.4f) {  // a long gun carries a scope
+    Shape(root, "Scope", {0.05f, 0.11f}, {0.3f, 0.07f}, kBarrel, 6, engine::SpriteShape::kCapsule);
+  }
+
+  auto& gun = root.AddComponent<GunType>();
+  gun.bulletPrefab = world.resources().Load(bullet);
+  gun.bulletSpawnpoint = &Point(root, "Muzzle", {muzzle + 0.08f, 0.02f});
+  gun.backforce = shape.backforce;
+  gun.force = shape.force;
+  gun.fireRate = shape.fireRate;
+  gun.shake = shape.shake;
+  gun.muzzleFlash = &Particles(*gun.bulletSpawnpoint, kMuzzleFlash, false);
+  gun.shells = &Particles(Point(root, "Ejection Port", {0.02f, 0.07f}), kShell, false);
+  return gun;
+}
+
+// A bullet flies rotated along its direction of flight, a bright tracer behind it.
+constexpr float kBulletRadius = 0.04f;
+constexpr float kBulletMass = 0.05f;
+
+void BuildBulletBody(engine::GameObject& root) {
+  root.layer = vendle::Layers::kProjectile;
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+  auto& collider = root.AddComponent<engine::CircleCollider2D>();
+  collider.SetRadius(kBulletRadius);
+  collider.SetDensity(kBulletMass / (engine::kPi * kBulletRadius * kBulletRadius));
+  root.AddComponent<vendle::Bullet>();
+  Shape(root, "Slug", {0, 0}, {0.16f, 0.07f}, kBrass, 7, engine::SpriteShape::kCapsule);
+  auto& tracer = root.AddComponent<engine::LineRenderer>();
+  tracer.useWorldSpace = false;
+  tracer.positions[0] = {-0.9f, 0, 0};
+  tracer.positions[1] = {-0.05f, 0, 0};
+  tracer.width = 0.035f;
+  tracer.color = kTracer;
+  tracer.sortingOrder = 6;
+}
+
+void BuildBullet(engine::GameObject& root) {
+  BuildBulletBody(root);
+}
+
+void BuildSniperBullet(engine::GameObject& root) {
+  root.AddComponent<engine::NetworkIdentity>();
+  BuildBulletBody(root);
+  root.AddComponent<vendle::LaunchVelocity>();
+  auto& follow = root.AddComponent<vendle::CameraFollowUntilHit>();
+  follow.SetEnabled(false);
+  root.AddComponent<vendle::NetIdentityFollowCamera>().cameraFollowUntilHit = &follow;
+}
+
+// ---- dynamite and the explosion -----------------------------------------------------------
+
+constexpr Vec2 kStick{0.14f, 0.5f};
+constexpr float kWickLength = 0.18f;
+
+constexpr Burst kFuseSparks{
+    0, 1.2f, 0.08f, 0.3f, 2, Color::Bytes(255, 230, 120), Color::Bytes(255, 90, 20, 0)};
+
+vendle::Dynamite& AddDynamite(engine::GameObject& root, engine::Transform* wickAt) {
+  auto& dynamite = root.AddComponent<vendle::Dynamite>();
+  dynamite.explosionPrefab = root.world().resources().Load(kExplosionPrefab);
+  dynamite.wick = wickAt;
+  return dynamite;
+}
+
+void BuildDynamite(engine::GameObject& root) {
+  Body(root);
+  Box(root, kStick, 0.3f);
+  Shape(root, "Stick", {0, 0}, kStick, kDynamiteRed, 5, engine::SpriteShape::kCapsule);
+  Shape(root, "Band Top", {0, 0.13f}, {kStick.x, 0.04f}, kBand);
+  Shape(root, "Band Bottom", {0, -0.13f}, {kStick.x, 0.04f}, kBand);
+  // The wick hangs from a pivot on the stick's top, so it burns down towards the stick.
+  engine::Transform& pivot = Point(root, "Wick", {0, kStick.y / 2});
+  Shape(pivot.gameObject(), "Cord", {0.01f, kWickLength / 2}, {0.03f, kWickLength}, kWick, 4);
+  auto& fire =
+      Particles(Point(pivot.gameObject(), "Spark", {0.01f, kWickLength}), kFuseSparks, false);
+  fire.loop = true;
+  fire.rateOverTime = 40;
+  AddDynamite(root, &pivot).fire = &fire;
+}
+
+constexpr Burst kFlash{
+    1, 0, 7, 0.18f, 0, Color::Bytes(255, 255, 230), Color::Bytes(255, 200, 80, 0)};
+constexpr Burst kFireball{
+    36, 7, 0.7f, 0.45f, 0, Color::Bytes(255, 200, 60), Color::Bytes(200, 40, 10, 0)};
+constexpr Burst kDebris{
+    32, 11, 0.22f, 1.3f, 9.81f, Color::Bytes(70, 60, 52), Color::Bytes(70, 60, 52, 0)};
+constexpr Burst kSmoke{
+    16, 1.6f, 1.3f, 1.6f, -0.8f, Color::Bytes(120, 120, 124, 170), Color::Bytes(160, 160, 164, 0)};
+// Outlives the longest shake it starts (camD / 300 + 0.4 s) for any camera in the arena.
+constexpr float kExplosionLifetime = 3;
+
+void BuildExplosion(engine::GameObject& root) {
+  root.AddComponent<vendle::Explosion>().power = kExplosionPower;
+  Particles(Point(root, "Smoke", {0, 0}), kSmoke, true);
+  Particles(Point(root, "Debris", {0, 0}), kDebris, true);
+  Particles(Point(root, "Fireball", {0, 0}), kFireball, true);
+  Particles(Point(root, "Flash", {0, 0}), kFlash, true);
+  root.world().Destroy(root, kExplosionLifetime);
+}
+
+// ---- rocket -------------------------------------------------------------------------------
+
+constexpr Vec2 kRocketSize{0.8f, 0.2f};
+constexpr float kRocketMass = 0.5f;
+constexpr float kRocketThrust = 6;
+constexpr Burst kExhaust{
+    0, 1.5f, 0.2f, 0.35f, 0, Color::Bytes(255, 190, 80), Color::Bytes(140, 140, 140, 0)};
+
+void BuildRocket(engine::GameObject& root) {
+  auto& body = Body(root);
+  body.SetGravityScale(0);  // it flies straight along its thrust
+  auto& collider = root.AddComponent<engine::CapsuleCollider2D>();
+  collider.SetDirection(engine::CapsuleDirection2D::Horizontal);
+  collider.SetSize(kRocketSize);
+  collider.SetDensity(kRocketMass / (kRocketSize.x * kRocketSize.y));
+  float nose = kRocketSize.x / 2;
+  Shape(root, "Hull", {-0.05f, 0}, {kRocketSize.x - 0.1f, kRocketSize.y}, kRocketBody);
+  Polygon(root, "Nose", {{nose - 0.12f, 0.1f}, {nose - 0.12f, -0.1f}, {nose + 0.05f, 0}},
+          kRocketRed);
+  Polygon(root, "Fin Top", {{-nose, 0.1f}, {-nose + 0.16f, 0.1f}, {-nose - 0.04f, 0.22f}},
+          kRocketRed, 4);
+  Polygon(root, "Fin Bottom", {{-nose, -0.1f}, {-nose + 0.16f, -0.1f}, {-nose - 0.04f, -0.22f}},
+          kRocketRed, 4);
+  auto& exhaust = Particles(Point(root, "Exhaust", {-nose - 0.05f, 0}), kExhaust, true);
+  exhaust.loop = true;
+  exhaust.rateOverTime = 50;
+
+  auto& rocket = root.AddComponent<vendle::Rocket>();
+  rocket.force = kRocketThrust;
+  rocket.rigidbody = &body;
+  rocket.dynamite = &AddDynamite(root, nullptr);
+}
+
+}  // namespace
+
+void RegisterWeapons(engine::Resources& resources) {
+  // The explosion and the bullets first: the templates that use them load them by path.
+  resources.Register(kExplosionPrefab, BuildExplosion);
+  resources.Register(kBulletPrefab, BuildBullet);
+  resources.Register(kSniperBulletPrefab, BuildSniperBullet);
+  resources.Register(kPistolPrefab, [](engine::GameObject& root) {
+    BuildGun<vendle::Gun>(root, kPistol, kBulletPrefab);
+  });
+  resources.Register(kRiflePrefab, [](engine::GameObject& root) {
+    BuildGun<vendle::Gun>(root, kRifle, kBulletPrefab);
+  });
+  resources.Register(kSniperPrefab, [](engine::GameObject& root) {
+    BuildGun<vendle::ServerGun>(root, kSniper, kSniperBulletPrefab).follow = true;
+  });
+  resources.Register(kDynamitePrefab, BuildDynamite);
+  resources.Register(kRocketPrefab, BuildRocket);
+}
+
+}  // namespace content

@@ -1,0 +1,59 @@
+#include "content/player/player_template.h"
+#include "content/prefabs/weapons.h"
+#include "content/scenes/scene_parts.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
+// A stand's top sits where a figure's hands reach when it aims a little downwards.
+constexpr float kStandHeight = 1.05f;
+
+void Place(engine::World& world, const char* prefab, Vec2 at, float rotation = 0) {
+  world.Instantiate(*world.resources().Load(prefab), {at.x, at.y, 0}, rotation);
+}
+
+// A stand with a weapon lying on it.
+void OnStand(engine::World& world, const char* prefab, float x, float lift) {
+  StaticBlock(world, "Stand", {x, kStandHeight / 2}, {0.4f, kStandHeight}, kStand);
+  Place(world, prefab, {x, kStandHeight + lift});
+}
+
+}  // namespace
+
+void BuildWeaponsRange(engine::World& world) {
+  BuildCameraHolder(world);
+  BuildTouchOverlay(world);
+
+  StaticBlock(world, "Ground", {0, -1}, {80, 2}, kSolid);
+  StaticBlock(world, "Left Wall", {-41, 8}, {2, 20}, kSolid);
+  StaticBlock(world, "Right Wall", {41, 8}, {2, 20}, kSolid);
+  StaticBlock(world, "Rocket Rail", {-30, 7.6f}, {10, 0.4f}, kSolid);
+
+  SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
+  SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
+
+  OnStand(world, kPistolPrefab, 2, 0.1f);
+  OnStand(world, kRiflePrefab, 5, 0.1f);
+  OnStand(world, kSniperPrefab, 8, 0.1f);
+  OnStand(world, kDynamitePrefab, -3, 0.3f);
+  OnStand(world, kDynamitePrefab, -6, 0.3f);
+
+  // Targets down the range, and a stack of dynamite beside them for a chain reaction.
+  for (int row = 0; row < 3; ++row) Crate(world, {26, 0.4f + 0.8f * row});
+  Crate(world, {28, 0.4f});
+  Place(world, kDynamitePrefab, {30, 0.25f});
+  Place(world, kDynamitePrefab, {31, 0.25f});
+
+  // A rocket on the rail that sets off on its own and blows up at the far wall.
+  Place(world, kRocketPrefab, {-33, 8.0f});
+}
+
+}  // namespace content

@@ -1,0 +1,84 @@
+#include "game/weapons/dynamite.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/network_server.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace vendle {
+
+namespace {
+// Long enough for the explosion to be seen where the stick was.
+constexpr float kRemoveDelay = 0.3f;
+
+struct DynamiteStatics {
+  std::vector<engine::Ref<Dynamite>> enabled;
+};
+
+std::vector<engine::Ref<Dynamite>>& EnabledList(engine::World& world) {
+  return engine::PerWorld<DynamiteStatics>::Get(world).enabled;
+}
+
+}  // namespace
+
+const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled() {
+  return EnabledList(engine::World::Current());
+}
+
+void Dynamite::OnEnable() {
+  EnabledList(world()).emplace_back(this);
+}
+
+void Dynamite::OnDisable() {
+  std::erase_if(EnabledList(world()),
+                [this](const engine::Ref<Dynamite>& entry) { return !entry || entry == this; });
+}
+
+void Dynamite::Interact(Player& /*player*/) {
+  if (!isServer() || ignited) return;
+  ignited = true;
+}
+
+void Dynamite::Update() {
+  if (!ignited) return;
+  timePassed += world().time().deltaTime;
+  if (fire && !fire->isPlaying()) fire->Play();
+  if (wick) wick->SetLocalScale({1, std::max(0.0f, 1 - timePassed / timeToExplode), 1});
+  if (isServer() && timePassed >= timeToExplode && !detonated) Detonate();
+}
+
+void Dynamite::Detonate() {
+  if (!engine::RequireServer(world(), "System.Void Dynamite::Detonate()")) return;
+  Explode();
+  rpcExplode(*this);
+}
+
+void Dynamite::RpcExplode() {
+  Explode();
+}
+
+void Dynamite::Explode() {
+  if (detonated) return;
+  engine::Transform& at = transform();
+  if (explosionPrefab) world().Instantiate(*explosionPrefab, at.position(), at.rotation());
+  SetEnabled(false);
+  // The stick, its wick and its sparks (or a rocket's exhaust) vanish; its collider goes so
+  // that its own explosion misses it.
+  for (auto* sprite : gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+    sprite->SetEnabled(false);
+  }
+  for (auto* effect : gameObject().GetComponentsInChildren<engine::ParticleSystem>()) {
+    effect->Stop();
+  }
+  for (auto* collider : gameObject().GetComponents<engine::Collider2D>()) {
+    collider->SetEnabled(false);
+  }
+  world().Destroy(gameObject(), kRemoveDelay);
+  detonated = true;
+}
+
+}  // namespace vendle

@@ -1,0 +1,36 @@
+#include "game/weapons/firearm.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
+#include "game/player/player.h"
+
+namespace vendle {
+
+namespace {
+constexpr float kRadiansToDegrees = 57.29578f;
+}  // namespace
+
+float DirectionAngle(engine::Vec2 direction) {
+  return std::atan2(direction.y, direction.x) * kRadiansToDegrees;
+}
+
+bool Firearm::TakeShot() {
+  float now = static_cast<float>(world().time().time);
+  if (now < nextFireTime) return false;
+  nextFireTime = now + fireRate;
+  return true;
+}
+
+void Firearm::ShowShot(engine::Vec2 direction) {
+  Player::ShakeCameraAtPoint(transform().position(), shake, shake);
+  if (auto* body = GetComponent<engine::Rigidbody2D>()) {
+    body->AddForce(direction * -backforce, engine::ForceMode2D::Impulse);
+  }
+  if (shells) shells->Emit(1);
+  if (muzzleFlash) muzzleFlash->Emit(muzzleFlash->burstCount);
+}
+
+}  // namespace vendle

@@ -1,0 +1,36 @@
+#include "game/weapons/server_gun.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/net/network_server.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/player/player.h"
+#include "game/weapons/launch_velocity.h"
+#include "game/weapons/net_identity_follow_camera.h"
+
+namespace vendle {
+
+void ServerGun::Interact(Player& player) {
+  if (!isServer() || !bulletSpawnpoint || !bulletPrefab || !TakeShot()) return;
+  engine::Vec2 right = bulletSpawnpoint->right();
+  engine::GameObject& bullet =
+      world().Instantiate(*bulletPrefab, bulletSpawnpoint->position(), DirectionAngle(right));
+  auto* body = bullet.GetComponent<engine::Rigidbody2D>();
+  if (body) body->AddForce(right * force, engine::ForceMode2D::Impulse);
+  if (auto* launch = bullet.GetComponent<LaunchVelocity>(); launch && body) {
+    launch->velocity = body->velocity();
+  }
+  if (follow) {
+    if (auto* camera = bullet.GetComponent<NetIdentityFollowCamera>()) {
+      camera->firedBy = engine::Ref<engine::NetworkIdentity>(player.netIdentity());
+    }
+  }
+  world().Get<engine::NetworkServer>().Spawn(bullet);
+  rpcFire(*this);
+}
+
+void ServerGun::RpcFire() {
+  if (bulletSpawnpoint) ShowShot(bulletSpawnpoint->right());
+}
+
+}  // namespace vendle
