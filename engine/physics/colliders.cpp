@@ -113,8 +113,9 @@ bool PolygonCollider2D::BuildShape(Vec2 scale, ColliderShape& shape) const {
   for (int i = 0; i < shape.pointCount; ++i) {
     Vec2 point = center + Scaled(points_[i], scale);
     bool merged = false;
-    for (int j = 0; j < kept; ++j)
+    for (int j = 0; j < kept; ++j) {
       merged |= (point - shape.points[j]).SqrLength() < kMinExtent * kMinExtent;
+    }
     if (!merged) shape.points[kept++] = point;
   }
   shape.pointCount = kept;

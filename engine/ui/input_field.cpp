@@ -30,14 +30,11 @@ void InputField::SetText(std::string text) {
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
-  text_ = characterLimit > 0 ? Utf8Truncate(text, static_cast<size_t>(characterLimit))
-                             : std::move(text);
+  text_ = characterLimit > 0 ? Utf8Truncate(text, static_cast<size_t>(characterLimit)) : std::move(text);
   caret_ = text_.size();
 }
 
-bool InputField::isFocused() const {
-  return world().Get<UISystem>().focused() == this;
-}
+bool InputField::isFocused() const { return world().Get<UISystem>().focused() == this; }
 
 void InputField::ActivateInputField() {
   if (isFocused()) return;
@@ -50,15 +47,12 @@ void InputField::DeactivateInputField() {
   if (isFocused()) world().Get<UISystem>().SetFocus(nullptr);
 }
 
-void InputField::Changed() {
-  onValueChanged.Invoke();
-}
+void InputField::Changed() { onValueChanged.Invoke(); }
 
 void InputField::Insert(std::string_view typed) {
   std::string clean = Printable(typed);
   if (characterLimit > 0) {
-    size_t room = static_cast<size_t>(characterLimit) -
-                  std::min(Utf8Length(text_), static_cast<size_t>(characterLimit));
+    size_t room = static_cast<size_t>(characterLimit) - std::min(Utf8Length(text_), static_cast<size_t>(characterLimit));
     clean = Utf8Truncate(clean, room);
   }
   if (clean.empty()) return;

@@ -20,12 +20,6 @@ float ClampMagnitude(float value, float low, float high) {
 
 }  // namespace
 
-float Wrap360(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  if (wrapped < 0) wrapped += 360.0f;
-  return wrapped >= 360.0f ? 0.0f : wrapped;  // -1e-9 + 360 rounds up to 360
-}
-
 std::string SerializeLevel(const Level& level) {
   engine::JsonWriter writer;
   writer.Reserve(32 + level.levelObjects.size() * 200);
@@ -62,7 +56,7 @@ LevelObject WithinLevelLimits(LevelObject object) {
     *coordinate = engine::math::Clamp(*coordinate, -kMaxLevelCoordinate, kMaxLevelCoordinate);
   }
   object.scale = WithinScaleLimits(object.scale);
-  object.rotation = Wrap360(object.rotation);
+  object.rotation = engine::math::Wrap360(object.rotation);
   engine::Color& c = object.color;
   c = {engine::math::Clamp01(c.r), engine::math::Clamp01(c.g), engine::math::Clamp01(c.b),
        engine::math::Clamp01(c.a)};

@@ -58,7 +58,4 @@ LevelObject WithinLevelLimits(LevelObject object);
 /// A scale whose magnitudes lie in [kMinLevelScale, kMaxLevelScale], signs kept.
 engine::Vec2 WithinScaleLimits(engine::Vec2 scale);
 
-/// Degrees folded into [0, 360).
-float Wrap360(float degrees);
-
 }  // namespace vendle

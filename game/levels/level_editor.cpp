@@ -107,7 +107,7 @@ LevelObject LevelEditor::GameObjectToLevelObject(const GameObject& object) {
   captured.prefabName = WithoutClone(object.name);
   captured.position = transform.position().xy();
   captured.scale = transform.localScale().xy();
-  captured.rotation = Wrap360(transform.rotation());
+  captured.rotation = engine::math::Wrap360(transform.rotation());
   std::vector<engine::SpriteRenderer*> sprites = ColorableSRs(object);
   captured.color = sprites.empty() ? engine::Color::Black() : sprites.front()->color;
   auto* body = object.GetComponent<engine::Rigidbody2D>();
@@ -526,7 +526,7 @@ void LevelEditor::HandleSelected(GameObject& selected, bool keys) {
     Edited();
   }
   if (input.GetKey(Key::kLeftShift)) {
-    float current = Wrap360(transform.rotation());
+    float current = engine::math::Wrap360(transform.rotation());
     float snapped = kSnapDegrees * std::nearbyint(current / kSnapDegrees);
     if (snapped != current) {
       transform.SetRotation(snapped);
@@ -657,7 +657,7 @@ void LevelEditor::ShowInspector(GameObject& selected) {
   Show(posY, transform.position().y);
   Show(scaleX, transform.localScale().x);
   Show(scaleY, transform.localScale().y);
-  Show(rot, Wrap360(transform.rotation()));
+  Show(rot, engine::math::Wrap360(transform.rotation()));
   if (body) {
     if (physicsToggle)
       physicsToggle->SetIsOnWithoutNotify(body->bodyType() == engine::RigidbodyType2D::Dynamic);

@@ -79,7 +79,7 @@ TEST(LevelEditorData, CaptureAndSpawnFollowTheRecordRules) {
     LevelObject captured = LevelEditor::GameObjectToLevelObject(placed);
     EXPECT_EQ(captured.prefabName, c.prefab);
     EXPECT_EQ(captured.position, (Vec2{1, 2})) << c.prefab;
-    EXPECT_NEAR(captured.rotation, vendle::Wrap360(c.rotation), 1e-3f) << c.prefab;
+    EXPECT_NEAR(captured.rotation, engine::math::Wrap360(c.rotation), 1e-3f) << c.prefab;
     EXPECT_EQ(captured.physics, c.storedPhysics) << c.prefab;
     EXPECT_EQ(captured.color, c.storedColour) << c.prefab;
 
@@ -249,7 +249,8 @@ TEST(LevelEditorKeys, ShiftSnapsToFifteenDegreesHalvesToEven) {
     f.input.SetKey(Key::kLeftShift, true);
     f.Frame();
     f.input.SetKey(Key::kLeftShift, false);
-    EXPECT_EQ(vendle::Wrap360(block.transform().rotation()), vendle::Wrap360(c.to)) << c.from;
+    EXPECT_EQ(engine::math::Wrap360(block.transform().rotation()), engine::math::Wrap360(c.to))
+        << c.from;
   }
 }
 
