@@ -78,7 +78,7 @@ struct Drain final : engine::TransportClientEvents {
 std::vector<uint8_t> SyncFrame(vendle::Player& player, engine::Vec2 at) {
   engine::NetworkIdentity& identity = *player.netIdentity();
   uint32_t index = 0;
-  while (identity.behaviours()[index] != &player) ++index;
+  while (identity.behaviour(index) != &player) ++index;
   engine::NetworkWriter message;
   message.WriteByte(static_cast<uint8_t>(engine::MessageType::kCommand));
   message.WritePackedUInt32(identity.netId());

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -32,10 +32,18 @@ namespace {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kFallbackRefreshRate = 60;
 
+std::string EnvironmentText(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// VENDLE_ADS=off runs without ads; VENDLE_DISCOVERY_BROADCAST keeps discovery on an address.
 engine::WorldSettings SettingsFor(const Options& options, bool headless) {
   engine::WorldSettings settings;
   if (!options.dataDir.empty()) settings.dataFolder = options.dataDir;
   settings.headless = headless;
+  settings.adsEnabled = EnvironmentText("VENDLE_ADS") != "off";
+  settings.discoveryBroadcast = EnvironmentText("VENDLE_DISCOVERY_BROADCAST");
   return settings;
 }
 
@@ -108,8 +116,7 @@ struct Display {
 };
 
 bool Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value && *value;
+  return !EnvironmentText(name).empty();
 }
 
 // SDL falls back to its off-screen driver when there is no display; only a driver asked
@@ -123,7 +130,8 @@ bool HasDisplay() {
 
 // Opens the window, or returns null when there is no display to open it on.
 std::unique_ptr<Display> OpenDisplay(const Options& options) {
-  if (!Environment("SDL_VIDEODRIVER") && !Environment("DISPLAY") && !Environment("WAYLAND_DISPLAY")) {
+  if (!Environment("SDL_VIDEODRIVER") && !Environment("DISPLAY") &&
+      !Environment("WAYLAND_DISPLAY")) {
     return nullptr;
   }
   // Fingers arrive as touches and the mouse as the mouse, never one as the other.
@@ -138,21 +146,25 @@ std::unique_ptr<Display> OpenDisplay(const Options& options) {
   if (!HasDisplay()) return nullptr;
   if (TTF_Init() != 0) std::fprintf(stderr, "vendle: text is off: %s\n", TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
-  display->window = SDL_CreateWindow("Vendle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
+  display->window =
+      SDL_CreateWindow("Vendle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.windowWidth, options.windowHeight, SDL_WINDOW_RESIZABLE);
   if (!display->window) return nullptr;
   // A screenshot is taken from the software renderer: the same pixels on every machine.
-  Uint32 flags = options.screenshotFile.empty() ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
-                                                : SDL_RENDERER_SOFTWARE;
+  Uint32 flags = options.screenshotFile.empty()
+                     ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC
+                     : SDL_RENDERER_SOFTWARE;
   display->renderer = SDL_CreateRenderer(display->window, -1, flags);
-  if (!display->renderer) display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_SOFTWARE);
+  if (!display->renderer)
+    display->renderer = SDL_CreateRenderer(display->window, -1, SDL_RENDERER_SOFTWARE);
   if (!display->renderer) return nullptr;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(display->renderer, &info) == 0) {
     display->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   }
   SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) display->refreshRate = mode.refresh_rate;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    display->refreshRate = mode.refresh_rate;
   SDL_StartTextInput();
   return display;
 }
@@ -170,7 +182,8 @@ bool PumpEvents(Display& display, engine::SdlInputFeed& feed, engine::Input& inp
   bool open = true;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) open = false;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+        !event.key.repeat) {
       ToggleFullscreen(display.window);
     }
     feed.Feed(input, event, width, height);
@@ -248,12 +261,8 @@ int Run(int argc, char** argv) {
 
   std::unique_ptr<Display> display = options->headless ? nullptr : OpenDisplay(*options);
   engine::World world(SettingsFor(*options, display == nullptr));
-  world.Get<engine::Input>();  // input first: every later system reads this frame's state
   content::Install(world);
-  if (options->nickname) {
-    engine::World::Scope scope(world);
-    vendle::Player::SetMyNickname(*options->nickname);
-  }
+  if (options->nickname) vendle::Player::SetMyNickname(world, *options->nickname);
   bool inSession = options->host || !options->joinAddress.empty();
   std::string scene = StartScene(world, *options);
   if (!world.scenes().Has(scene)) {

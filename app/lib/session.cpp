@@ -61,7 +61,7 @@ bool StartSession(engine::World& world, const Options& options, std::string& err
   engine::World::Scope scope(world);
   std::string scene = options.scene.empty() ? content::kSandboxArena : options.scene;
   content::EnsureLevelManager(world);
-  vendle::LevelManager::SetLevel({scene, false, false});
+  vendle::LevelManager::SetLevel(world, {scene, false, false});
   if (options.host) {
     engine::NetworkManager& manager = MakeManager(world, options.port);
     manager.onlineScene = scene;
@@ -94,7 +94,8 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   for (const vendle::Player* player : players) state["players"].push_back(PlayerState(*player));
 
   std::ofstream out(file, std::ios::trunc);
-  out << state.dump(2) << '\n';
+  // Names come from other peers: text that is not UTF-8 is written with replacement marks.
+  out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
   if (!out) {
     error = "cannot write " + file;
     return false;

@@ -1,20 +1,12 @@
 #include "engine/ads/ad_service.h"
 
-#include <cstdlib>
-#include <string_view>
-
 #include "engine/ads/house_ad_service.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
-namespace {
-AdKind KindFromEnvironment() {
-  const char* setting = std::getenv("VENDLE_ADS");
-  return setting && std::string_view(setting) == "off" ? AdKind::kDisabled : AdKind::kHouse;
-}
-}  // namespace
-
-Ads::Ads(World& world) : kind(KindFromEnvironment()), world_(world) {}
+Ads::Ads(World& world)
+    : kind(world.settings().adsEnabled ? AdKind::kHouse : AdKind::kDisabled), world_(world) {}
 
 AdService& Ads::service() {
   if (!service_) {

@@ -38,8 +38,8 @@ class DisabledAdService final : public AdService {
 
 enum class AdKind { kHouse, kDisabled };
 
-/// The World's advertising: the `kind` setting picks the service on first use
-/// (VENDLE_ADS=off in the environment starts it disabled).
+/// The World's advertising: the `kind` setting picks the service on first use; it starts
+/// from WorldSettings::adsEnabled.
 class Ads {
  public:
   explicit Ads(World& world);

@@ -36,7 +36,12 @@ class Log {
   std::vector<LogLine> lines_;
 };
 
-/// Write to the current World's log.
+class World;
+
+/// Write to a World's log; the forms without one write to the current World's.
+void LogInfo(World& world, std::string text);
+void LogWarning(World& world, std::string text);
+void LogError(World& world, std::string text);
 void LogInfo(std::string text);
 void LogWarning(std::string text);
 void LogError(std::string text);

@@ -14,13 +14,15 @@ const Prefab* Resources::Load(std::string_view path) const {
   return it == prefabs_.end() ? nullptr : &it->second;
 }
 
-std::vector<const Prefab*> Resources::LoadAll(std::string_view folder) const {
+std::vector<const Prefab*> Resources::LoadAll(std::string_view folder,
+                                              bool includeSubfolders) const {
   std::string prefix(folder);
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
   std::vector<const Prefab*> found;
   for (auto it = prefabs_.lower_bound(prefix); it != prefabs_.end(); ++it) {
     if (it->first.compare(0, prefix.size(), prefix) != 0) break;
-    found.push_back(&it->second);
+    bool inSubfolder = it->first.find('/', prefix.size()) != std::string::npos;
+    if (includeSubfolders || !inSubfolder) found.push_back(&it->second);
   }
   return found;
 }

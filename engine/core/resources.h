@@ -24,8 +24,10 @@ class Resources {
   const Prefab& Register(std::string path, std::function<void(GameObject& root)> build);
   /// The template at `path`, or nullptr.
   const Prefab* Load(std::string_view path) const;
-  /// Every template directly or indirectly below `folder`, ordered by path.
-  std::vector<const Prefab*> LoadAll(std::string_view folder) const;
+  /// The templates directly in `folder`, ordered by path; with `includeSubfolders` also
+  /// those of every folder below it. A template is saved and found by its folder and name,
+  /// so folders that list their templates for placing ("Level Prefabs") are kept flat.
+  std::vector<const Prefab*> LoadAll(std::string_view folder, bool includeSubfolders = false) const;
 
  private:
   std::map<std::string, Prefab, std::less<>> prefabs_;  // node-stable: callers keep pointers

@@ -18,8 +18,9 @@ void Transform::SetLocalRotation(float degrees) {
 }
 
 void Transform::SetLocalScale(Vec3 scale) {
+  if (scale == localScale_) return;
   localScale_ = scale;
-  MarkChanged();
+  MarkChanged(true);
 }
 
 // A mirrored parent (an odd number of negative scale axes) turns its children's rotations
@@ -37,7 +38,8 @@ void Transform::UpdateWorld() const {
     Vec2 offset = engine::Rotate({localPosition_.x * scale.x, localPosition_.y * scale.y},
                                  parent_->worldRotation_);
     const Vec3 origin = parent_->worldPosition_;
-    worldPosition_ = {origin.x + offset.x, origin.y + offset.y, origin.z + localPosition_.z * scale.z};
+    worldPosition_ = {origin.x + offset.x, origin.y + offset.y,
+                      origin.z + localPosition_.z * scale.z};
     worldRotation_ = parent_->worldRotation_ + (mirrored ? -localRotation_ : localRotation_);
     worldScale_ = {scale.x * localScale_.x, scale.y * localScale_.y, scale.z * localScale_.z};
   }
@@ -86,8 +88,12 @@ void Transform::SetPositionAndRotation(Vec3 position, float degrees) {
   SetRotation(degrees);
 }
 
-Vec2 Transform::right() const { return engine::Rotate({1, 0}, rotation()); }
-Vec2 Transform::up() const { return engine::Rotate({0, 1}, rotation()); }
+Vec2 Transform::right() const {
+  return engine::Rotate({1, 0}, rotation());
+}
+Vec2 Transform::up() const {
+  return engine::Rotate({0, 1}, rotation());
+}
 
 void Transform::Translate(Vec3 delta) {
   Vec2 along = engine::Rotate(delta.xy(), localRotation_);
@@ -106,13 +112,15 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 scale = lossyScale();
   Vec2 offset = engine::Rotate({world.x - origin.x, world.y - origin.y}, -rotation());
   auto divide = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
-  return {divide(offset.x, scale.x), divide(offset.y, scale.y), divide(world.z - origin.z, scale.z)};
+  return {divide(offset.x, scale.x), divide(offset.y, scale.y),
+          divide(world.z - origin.z, scale.z)};
 }
 
-void Transform::MarkChanged() {
-  hasChanged = true;
+void Transform::MarkChanged(bool scaled) {
+  ++poseVersion_;
+  if (scaled) ++scaleVersion_;
   worldDirty_ = true;
-  for (Transform* child : children_) child->MarkChanged();
+  for (Transform* child : children_) child->MarkChanged(scaled);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -146,7 +154,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
   }
-  MarkChanged();
+  MarkChanged(false);
+  if (lossyScale() != worldScale) MarkChanged(true);
 
   GameObject& object = gameObject();
   bool active = object.activeSelf() && (!parent_ || parent_->gameObject().activeInHierarchy());

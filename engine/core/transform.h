@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -52,23 +53,31 @@ class Transform final : public Component {
   void SetSiblingIndex(int index);
   bool IsChildOf(const Transform& ancestor) const;
 
-  /// Set whenever this transform or an ancestor moves; whoever reads it clears it.
-  bool hasChanged = true;
+  /// Counts the changes of this transform's world pose, its own moves and its ancestors'.
+  /// Each reader keeps the count it last acted on and compares, so readers never steal each
+  /// other's news.
+  uint32_t poseVersion() const { return poseVersion_; }
+  /// Counts the changes of its world scale (lossyScale), its own and its ancestors'.
+  uint32_t scaleVersion() const { return scaleVersion_; }  // modulo 2^16, compared for change
 
  private:
   friend class World;
   friend class GameObject;
-  void MarkChanged();
+  void MarkChanged(bool scaled = false);
   /// Recomputes the cached world pose after a change to this transform or an ancestor.
   void UpdateWorld() const;
 
+  // The two small fields first: they fit in the base class's tail padding, which keeps a
+  // Transform as small as before the counters (a tick's objects stay packed together).
+  mutable bool worldDirty_ = true;
+  uint16_t scaleVersion_ = 1;
   Vec3 localPosition_;
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint32_t poseVersion_ = 1;
 
-  mutable bool worldDirty_ = true;
   mutable Vec3 worldPosition_;
   mutable float worldRotation_ = 0;
   mutable Vec3 worldScale_{1, 1, 1};

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/data_folder.h"
 
@@ -8,8 +10,6 @@ namespace engine {
 
 namespace {
 thread_local World* current = nullptr;
-// Frames last milliseconds; this only absorbs float rounding of the step lengths (0.02f < 0.02).
-constexpr double kTimeEpsilon = 1e-5;
 constexpr int kMaxDestroyRounds = 16;
 }  // namespace
 
@@ -19,7 +19,6 @@ World::World(WorldSettings settings)
       random_(settings_.randomSeed) {
   log_.prefix = settings_.logPrefix;
   log_.echo = settings_.echoLog;
-  if (!current) current = this;
 }
 
 World::~World() {
@@ -30,15 +29,28 @@ World::~World() {
     for (SequenceSlot& slot : sequences_) slot.handle.destroy();
     sequences_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-  }  // the scope restores the previous current World, which may be this one
-  if (current == this) current = nullptr;
+  }
+  if (current == this) current = nullptr;  // destroyed inside its own Scope
 }
 
-World& World::Current() { return *current; }
-bool World::HasCurrent() { return current != nullptr; }
+World& World::Current() {
+  if (!current) {
+    // A static reached outside any tick or Scope: which peer it meant is unknowable.
+    std::fprintf(stderr, "World::Current() called while no World is ticking or in scope\n");
+    std::abort();
+  }
+  return *current;
+}
+bool World::HasCurrent() {
+  return current != nullptr;
+}
 
-World::Scope::Scope(World& world) : previous_(current) { current = &world; }
-World::Scope::~Scope() { current = previous_; }
+World::Scope::Scope(World& world) : previous_(current) {
+  current = &world;
+}
+World::Scope::~Scope() {
+  current = previous_;
+}
 
 Prefs& World::prefs() {
   if (!prefs_) prefs_ = std::make_unique<Prefs>(dataFolder_ / "prefs.json", log_);
@@ -66,7 +78,13 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
 
 GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation,
                                Transform* parent) {
-  Pose pose{position, rotation};
+  Pose pose{position, rotation, std::nullopt};
+  return InstantiateAt(prefab, parent, &pose);
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Vec3 position, float rotation, Vec3 scale,
+                               Transform* parent) {
+  Pose pose{position, rotation, scale};
   return InstantiateAt(prefab, parent, &pose);
 }
 
@@ -77,20 +95,46 @@ GameObject& World::InstantiateAt(const Prefab& prefab, Transform* parent, const 
     root = &CreateObject(prefab.name + "(Clone)", parent);
     root->prefab_ = &prefab;
     prefab.build(*root);
-    if (pose) root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    if (!pose) return;
+    root->transform().SetPositionAndRotation(pose->position, pose->rotation);
+    if (pose->scale) root->transform().SetLocalScale(*pose->scale);
   });
   return *root;
 }
 
 void World::RegisterComponent(Component& component, uint8_t hooks) {
+  if (buildDepth_ > 0) {
+    builtComponents_.emplace_back(&component);
+  } else {
+    AnnounceAdded(component);
+  }
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
   if (hooks & kHookUpdate) updaters_.push_back(&component);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
   Refresh(component);
 }
 
+void World::AnnounceAdded(Component& component) {
+  ForEachSystem([&](WorldSystem& system) { system.OnComponentAdded(component); });
+}
+
+void World::PlaceNewSystems() {
+  for (WorldSystem* system : std::exchange(newSystems_, {})) {
+    auto after = std::upper_bound(
+        systems_.begin(), systems_.end(), system->phase(),
+        [](SystemPhase phase, const WorldSystem* other) { return phase < other->phase(); });
+    systems_.insert(after, system);
+  }
+}
+
 void World::EndBuild() {
   if (--buildDepth_ > 0) return;
+  // Systems see a built object whole, so each component is judged where it ended up.
+  std::vector<Ref<Component>> built;
+  built.swap(builtComponents_);
+  for (Ref<Component>& ref : built) {
+    if (Component* component = ref.get(); component && !component->dead_) AnnounceAdded(*component);
+  }
   std::vector<Ref<Component>> waking;
   waking.swap(pendingAwake_);
   for (Ref<Component>& ref : waking) {
@@ -118,8 +162,8 @@ void World::Refresh(Component& component) {
     component.awoken_ = true;
     component.Awake();
   }
-  bool shouldRun = component.awoken_ && component.enabled_ && object.activeInHierarchy_ &&
-                   !component.dead_;
+  bool shouldRun =
+      component.awoken_ && component.enabled_ && object.activeInHierarchy_ && !component.dead_;
   if (shouldRun == component.activeAndEnabled_) return;
   component.activeAndEnabled_ = shouldRun;
   if (shouldRun) {
@@ -217,13 +261,19 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
       component->OnDisable();
     }
   }
+  std::vector<Component*> ended;
   for (Component* component : ending) {
     if (component->dead_) continue;
     component->dead_ = true;
     component->destroyRequested_ = true;
+    ended.push_back(component);
     if (component->awoken_ && component != component->gameObject_->transform_) {
       component->OnDestroy();
     }
+  }
+  // Every registry lets go, also of components that never woke.
+  for (Component* component : ended) {
+    ForEachSystem([&](WorldSystem& system) { system.OnComponentDestroyed(*component); });
   }
   sweepNeeded_ = true;
   Sweep();
@@ -254,45 +304,6 @@ void World::Sweep() {
   std::erase_if(objects_, [](auto& object) { return object->dead_; });
 }
 
-// ---- scenes ---------------------------------------------------------------------------
-
-void World::LoadPendingScene() {
-  if (auto index = std::exchange(scenes_.pendingUnknownIndex_, std::nullopt); index && !scenes_.pending_) {
-    log_.Error("Scene with build index " + std::to_string(*index) +
-               " couldn't be loaded because it is not in the build list");
-    return;
-  }
-  std::string name = *scenes_.pending_;
-  scenes_.pending_.reset();
-  auto entry = scenes_.builders_.find(name);
-  if (entry == scenes_.builders_.end()) {
-    log_.Error("Scene '" + name + "' couldn't be loaded because it is not registered");
-    return;
-  }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading();
-
-  std::vector<GameObject*> leaving;
-  for (GameObject* root : roots_) {
-    if (!root->survivesLoads_) leaving.push_back(root);
-  }
-  DestroyNow(leaving, {});
-
-  scenes_.active_ = Scene{name, entry->second.buildIndex};
-  SceneBuilder builder = entry->second.builder;  // a copy: the builder may register scenes
-  Build([&] { builder(*this); });
-
-  Scene loaded = scenes_.active_;
-  std::vector<Component*> listeners;
-  for (GameObject* root : roots_) {
-    for (Component* component : root->GetComponentsInChildren<Component>()) {
-      listeners.push_back(component);
-    }
-  }
-  for (Component* component : listeners) {
-    if (component->activeAndEnabled_ && !component->dead_) component->OnSceneLoaded(loaded);
-  }
-}
-
 // ---- the frame ------------------------------------------------------------------------
 
 void World::Tick(float frameSeconds) {
@@ -307,8 +318,8 @@ void World::Tick(float frameSeconds) {
   time_.time += time_.deltaTime;
   accumulator_ += time_.deltaTime;
 
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkReceive();
+  ForEachSystem([](WorldSystem& system) { system.OnFrameBegin(); });
+  ForEachSystem([](WorldSystem& system) { system.OnNetworkReceive(); });
   RunStarts();
   RunFixedSteps();
   RunStarts();
@@ -316,8 +327,8 @@ void World::Tick(float frameSeconds) {
   RunSequences();
   RunUpdates(lateUpdaters_, &Component::LateUpdate);
   RunDueDestroys();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnNetworkSend();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+  ForEachSystem([](WorldSystem& system) { system.OnNetworkSend(); });
+  ForEachSystem([](WorldSystem& system) { system.OnRender(); });
 }
 
 void World::RunStarts() {
@@ -351,62 +362,11 @@ void World::RunFixedSteps() {
     time_.inFixedStep = true;
     time_.deltaTime = static_cast<float>(step);
     RunUpdates(fixedUpdaters_, &Component::FixedUpdate);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(static_cast<float>(step));
+    ForEachSystem([&](WorldSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     time_.fixedTime += step;
     time_.inFixedStep = false;
   }
   time_.deltaTime = frameDelta;
-}
-
-// ---- sequences ------------------------------------------------------------------------
-
-SequenceId World::AddSequence(Component& owner, Sequence sequence) {
-  if (!owner.activeAndEnabled_) {
-    log_.Warning("Sequence couldn't be started because '" + owner.name() + "' is inactive");
-    return 0;
-  }
-  Sequence::Handle handle = sequence.Release();
-  if (!handle) return 0;
-  handle.promise().world = this;
-  SequenceId id = nextSequenceId_++;
-  sequences_.push_back({id, &owner, handle, false});
-  ResumeSlot(sequences_.size() - 1);
-  return id;
-}
-
-void World::ResumeSlot(size_t index) {
-  Sequence::Handle handle = sequences_[index].handle;
-  ++resumeDepth_;
-  handle.resume();
-  --resumeDepth_;
-  if (handle.done()) sequences_[index].cancelled = true;
-}
-
-void World::RunSequences() {
-  const size_t count = sequences_.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (sequences_[i].cancelled) continue;
-    const Sequence::promise_type& promise = sequences_[i].handle.promise();
-    if (time_.frameCount < promise.resumeAtFrame) continue;
-    if (time_.time + kTimeEpsilon < promise.resumeAtTime) continue;
-    ResumeSlot(i);
-  }
-  SweepSequences();
-}
-
-void World::CancelSequences(const Component& owner, SequenceId only) {
-  for (SequenceSlot& slot : sequences_) {
-    if (slot.owner == &owner && (only == 0 || slot.id == only)) slot.cancelled = true;
-  }
-}
-
-void World::SweepSequences() {
-  if (resumeDepth_ > 0) return;
-  std::erase_if(sequences_, [](SequenceSlot& slot) {
-    if (!slot.cancelled) return false;
-    slot.handle.destroy();
-    return true;
-  });
 }
 
 // ---- lookups --------------------------------------------------------------------------
@@ -425,7 +385,8 @@ template <class Match>
 void FindEvery(GameObject& object, const Match& match, std::vector<GameObject*>& found) {
   if (!object.activeInHierarchy()) return;
   if (match(object)) found.push_back(&object);
-  for (Transform* child : object.transform().children()) FindEvery(child->gameObject(), match, found);
+  for (Transform* child : object.transform().children())
+    FindEvery(child->gameObject(), match, found);
 }
 }  // namespace
 

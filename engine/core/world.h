@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -20,11 +21,25 @@
 
 namespace engine {
 
+/// Where a system runs among the others, whenever it was made: at every point of the frame
+/// the World calls its systems in this order (ties in order of creation).
+enum class SystemPhase : uint8_t {
+  kInput,   // this frame's devices, read by everything after
+  kServer,  // commands in before the host's own client reads state
+  kClient,
+  kSimulation,  // physics
+  kRender,      // the world's picture
+  kInterface,   // reads input after it is fresh; draws over the world
+};
+
 /// A per-World service that runs at fixed points of the frame (physics, networking, input,
-/// rendering). Created on first use through World::Get<T>().
+/// rendering). Created on first use through World::Get<T>(); it declares its phase.
 class WorldSystem {
  public:
+  explicit WorldSystem(SystemPhase phase) : phase_(phase) {}
   virtual ~WorldSystem() = default;
+  SystemPhase phase() const { return phase_; }
+
   /// 1. Input events.
   virtual void OnFrameBegin() {}
   /// 2. Received network messages.
@@ -37,6 +52,15 @@ class WorldSystem {
   virtual void OnRender() {}
   /// Before the objects of the old scene are destroyed by a scene load.
   virtual void OnSceneUnloading() {}
+  /// A component was added to an object, before it wakes (inside a build: once the build
+  /// is done).
+  virtual void OnComponentAdded(Component& /*component*/) {}
+  /// A component is being destroyed, whether or not it ever woke; the last moment to drop
+  /// it from any registry.
+  virtual void OnComponentDestroyed(Component& /*component*/) {}
+
+ private:
+  SystemPhase phase_;
 };
 
 struct WorldSettings {
@@ -47,6 +71,10 @@ struct WorldSettings {
   /// Printed before each log line (tells Worlds apart in tests).
   std::string logPrefix;
   bool echoLog = true;
+  /// Whether the advertising layer shows its house ads (else it starts disabled).
+  bool adsEnabled = true;
+  /// Where discovery requests go; empty keeps each discovery component's own address.
+  std::string discoveryBroadcast;
 };
 
 /// One peer of the game: its objects, scenes, clock, services and per-World statics.
@@ -58,7 +86,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  /// The World being ticked (or built, or the last one made current by a Scope).
+  /// The World being ticked, built or otherwise in a Scope. Constructing a World does not
+  /// make it current; calling this with none current aborts, since any answer would be a
+  /// guess at which peer was meant.
   static World& Current();
   static bool HasCurrent();
 
@@ -83,6 +113,9 @@ class World {
   /// Builds a fresh copy of a template named "<name>(Clone)"; it wakes after it is built.
   GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
   GameObject& Instantiate(const Prefab& prefab, Vec3 position, float rotation,
+                          Transform* parent = nullptr);
+  /// Also sets the copy's local scale before it wakes, so its colliders are made at that size.
+  GameObject& Instantiate(const Prefab& prefab, Vec3 position, float rotation, Vec3 scale,
                           Transform* parent = nullptr);
   /// Removes an object (with its children) or a component at the end of the frame, or after
   /// `delay` seconds of game time.
@@ -178,11 +211,14 @@ class World {
       holder = std::make_unique<ServiceHolder<T>>();
     }
     T& value = holder->value;
-    if constexpr (std::is_base_of_v<WorldSystem, T>) systems_.push_back(&value);
+    if constexpr (std::is_base_of_v<WorldSystem, T>) AddSystem(value);
     services_.emplace(std::type_index(typeid(T)), holder.get());
     serviceOrder_.push_back(std::move(holder));
     return value;
   }
+
+  // Frames last milliseconds; this only absorbs float rounding of step lengths (0.02f < 0.02).
+  static constexpr double kTimeEpsilon = 1e-5;
 
   struct SequenceSlot {
     SequenceId id;
@@ -199,11 +235,25 @@ class World {
   struct Pose {
     Vec3 position;
     float rotation;
+    std::optional<Vec3> scale;
   };
   GameObject& InstantiateAt(const Prefab& prefab, Transform* parent, const Pose* pose);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
+  void AddSystem(WorldSystem& system) { newSystems_.push_back(&system); }
+  /// Files the systems made since into their phases, outside any walk over them.
+  void PlaceNewSystems();
+  /// Calls the hook of every system in phase order; one made meanwhile joins from the next
+  /// walk on.
+  template <class Hook>
+  void ForEachSystem(const Hook& hook) {
+    if (systemWalks_ == 0 && !newSystems_.empty()) PlaceNewSystems();
+    ++systemWalks_;
+    for (size_t i = 0; i < systems_.size(); ++i) hook(*systems_[i]);
+    --systemWalks_;
+  }
   void RegisterComponent(Component& component, uint8_t hooks);
+  void AnnounceAdded(Component& component);
   void Refresh(Component& component);
   void RequestDestroy(GameObject& object);
   void DestroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
@@ -239,6 +289,7 @@ class World {
   std::vector<Component*> pendingStart_;
   std::vector<Component*> deadComponents_;  // destroyed alone, their objects live on
   std::vector<Ref<Component>> pendingAwake_;
+  std::vector<Ref<Component>> builtComponents_;  // announced to the systems after the build
   std::vector<PendingDestroy> pendingDestroys_;
   bool sweepNeeded_ = false;
   int buildDepth_ = 0;
@@ -249,11 +300,13 @@ class World {
 
   std::unordered_map<std::type_index, ServiceBase*> services_;
   std::vector<std::unique_ptr<ServiceBase>> serviceOrder_;  // owns; destroyed newest first
-  std::vector<WorldSystem*> systems_;
+  std::vector<WorldSystem*> systems_;                       // in phase order
+  std::vector<WorldSystem*> newSystems_;
+  int systemWalks_ = 0;
 };
 
 /// Per-World storage for what would otherwise be a static field (Player::Local, ...).
-/// PerWorld<PlayerStatics>::Get() returns the current World's block.
+/// PerWorld<PlayerStatics>::Get(world) returns that World's block; Get() the current one's.
 template <class T>
 struct PerWorld {
   static T& Get() { return World::Current().Get<T>(); }

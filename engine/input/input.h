@@ -32,6 +32,8 @@ class Input final : public WorldSystem {
   static constexpr int kMousePointer = -1;
   static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
 
+  Input() : WorldSystem(SystemPhase::kInput) {}
+
   // ---- reading (game code) ----
   bool GetKey(Key key) const { return keys_[Index(key)].held; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed; }

@@ -1,6 +1,6 @@
 #include "engine/net/memory_transport.h"
 
-#include "engine/core/log.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ bool MemoryTransport::Push(std::deque<std::vector<uint8_t>>& queue, size_t& byte
 
 bool MemoryTransport::ServerStart() {
   if (!network) {
-    LogError("MemoryTransport has no network");
+    world().log().Error("MemoryTransport has no network");
     return false;
   }
   network->servers[address] = this;
@@ -37,8 +37,8 @@ void MemoryTransport::ServerSend(int connectionId, std::span<const uint8_t> fram
   if (it == pipes_.end() || !it->second->open) return;
   Pipe& pipe = *it->second;
   if (!Push(pipe.toClient, pipe.toClientBytes, frame)) {
-    LogWarning("Connection " + std::to_string(connectionId) +
-               " cannot keep up (send queue full); disconnecting");
+    world().log().Warning("Connection " + std::to_string(connectionId) +
+                          " cannot keep up (send queue full); disconnecting");
     pipe.open = false;
   }
 }
@@ -68,8 +68,8 @@ void MemoryTransport::ServerPoll(TransportServerEvents& events) {
       pipe->toServer.pop_front();
       pipe->toServerBytes -= frame.size();
       if (frame.size() > maxFrameSize) {
-        LogError("Connection " + std::to_string(id) +
-                 " sent a frame over the size limit; disconnecting");
+        world().log().Error("Connection " + std::to_string(id) +
+                            " sent a frame over the size limit; disconnecting");
         pipe->open = false;
         break;
       }
@@ -98,7 +98,7 @@ void MemoryTransport::ClientConnect(const std::string& serverAddress) {
 void MemoryTransport::ClientSend(std::span<const uint8_t> frame) {
   if (!pipe_ || !pipe_->open) return;
   if (!Push(pipe_->toServer, pipe_->toServerBytes, frame)) {
-    LogWarning("Send queue to the server is full; disconnecting");
+    world().log().Warning("Send queue to the server is full; disconnecting");
     pipe_->open = false;
   }
 }

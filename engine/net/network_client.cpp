@@ -26,7 +26,9 @@ uint64_t Microseconds(std::chrono::steady_clock::time_point at) {
 }  // namespace
 
 NetworkClient::~NetworkClient() {
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->ResetNetworkState();
+  }
 }
 
 void NetworkClient::Connect(Transport& transport, const std::string& address) {
@@ -62,6 +64,7 @@ void NetworkClient::Finish() {
   bool wasActive = state_ != State::kIdle;
   if (!host_) {
     for (auto& [netId, identity] : spawned_) {
+      if (!identity) continue;
       bool fromTemplate = identity->sceneId() == 0;
       identity->ResetNetworkState();
       if (fromTemplate) world_.Destroy(identity->gameObject());
@@ -82,18 +85,19 @@ void NetworkClient::Finish() {
 NetworkIdentity* NetworkClient::FindIdentity(uint32_t netId) const {
   if (host_) return host_->FindIdentity(netId);
   auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return it == spawned_.end() ? nullptr : it->second.get();
 }
 
-void NetworkClient::OnIdentityDestroyed(NetworkIdentity& identity) {
-  auto it = spawned_.find(identity.netId());
-  if (it != spawned_.end() && it->second == &identity) spawned_.erase(it);
-  for (auto scene = sceneObjects_.begin(); scene != sceneObjects_.end(); ++scene) {
-    if (scene->second == &identity) {
-      sceneObjects_.erase(scene);
-      break;
-    }
-  }
+void NetworkClient::OnComponentAdded(Component& component) {
+  if (state_ != State::kIdle && !host_) RefuseLateBehaviour(component);
+}
+
+void NetworkClient::OnComponentDestroyed(Component& component) {
+  auto* identity = dynamic_cast<NetworkIdentity*>(&component);
+  if (!identity) return;
+  auto it = spawned_.find(identity->netId());
+  if (it != spawned_.end() && it->second == identity) spawned_.erase(it);
+  std::erase_if(sceneObjects_, [identity](const auto& entry) { return entry.second == identity; });
 }
 
 void NetworkClient::OnSceneUnloading() {
@@ -201,79 +205,91 @@ void NetworkClient::HandleSceneChange(NetworkReader& reader) {
 // removed never shows up here.
 void NetworkClient::PrepareSceneAndReady() {
   awaitingScene_ = false;
-  sceneObjects_ = AssignSceneIds(world_);
-  for (auto& [sceneId, identity] : sceneObjects_) identity->gameObject().SetActive(false);
+  sceneObjects_.clear();
+  for (auto& [sceneId, identity] : AssignSceneIds(world_)) {
+    sceneObjects_.emplace(sceneId, identity);
+    identity->gameObject().SetActive(false);
+  }
   ready_ = true;
   Send(Message(MessageType::kReady));
 }
 
 void NetworkClient::HandleSpawn(NetworkReader& reader) {
-  uint32_t netId = reader.ReadPackedUInt32();
-  uint8_t flags = reader.ReadByte();
-  uint64_t sceneId = reader.ReadPackedUInt64();
-  std::string assetId = sceneId == 0 ? reader.ReadString().value_or("") : std::string();
-  Vec3 position = reader.ReadVector3();
-  float rotation = reader.ReadFloat();
+  SpawnHeader spawn;
+  spawn.netId = reader.ReadPackedUInt32();
+  spawn.flags = reader.ReadByte();
+  spawn.sceneId = reader.ReadPackedUInt64();
+  if (spawn.sceneId == 0) spawn.assetId = reader.ReadString().value_or("");
+  spawn.position = reader.ReadVector3();
+  spawn.rotation = reader.ReadFloat();
   if (host_) return;
 
-  if (NetworkIdentity* existing = FindIdentity(netId)) {
+  if (NetworkIdentity* existing = FindIdentity(spawn.netId)) {
     existing->Deserialize(reader, true);
     return;
   }
-  NetworkIdentity* identity = nullptr;
-  if (sceneId != 0) {
-    auto found = sceneObjects_.find(sceneId);
-    if (found == sceneObjects_.end()) {
-      world_.log().Error("Spawn: no scene object with scene id " + std::to_string(sceneId));
-      return;
-    }
-    identity = found->second;
-    identity->CollectBehaviours();
-    identity->Deserialize(reader, true);
-    identity->transform().SetPositionAndRotation(position, rotation);
-  } else {
-    const Prefab* prefab = world_.resources().Load(assetId);
-    if (!prefab) {
-      world_.log().Error("Spawn: no template with asset id '" + assetId + "'");
-      return;
-    }
-    GameObject* object = nullptr;
-    std::string failure;
-    // Nothing may throw out of Build: it would keep every later wake-up held back.
-    world_.Build([&] {
-      object = &world_.Instantiate(*prefab, position, rotation);
-      identity = object->GetComponent<NetworkIdentity>();
-      if (!identity) return;
-      identity->assetId_ = assetId;
-      identity->CollectBehaviours();
-      try {
-        identity->Deserialize(reader, true);
-      } catch (const NetworkReadError& error) {
-        failure = error.what();
-      }
-    });
-    if (!identity || !failure.empty()) {
-      world_.Destroy(*object);
-      if (!identity) {
-        world_.log().Error("Spawn: template '" + assetId + "' has no NetworkIdentity");
-        return;
-      }
-      throw NetworkReadError(failure);
-    }
-  }
-  identity->netId_ = netId;
+  NetworkIdentity* identity =
+      spawn.sceneId != 0 ? SpawnSceneObject(reader, spawn) : SpawnTemplateCopy(reader, spawn);
+  if (!identity) return;
+  identity->netId_ = spawn.netId;
   identity->isClient_ = true;
-  identity->isOwned_ = (flags & kSpawnOwned) != 0;
-  identity->isLocalPlayer_ = (flags & kSpawnLocalPlayer) != 0;
+  identity->isOwned_ = (spawn.flags & kSpawnOwned) != 0;
+  identity->isLocalPlayer_ = (spawn.flags & kSpawnLocalPlayer) != 0;
   identity->ClearDirtyBits();
-  spawned_[netId] = identity;
-  if (sceneId != 0) identity->gameObject().SetActive(true);
+  spawned_[spawn.netId] = identity;
+  if (spawn.sceneId != 0) identity->gameObject().SetActive(true);
 
   Ref<NetworkIdentity> alive(identity);
-  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+  identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartClient(); });
   if (alive && identity->isLocalPlayer_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartLocalPlayer(); });
   }
+}
+
+// A scene object this peer built itself and keeps waiting, inactive, for its spawn.
+NetworkIdentity* NetworkClient::SpawnSceneObject(NetworkReader& reader, const SpawnHeader& spawn) {
+  auto found = sceneObjects_.find(spawn.sceneId);
+  NetworkIdentity* identity = found == sceneObjects_.end() ? nullptr : found->second.get();
+  if (!identity) {
+    world_.log().Error("Spawn: no scene object with scene id " + std::to_string(spawn.sceneId));
+    return nullptr;
+  }
+  identity->CollectBehaviours();
+  identity->Deserialize(reader, true);
+  identity->transform().SetPositionAndRotation(spawn.position, spawn.rotation);
+  return identity;
+}
+
+// A fresh copy of the template the asset id names, holding the full state before it wakes.
+NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn) {
+  const Prefab* prefab = world_.resources().Load(spawn.assetId);
+  if (!prefab) {
+    world_.log().Error("Spawn: no template with asset id '" + spawn.assetId + "'");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  NetworkIdentity* identity = nullptr;
+  std::string failure;
+  // Nothing may throw out of Build: it would keep every later wake-up held back.
+  world_.Build([&] {
+    object = &world_.Instantiate(*prefab, spawn.position, spawn.rotation);
+    identity = object->GetComponent<NetworkIdentity>();
+    if (!identity) return;
+    identity->assetId_ = spawn.assetId;
+    identity->CollectBehaviours();
+    try {
+      identity->Deserialize(reader, true);
+    } catch (const NetworkReadError& error) {
+      failure = error.what();
+    }
+  });
+  if (identity && failure.empty()) return identity;
+  world_.Destroy(*object);
+  if (!identity) {
+    world_.log().Error("Spawn: template '" + spawn.assetId + "' has no NetworkIdentity");
+    return nullptr;
+  }
+  throw NetworkReadError(failure);
 }
 
 void NetworkClient::HandleDestroy(NetworkReader& reader) {
@@ -281,9 +297,9 @@ void NetworkClient::HandleDestroy(NetworkReader& reader) {
   if (host_) return;
   auto it = spawned_.find(netId);
   if (it == spawned_.end()) return;
-  NetworkIdentity* identity = it->second;
+  NetworkIdentity* identity = it->second.get();
   spawned_.erase(it);
-  world_.Destroy(identity->gameObject());
+  if (identity) world_.Destroy(identity->gameObject());
 }
 
 void NetworkClient::HandleState(NetworkReader& reader) {
@@ -296,7 +312,7 @@ void NetworkClient::HandleState(NetworkReader& reader) {
 }
 
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
-  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this);
   if (!call) return;
   NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kCommand)) {

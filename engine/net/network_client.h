@@ -24,7 +24,8 @@ class NetworkClient final : public WorldSystem,
                             public IdentityLookup,
                             private TransportClientEvents {
  public:
-  explicit NetworkClient(World& world) : world_(world), batch_(SIZE_MAX) {}
+  explicit NetworkClient(World& world)
+      : WorldSystem(SystemPhase::kClient), world_(world), batch_(SIZE_MAX) {}
   ~NetworkClient() override;
 
   /// Connects over the transport; the handshake follows once connected.
@@ -48,7 +49,7 @@ class NetworkClient final : public WorldSystem,
 
   void Send(const NetworkWriter& message);
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
-  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+  const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
   std::function<void()> onConnected;
   /// Called once the connection has ended, whoever ended it.
@@ -57,7 +58,8 @@ class NetworkClient final : public WorldSystem,
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
   void OnSceneUnloading() override;
-  void OnIdentityDestroyed(NetworkIdentity& identity);
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
 
   /// Handles one frame from the server.
   void HandleFrame(std::span<const uint8_t> frame);
@@ -71,7 +73,17 @@ class NetworkClient final : public WorldSystem,
 
   void HandleMessage(std::span<const uint8_t> message);
   void HandleSceneChange(NetworkReader& reader);
+  struct SpawnHeader {
+    uint32_t netId = 0;
+    uint8_t flags = 0;
+    uint64_t sceneId = 0;
+    std::string assetId;
+    Vec3 position;
+    float rotation = 0;
+  };
   void HandleSpawn(NetworkReader& reader);
+  NetworkIdentity* SpawnSceneObject(NetworkReader& reader, const SpawnHeader& spawn);
+  NetworkIdentity* SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn);
   void HandleDestroy(NetworkReader& reader);
   void HandleState(NetworkReader& reader);
   void HandleCall(NetworkReader& reader, uint8_t type);
@@ -88,8 +100,8 @@ class NetworkClient final : public WorldSystem,
   bool sceneLoaded_ = false;
   std::string disconnectReason_;
   FrameBatcher batch_;
-  std::map<uint32_t, NetworkIdentity*> spawned_;
-  std::map<uint64_t, NetworkIdentity*> sceneObjects_;
+  std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
+  std::map<uint64_t, Ref<NetworkIdentity>> sceneObjects_;
   double rtt_ = 0;
   std::chrono::steady_clock::time_point lastPing_{};
 };

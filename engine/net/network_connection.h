@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
@@ -32,6 +33,12 @@ class NetworkConnection {
   bool closing_ = false;
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
+  double openedAt_ = 0;  // unscaled game time
+  // Malformed messages: how many arrived in the current second, and when each kind was
+  // last logged.
+  double malformedSince_ = 0;
+  int malformedCount_ = 0;
+  std::map<int, double> malformedLoggedAt_;
 };
 
 }  // namespace engine

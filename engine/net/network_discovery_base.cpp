@@ -22,7 +22,9 @@ NetworkDiscoveryBase::~NetworkDiscoveryBase() = default;
 
 std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
   const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
-  return forced && *forced ? std::string(forced) : broadcastAddress;
+  if (forced && *forced) return forced;
+  const std::string& configured = world().settings().discoveryBroadcast;
+  return configured.empty() ? broadcastAddress : configured;
 }
 
 bool NetworkDiscoveryBase::searching() const {
@@ -30,6 +32,12 @@ bool NetworkDiscoveryBase::searching() const {
 }
 bool NetworkDiscoveryBase::advertising() const {
   return sockets_->advertise != nullptr;
+}
+uint16_t NetworkDiscoveryBase::boundPort() const {
+  asio::error_code error;
+  if (!sockets_->advertise) return port;
+  udp::endpoint local = sockets_->advertise->local_endpoint(error);
+  return error ? port : local.port();
 }
 
 void NetworkDiscoveryBase::StartDiscovery() {

@@ -32,20 +32,24 @@ class NetworkDiscoveryBase : public Component {
   uint16_t port = 47777;
   /// Seconds between requests while searching.
   float requestInterval = 3.0f;
-  /// Where requests go; the environment variable VENDLE_DISCOVERY_BROADCAST overrides it.
+  /// Where requests go, unless WorldSettings::discoveryBroadcast names another address. The
+  /// environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can never
+  /// leave loopback.
   std::string broadcastAddress = "255.255.255.255";
 
-  /// The broadcast address in effect for this process.
+  /// The broadcast address in effect.
   std::string EffectiveBroadcastAddress() const;
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.
   void StartDiscovery();
-  /// Stops searching and answers requests on `port`.
+  /// Stops searching and answers requests on `port` (0 picks a free one; see boundPort).
   void AdvertiseServer();
   /// Closes both sockets and ends the repeating request.
   void StopDiscovery();
   bool searching() const;
   bool advertising() const;
+  /// The port answering requests while advertising, else `port`.
+  uint16_t boundPort() const;
 
   void Update() override;
   void OnDestroy() override;

@@ -17,13 +17,26 @@ void NetworkIdentity::Awake() {
   CollectBehaviours();
 }
 
-void NetworkIdentity::OnDestroy() {
-  if (NetworkServer* server = world().TryGet<NetworkServer>()) server->OnIdentityDestroyed(*this);
-  if (NetworkClient* client = world().TryGet<NetworkClient>()) client->OnIdentityDestroyed(*this);
+NetworkBehaviour* NetworkIdentity::behaviour(size_t index) const {
+  return index < behaviours_.size() ? behaviours_[index].get() : nullptr;
 }
 
 void NetworkIdentity::CollectBehaviours() {
-  behaviours_ = gameObject().GetComponentsInChildren<NetworkBehaviour>(true);
+  behaviours_.clear();
+  for (NetworkBehaviour* behaviour : gameObject().GetComponentsInChildren<NetworkBehaviour>(true)) {
+    behaviours_.emplace_back(behaviour);
+  }
+}
+
+bool RefuseLateBehaviour(Component& component) {
+  auto* behaviour = dynamic_cast<NetworkBehaviour*>(&component);
+  if (!behaviour || behaviour->destroyRequested()) return false;
+  NetworkIdentity* identity = behaviour->GetComponentInParent<NetworkIdentity>(true);
+  if (!identity || identity->netId() == 0) return false;
+  component.world().log().Error("A networked component can't be added to '" + component.name() +
+                                "' after '" + identity->name() + "' was spawned; it was removed");
+  component.world().Destroy(component);
+  return true;
 }
 
 void NetworkIdentity::ResetNetworkState() {
@@ -33,13 +46,16 @@ void NetworkIdentity::ResetNetworkState() {
 }
 
 void NetworkIdentity::SerializeFull(NetworkWriter& writer) const {
-  for (const NetworkBehaviour* behaviour : behaviours_) behaviour->SerializeFull(writer);
+  for (const Ref<NetworkBehaviour>& behaviour : behaviours_) {
+    if (behaviour) behaviour->SerializeFull(writer);
+  }
 }
 
 bool NetworkIdentity::SerializeDelta(NetworkWriter& writer) const {
   uint64_t dirty = 0;
   for (size_t i = 0; i < behaviours_.size() && i < 64; ++i) {
-    if (behaviours_[i]->syncVarDirtyBits() != 0) dirty |= uint64_t{1} << i;
+    const NetworkBehaviour* behaviour = behaviours_[i].get();
+    if (behaviour && behaviour->syncVarDirtyBits() != 0) dirty |= uint64_t{1} << i;
   }
   if (dirty == 0) return false;
   writer.WritePackedUInt64(dirty);
@@ -52,31 +68,41 @@ bool NetworkIdentity::SerializeDelta(NetworkWriter& writer) const {
 void NetworkIdentity::Deserialize(NetworkReader& reader, bool full) {
   try {
     if (full) {
-      for (NetworkBehaviour* behaviour : behaviours_) behaviour->Stage(reader, true);
+      for (Ref<NetworkBehaviour>& behaviour : behaviours_) {
+        if (!behaviour) throw NetworkReadError("state for a missing component");
+        behaviour->Stage(reader, true);
+      }
     } else {
       uint64_t dirty = reader.ReadPackedUInt64();
       for (size_t i = 0; i < 64 && (dirty >> i) != 0; ++i) {
         if (!(dirty & (uint64_t{1} << i))) continue;
-        if (i >= behaviours_.size()) throw NetworkReadError("state for a missing component");
-        behaviours_[i]->Stage(reader, false);
+        NetworkBehaviour* target = behaviour(i);
+        if (!target) throw NetworkReadError("state for a missing component");
+        target->Stage(reader, false);
       }
     }
   } catch (const NetworkReadError&) {
-    for (NetworkBehaviour* behaviour : behaviours_) behaviour->Discard();
+    for (Ref<NetworkBehaviour>& behaviour : behaviours_) {
+      if (behaviour) behaviour->Discard();
+    }
     throw;
   }
-  for (NetworkBehaviour* behaviour : behaviours_) behaviour->Commit();
+  for (Ref<NetworkBehaviour>& behaviour : behaviours_) {
+    if (behaviour) behaviour->Commit();
+  }
 }
 
 bool NetworkIdentity::dirty() const {
-  for (const NetworkBehaviour* behaviour : behaviours_) {
-    if (behaviour->syncVarDirtyBits() != 0) return true;
+  for (const Ref<NetworkBehaviour>& behaviour : behaviours_) {
+    if (behaviour && behaviour->syncVarDirtyBits() != 0) return true;
   }
   return false;
 }
 
 void NetworkIdentity::ClearDirtyBits() {
-  for (NetworkBehaviour* behaviour : behaviours_) behaviour->ClearSyncVarDirtyBits();
+  for (Ref<NetworkBehaviour>& behaviour : behaviours_) {
+    if (behaviour) behaviour->ClearSyncVarDirtyBits();
+  }
 }
 
 }  // namespace engine

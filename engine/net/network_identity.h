@@ -39,11 +39,17 @@ class NetworkIdentity final : public Component {
   /// On the server: the connection that owns the object, or nullptr.
   NetworkConnection* connectionToClient() const;
 
-  /// The networked behaviours of the object and its children, in hierarchy order.
-  const std::vector<NetworkBehaviour*>& behaviours() const { return behaviours_; }
+  /// The networked behaviours of the object and its children, in hierarchy order, as they
+  /// were when the object was spawned. A slot of a behaviour destroyed since reads empty, so
+  /// the indices stay those every peer agreed on.
+  const std::vector<Ref<NetworkBehaviour>>& behaviours() const { return behaviours_; }
+  /// The behaviour at an index, or null when there is none (any more).
+  NetworkBehaviour* behaviour(size_t index) const;
+  /// Runs `call` for every behaviour still there, stopping if the object is freed meanwhile.
+  template <class F>
+  void ForEachBehaviour(F&& call);
 
   void Awake() override;
-  void OnDestroy() override;
 
   /// Full state (every behaviour, every variable) or delta of the dirty behaviours.
   void SerializeFull(NetworkWriter& writer) const;
@@ -70,7 +76,19 @@ class NetworkIdentity final : public Component {
   bool isClient_ = false;
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
-  std::vector<NetworkBehaviour*> behaviours_;
+  std::vector<Ref<NetworkBehaviour>> behaviours_;
 };
+
+template <class F>
+void NetworkIdentity::ForEachBehaviour(F&& call) {
+  Ref<NetworkIdentity> alive(this);
+  for (size_t i = 0; i < behaviours_.size() && alive; ++i) {
+    if (NetworkBehaviour* behaviour = behaviours_[i].get()) call(*behaviour);
+  }
+}
+
+/// Refuses a networked behaviour added below an object that is already spawned (its index
+/// would differ between peers): logs an error and destroys it. True when it was refused.
+bool RefuseLateBehaviour(Component& component);
 
 }  // namespace engine

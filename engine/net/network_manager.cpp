@@ -14,9 +14,11 @@ struct ManagerSlot {
 };
 }  // namespace
 
+NetworkManager* NetworkManager::singleton(World& world) {
+  return PerWorld<ManagerSlot>::Get(world).running.get();
+}
 NetworkManager* NetworkManager::singleton() {
-  if (!World::HasCurrent()) return nullptr;
-  return PerWorld<ManagerSlot>::Get().running.get();
+  return World::HasCurrent() ? singleton(World::Current()) : nullptr;
 }
 
 void NetworkManager::Awake() {

@@ -29,7 +29,9 @@ class NetworkManager : public Component {
   /// Empty: the Transport component on this object.
   Ref<Transport> transport;
 
-  /// The running manager of the current World, or nullptr.
+  /// The running manager of the World, or nullptr; without a World, of the current one
+  /// (nullptr when none is current).
+  static NetworkManager* singleton(World& world);
   static NetworkManager* singleton();
 
   bool StartHost();

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "engine/core/utf8.h"
 #include "engine/net/network_writer.h"
 
 namespace engine {
@@ -78,8 +79,10 @@ std::optional<std::string> NetworkReader::ReadString() {
   if (length == 0) return std::nullopt;
   size_t bytes = length - 1u;
   if (bytes > kMaxStringBytes) throw NetworkReadError("string longer than 32767 bytes");
-  std::span<const uint8_t> text = ReadBytes(bytes);
-  return std::string(text.begin(), text.end());
+  std::span<const uint8_t> bytesRead = ReadBytes(bytes);
+  std::string text(bytesRead.begin(), bytesRead.end());
+  if (!IsValidUtf8(text)) throw NetworkReadError("string is not UTF-8");
+  return text;
 }
 
 NetworkIdentity* NetworkReader::ReadNetworkIdentity() {

@@ -14,7 +14,8 @@ namespace engine {
 
 class NetworkIdentity;
 
-/// A message that does not decode: a short read, an over-long string or count.
+/// A message that does not decode: a short read, an over-long string or count, a string
+/// that is not UTF-8.
 struct NetworkReadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -45,7 +46,7 @@ class NetworkReader {
   uint64_t ReadPackedUInt64();
   int32_t ReadPackedInt32();
   int64_t ReadPackedInt64();
-  /// nullopt for the "no string" form.
+  /// nullopt for the "no string" form; bytes that are not UTF-8 throw.
   std::optional<std::string> ReadString();
   /// The local copy with the id; nullptr for 0 or an id without a copy.
   NetworkIdentity* ReadNetworkIdentity();

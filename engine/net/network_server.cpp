@@ -11,6 +11,8 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
+constexpr int kBrokenFrame = 256;  // a malformed kind beside the message types
+constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
   NetworkWriter writer;
@@ -41,7 +43,14 @@ bool RequireServer(World& world, const std::string& signature) {
 }
 
 NetworkServer::~NetworkServer() {
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
+  ForgetSpawned();
+}
+
+void NetworkServer::ForgetSpawned() {
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->ResetNetworkState();
+  }
+  spawned_.clear();
 }
 
 bool NetworkServer::Listen(Transport& transport) {
@@ -65,8 +74,7 @@ void NetworkServer::Stop(const std::string& reason) {
   connections_.clear();
   fromLocal_.clear();
   toLocal_.clear();
-  for (auto& [netId, identity] : spawned_) identity->ResetNetworkState();
-  spawned_.clear();
+  ForgetSpawned();
   networkSceneName_.clear();
   active_ = false;
 }
@@ -76,7 +84,9 @@ NetworkConnection& NetworkServer::AddLocalConnection() {
   connection->authenticated_ = true;
   NetworkConnection& added = *connection;
   connections_[kLocalConnectionId] = std::move(connection);
-  for (auto& [netId, identity] : spawned_) identity->isClient_ = true;
+  for (auto& [netId, identity] : spawned_) {
+    if (identity) identity->isClient_ = true;
+  }
   if (!world_.scenes().loadPending()) SetClientReady(added);
   return added;
 }
@@ -92,7 +102,7 @@ NetworkConnection* NetworkServer::FindConnection(int connectionId) const {
 
 NetworkIdentity* NetworkServer::FindIdentity(uint32_t netId) const {
   auto it = spawned_.find(netId);
-  return it == spawned_.end() ? nullptr : it->second;
+  return it == spawned_.end() ? nullptr : it->second.get();
 }
 
 // ---- spawning ----------------------------------------------------------------------------
@@ -126,12 +136,12 @@ void NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
   spawned_[identity->netId_] = identity;
 
   Ref<NetworkIdentity> alive(identity);
-  for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartServer();
+  identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartServer(); });
   if (alive && identity->isClient_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartClient();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartClient(); });
   }
   if (alive && identity->isLocalPlayer_) {
-    for (NetworkBehaviour* behaviour : identity->behaviours()) behaviour->OnStartLocalPlayer();
+    identity->ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnStartLocalPlayer(); });
   }
   if (!alive) return;
   for (auto& [id, connection] : connections_) {
@@ -179,6 +189,14 @@ void NetworkServer::Destroy(GameObject& object) {
   world_.Destroy(object);
 }
 
+void NetworkServer::OnComponentAdded(Component& component) {
+  if (active_) RefuseLateBehaviour(component);
+}
+
+void NetworkServer::OnComponentDestroyed(Component& component) {
+  if (auto* identity = dynamic_cast<NetworkIdentity*>(&component)) OnIdentityDestroyed(*identity);
+}
+
 void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
   auto it = spawned_.find(identity.netId_);
   if (it == spawned_.end() || it->second != &identity) return;
@@ -222,6 +240,7 @@ void NetworkServer::OnNetworkReceive() {
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
   }
   if (transport_) transport_->ServerPoll(*this);
+  CloseStaleHandshakes();
   std::deque<std::vector<uint8_t>> local;
   local.swap(fromLocal_);
   for (std::vector<uint8_t>& message : local) {
@@ -232,8 +251,70 @@ void NetworkServer::OnNetworkReceive() {
 }
 
 void NetworkServer::OnServerConnected(int connectionId) {
-  connections_[connectionId] =
+  auto connection =
       std::make_unique<NetworkConnection>(connectionId, false, transport_->maxFrameSize);
+  connection->openedAt_ = world_.time().unscaledTime;
+  connections_[connectionId] = std::move(connection);
+  MakeRoomForHandshake(connectionId);
+}
+
+// Connections that never shake hands must not hold the last free slot: once the transport
+// is full, the oldest of them goes, so a real client always finds room.
+void NetworkServer::MakeRoomForHandshake(int newcomer) {
+  int remote = 0;
+  NetworkConnection* oldestWaiting = nullptr;
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || connection->closing_) continue;
+    ++remote;
+    if (id != newcomer && !connection->isAuthenticated() &&
+        (!oldestWaiting || connection->openedAt_ < oldestWaiting->openedAt_)) {
+      oldestWaiting = connection.get();
+    }
+  }
+  if (remote < transport_->maxConnections || !oldestWaiting) return;
+  world_.log().Warning("Connection " + std::to_string(oldestWaiting->connectionId()) +
+                       " closed without a handshake to make room for a new one");
+  Disconnect(*oldestWaiting, "Handshake expected.");
+}
+
+void NetworkServer::CloseStaleHandshakes() {
+  const double now = world_.time().unscaledTime;
+  std::vector<NetworkConnection*> stale;
+  for (auto& [id, connection] : connections_) {
+    if (connection->isLocal() || connection->isAuthenticated() || connection->closing_) continue;
+    if (now - connection->openedAt_ > handshakeTimeout) stale.push_back(connection.get());
+  }
+  for (NetworkConnection* connection : stale) {
+    world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
+                         " sent no handshake in time; disconnecting");
+    Disconnect(*connection, "Handshake expected.");
+  }
+}
+
+void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std::string& what) {
+  const std::string from = "Connection " + std::to_string(connection.connectionId());
+  if (!connection.isAuthenticated()) {
+    world_.log().Error(from + " sent " + what + " before its handshake; disconnecting");
+    Disconnect(connection, "Handshake expected.");
+    return;
+  }
+  const double now = world_.time().unscaledTime;
+  if (now - connection.malformedSince_ >= kMalformedWindowSeconds) {
+    connection.malformedSince_ = now;
+    connection.malformedCount_ = 0;
+  }
+  ++connection.malformedCount_;
+  auto logged = connection.malformedLoggedAt_.find(kind);
+  if (logged == connection.malformedLoggedAt_.end() ||
+      now - logged->second >= kMalformedWindowSeconds) {
+    connection.malformedLoggedAt_[kind] = now;
+    world_.log().Error(from + " sent " + what);
+  }
+  if (connection.malformedCount_ > malformedBudget) {
+    world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
+                       " malformed messages in a second; disconnecting");
+    Disconnect(connection, "Too many malformed messages.");
+  }
 }
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
@@ -248,9 +329,9 @@ void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const u
       HandleMessage(*still, message);
     }
   });
-  if (!intact) {
-    world_.log().Error("Connection " + std::to_string(id) +
-                       " sent a broken frame; the rest of it was dropped");
+  NetworkConnection* still = FindConnection(id);
+  if (!intact && still && !still->closing_) {
+    Malformed(*still, kBrokenFrame, "a broken frame; the rest of it was dropped");
   }
 }
 
@@ -263,7 +344,7 @@ void NetworkServer::RemoveConnection(int connectionId) {
   if (it == connections_.end()) return;
   if (NetworkIdentity* player = it->second->player_.get()) world_.Destroy(player->gameObject());
   for (auto& [netId, identity] : spawned_) {
-    if (identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
+    if (identity && identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
   }
   connections_.erase(it);
   if (onClientDisconnected) onClientDisconnected(connectionId);
@@ -275,9 +356,7 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const
   try {
     type = reader.ReadByte();
     if (!connection.isAuthenticated() && type != static_cast<uint8_t>(MessageType::kHello)) {
-      world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
-                         " sent a message before its handshake; disconnecting");
-      Disconnect(connection, "Handshake expected.");
+      Malformed(connection, type, "a message of type " + std::to_string(type));
       return;
     }
     switch (static_cast<MessageType>(type)) {
@@ -299,12 +378,11 @@ void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const
         break;
       }
       default:
-        world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
-                           " sent an unknown message type " + std::to_string(type));
+        Malformed(connection, type, "an unknown message type " + std::to_string(type));
     }
   } catch (const NetworkReadError& error) {
-    world_.log().Error("Malformed message of type " + std::to_string(type) + " from connection " +
-                       std::to_string(connection.connectionId()) + " dropped: " + error.what());
+    Malformed(connection, type,
+              "a malformed message of type " + std::to_string(type) + ", dropped: " + error.what());
   }
 }
 
@@ -326,19 +404,19 @@ void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& re
 
 void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,
                                   uint8_t type) {
-  auto [identity, behaviour, call] = ReadCallTarget(reader, *this, world_.log());
+  auto [identity, behaviour, call] = ReadCallTarget(reader, *this);
   if (!call) return;
   NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kClientCall)) {
-    world_.log().Error("RPC " + call->methodName + " called on server.");
+    Malformed(connection, type, "RPC " + call->methodName + " called on server.");
     return;
   }
   if (type == static_cast<uint8_t>(MessageType::kTargetCall)) {
-    world_.log().Error("TargetRPC " + call->methodName + " called on server.");
+    Malformed(connection, type, "TargetRPC " + call->methodName + " called on server.");
     return;
   }
   if (call->kind != RemoteCallKind::kCommand) {
-    world_.log().Error(call->methodName + " is not a command");
+    Malformed(connection, type, call->methodName + " is not a command");
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {
@@ -355,6 +433,7 @@ void NetworkServer::SetClientReady(NetworkConnection& connection) {
   connection.ready_ = true;
   if (!connection.isLocal()) {
     for (auto& [netId, identity] : spawned_) {
+      if (!identity) continue;
       NetworkWriter message;
       WriteSpawn(message, *identity, connection);
       SendTo(connection, message);
@@ -400,6 +479,7 @@ void NetworkServer::SendDeltas() {
     anyRemoteReady |= !connection->isLocal() && connection->isReady();
   }
   for (auto& [netId, identity] : spawned_) {
+    if (!identity) continue;
     if (anyRemoteReady && identity->dirty()) {
       NetworkWriter message = Message(MessageType::kState);
       message.WritePackedUInt32(netId);

@@ -25,7 +25,7 @@ class NetworkServer final : public WorldSystem,
                             public IdentityLookup,
                             private TransportServerEvents {
  public:
-  explicit NetworkServer(World& world) : world_(world) {}
+  explicit NetworkServer(World& world) : WorldSystem(SystemPhase::kServer), world_(world) {}
   ~NetworkServer() override;
 
   /// Starts serving on the transport; the objects of the current scene are spawned.
@@ -57,8 +57,14 @@ class NetworkServer final : public WorldSystem,
   const std::map<int, std::unique_ptr<NetworkConnection>>& connections() const {
     return connections_;
   }
-  const std::map<uint32_t, NetworkIdentity*>& spawned() const { return spawned_; }
+  const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
+
+  /// Seconds a connection has to complete the version handshake before it is closed.
+  float handshakeTimeout = 5.0f;
+  /// Malformed messages a shaken-hands connection may send within a second; past it the
+  /// connection is dropped. Each kind is logged at most once a second.
+  int malformedBudget = 20;
 
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
@@ -68,14 +74,14 @@ class NetworkServer final : public WorldSystem,
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
   void OnSceneUnloading() override;
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
 
   // The host client's side of the local connection.
   void PushFromLocalClient(std::vector<uint8_t> message) {
     fromLocal_.push_back(std::move(message));
   }
   std::deque<std::vector<uint8_t>>& toLocalClient() { return toLocal_; }
-  /// Whether the host's client currently sees the spawned objects.
-  void OnIdentityDestroyed(NetworkIdentity& identity);
 
   /// Handles one frame from a connection: every message, a malformed one dropped and logged.
   void HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame);
@@ -86,6 +92,11 @@ class NetworkServer final : public WorldSystem,
   void OnServerDisconnected(int connectionId) override;
 
   void HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message);
+  /// A message that did not decode or was not expected. Before the handshake the connection
+  /// is dropped at once; after it, the fault is counted against the budget.
+  void Malformed(NetworkConnection& connection, int kind, const std::string& what);
+  void CloseStaleHandshakes();
+  void MakeRoomForHandshake(int newcomer);
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
@@ -94,6 +105,8 @@ class NetworkServer final : public WorldSystem,
                   const NetworkConnection& to) const;
   void SendDeltas();
   void RemoveConnection(int connectionId);
+  void OnIdentityDestroyed(NetworkIdentity& identity);
+  void ForgetSpawned();
 
   World& world_;
   Transport* transport_ = nullptr;
@@ -103,7 +116,7 @@ class NetworkServer final : public WorldSystem,
   std::string networkSceneName_;
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
-  std::map<uint32_t, NetworkIdentity*> spawned_;  // entries leave in NetworkIdentity::OnDestroy
+  std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed
   std::deque<std::vector<uint8_t>> fromLocal_;
   std::deque<std::vector<uint8_t>> toLocal_;
 };

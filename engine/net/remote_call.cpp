@@ -86,6 +86,11 @@ const RemoteCallEntry* FindRemoteCall(NetworkBehaviour& target, uint16_t id) {
 
 namespace detail {
 
+void LogNotSent(const NetworkBehaviour& self, const std::string& name,
+                const NetworkWriteError& error) {
+  self.world().log().Error(name + " not sent: " + error.what());
+}
+
 void SendCommand(NetworkBehaviour& self, uint16_t id, const std::string& name,
                  const NetworkWriter& arguments) {
   NetworkClient* client = self.world().TryGet<NetworkClient>();
@@ -128,18 +133,18 @@ void SendTargetCall(NetworkBehaviour& self, NetworkConnection* target, uint16_t 
 }
 
 }  // namespace detail
-CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log) {
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup) {
   uint32_t netId = reader.ReadPackedUInt32();
   uint32_t index = reader.ReadPackedUInt32();
   uint16_t callId = reader.ReadUInt16();
   NetworkIdentity* identity = lookup.FindIdentity(netId);
-  if (!identity || index >= identity->behaviours().size()) return {};  // removed meanwhile
-  NetworkBehaviour& behaviour = *identity->behaviours()[index];
+  NetworkBehaviour* target = identity ? identity->behaviour(index) : nullptr;
+  if (!target) return {};  // removed meanwhile
+  NetworkBehaviour& behaviour = *target;
   const RemoteCallEntry* call = FindRemoteCall(behaviour, callId);
   if (!call) {
-    log.Error("Unknown remote call " + std::to_string(callId) + " for '" +
-              identity->gameObject().name + "'");
-    return {};
+    throw NetworkReadError("unknown remote call " + std::to_string(callId) + " for '" +
+                           identity->gameObject().name + "'");
   }
   return {identity, &behaviour, call};
 }

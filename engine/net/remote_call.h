@@ -43,9 +43,9 @@ struct CallTarget {
   const RemoteCallEntry* call = nullptr;
 };
 /// Reads the object, behaviour index and call id that start a call message and finds them.
-/// Null fields when the object has gone meanwhile (not an error) or the call is unknown to its
-/// class (logged).
-CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup, Log& log);
+/// Null fields when the object has gone meanwhile (not an error); a call unknown to its class
+/// makes the message malformed (NetworkReadError).
+CallTarget ReadCallTarget(NetworkReader& reader, const IdentityLookup& lookup);
 
 namespace detail {
 
@@ -91,6 +91,8 @@ RemoteCallEntry MakeEntry(RemoteCallKind kind, const char* className, const char
 
 void SendCommand(NetworkBehaviour& self, uint16_t id, const std::string& name,
                  const NetworkWriter& arguments);
+void LogNotSent(const NetworkBehaviour& self, const std::string& name,
+                const NetworkWriteError& error);
 void SendClientCall(NetworkBehaviour& self, uint16_t id, const std::string& name,
                     const NetworkWriter& arguments);
 void SendTargetCall(NetworkBehaviour& self, NetworkConnection* target, uint16_t id,
@@ -108,13 +110,13 @@ class RemoteCall {
   }
 
   template <class... A>
-  bool Write(NetworkWriter& writer, A&&... arguments) const {
+  bool Write(const C& self, NetworkWriter& writer, A&&... arguments) const {
     try {
       WriteArguments(writer, static_cast<typename Traits::Arguments*>(nullptr),
                      std::forward<A>(arguments)...);
       return true;
     } catch (const NetworkWriteError& error) {
-      LogError(name_ + " not sent: " + error.what());
+      detail::LogNotSent(self, name_, error);
       return false;
     }
   }
@@ -137,7 +139,7 @@ class Command : detail::RemoteCall<Method, RemoteCallKind::kCommand> {
   template <class... A>
   void operator()(typename Base::C& self, A&&... arguments) const {
     NetworkWriter writer;
-    if (this->Write(writer, std::forward<A>(arguments)...)) {
+    if (this->Write(self, writer, std::forward<A>(arguments)...)) {
       detail::SendCommand(self, this->id_, this->name_, writer);
     }
   }
@@ -153,7 +155,7 @@ class ClientCall : detail::RemoteCall<Method, RemoteCallKind::kClientCall> {
   template <class... A>
   void operator()(typename Base::C& self, A&&... arguments) const {
     NetworkWriter writer;
-    if (this->Write(writer, std::forward<A>(arguments)...)) {
+    if (this->Write(self, writer, std::forward<A>(arguments)...)) {
       detail::SendClientCall(self, this->id_, this->name_, writer);
     }
   }
@@ -169,7 +171,7 @@ class TargetCall : detail::RemoteCall<Method, RemoteCallKind::kTargetCall> {
   template <class... A>
   void operator()(typename Base::C& self, NetworkConnection* target, A&&... arguments) const {
     NetworkWriter writer;
-    if (this->Write(writer, std::forward<A>(arguments)...)) {
+    if (this->Write(self, writer, std::forward<A>(arguments)...)) {
       detail::SendTargetCall(self, target, this->id_, this->name_, writer);
     }
   }

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/net/frame.h"
 
 namespace engine {
@@ -24,13 +24,14 @@ struct Event {
 // One socket with its read assembly and bounded write queue.
 struct Link : std::enable_shared_from_this<Link> {
   Link(tcp::socket s, int id, size_t maxFrame, size_t maxQueue, std::deque<Event>& sink,
-       uint64_t& sent)
+       uint64_t& sent, Log& log_)
       : socket(std::move(s)),
         connectionId(id),
         assembler(maxFrame),
         maxQueueBytes(maxQueue),
         events(&sink),
-        bytesSent(&sent) {}
+        bytesSent(&sent),
+        log(&log_) {}
 
   tcp::socket socket;
   int connectionId;
@@ -38,6 +39,7 @@ struct Link : std::enable_shared_from_this<Link> {
   size_t maxQueueBytes;
   std::deque<Event>* events;
   uint64_t* bytesSent;
+  Log* log;
   std::array<uint8_t, 64 * 1024> readBuffer{};
   std::deque<std::vector<uint8_t>> writeQueue;
   size_t queuedBytes = 0;
@@ -65,8 +67,8 @@ struct Link : std::enable_shared_from_this<Link> {
                                      std::vector<uint8_t>(frame.begin(), frame.end())});
           });
       if (!ok) {
-        LogError("Connection " + std::to_string(self->connectionId) +
-                 " sent a frame over the size limit; disconnecting");
+        self->log->Error("Connection " + std::to_string(self->connectionId) +
+                         " sent a frame over the size limit; disconnecting");
         self->Close();
         return;
       }
@@ -149,14 +151,15 @@ struct TcpTransport::Impl {
       if (!acceptor || !acceptor->is_open()) return;
       if (!error) {
         if (static_cast<int>(links.size()) >= owner.maxConnections) {
-          LogWarning("Connection refused: the server already has " +
-                     std::to_string(owner.maxConnections) + " connections");
+          owner.world().log().Warning("Connection refused: the server already has " +
+                                      std::to_string(owner.maxConnections) + " connections");
           asio::error_code ignored;
           socket.close(ignored);
         } else {
           int id = nextConnectionId++;
           auto link = std::make_shared<Link>(std::move(socket), id, owner.maxFrameSize,
-                                             owner.maxSendQueueBytes, serverEvents, bytesSent);
+                                             owner.maxSendQueueBytes, serverEvents, bytesSent,
+                                             owner.world().log());
           links[id] = link;
           serverEvents.push_back({EventKind::kConnected, id, {}});
           link->Start();
@@ -189,7 +192,8 @@ bool TcpTransport::ServerStart() {
     impl_->boundPort = acceptor->local_endpoint().port();
     impl_->acceptor = std::move(acceptor);
   } catch (const asio::system_error& error) {
-    LogError("Server could not listen on port " + std::to_string(port) + ": " + error.what());
+    world().log().Error("Server could not listen on port " + std::to_string(port) + ": " +
+                        error.what());
     return false;
   }
   impl_->Accept(*this);
@@ -215,8 +219,8 @@ void TcpTransport::ServerSend(int connectionId, std::span<const uint8_t> frame) 
   auto it = impl_->links.find(connectionId);
   if (it == impl_->links.end()) return;
   if (!it->second->Send(frame)) {
-    LogWarning("Connection " + std::to_string(connectionId) +
-               " cannot keep up (send queue full); disconnecting");
+    world().log().Warning("Connection " + std::to_string(connectionId) +
+                          " cannot keep up (send queue full); disconnecting");
     it->second->Close();
   }
 }
@@ -264,7 +268,7 @@ void TcpTransport::ClientConnect(const std::string& address) {
   tcp::resolver resolver(impl_->io);
   auto endpoints = resolver.resolve(address, std::to_string(port), error);
   if (error) {
-    LogError("Cannot resolve '" + address + "': " + error.message());
+    world().log().Error("Cannot resolve '" + address + "': " + error.message());
     impl_->clientEvents.push_back({EventKind::kDisconnected, 0, {}});
     return;
   }
@@ -277,9 +281,9 @@ void TcpTransport::ClientConnect(const std::string& address) {
                           impl->clientEvents.push_back({EventKind::kDisconnected, 0, {}});
                           return;
                         }
-                        impl->client = std::make_shared<Link>(std::move(*impl->connecting), 0,
-                                                              maxFrameSize, maxSendQueueBytes,
-                                                              impl->clientEvents, impl->bytesSent);
+                        impl->client = std::make_shared<Link>(
+                            std::move(*impl->connecting), 0, maxFrameSize, maxSendQueueBytes,
+                            impl->clientEvents, impl->bytesSent, world().log());
                         impl->connecting.reset();
                         impl->clientConnected = true;
                         impl->clientEvents.push_back({EventKind::kConnected, 0, {}});
@@ -290,7 +294,7 @@ void TcpTransport::ClientConnect(const std::string& address) {
 void TcpTransport::ClientSend(std::span<const uint8_t> frame) {
   if (!impl_->client) return;
   if (!impl_->client->Send(frame)) {
-    LogWarning("Send queue to the server is full; disconnecting");
+    world().log().Warning("Send queue to the server is full; disconnecting");
     impl_->client->Close();
   }
 }

@@ -66,6 +66,8 @@ class Collider2D : public Component {
   int layer_ = 0;
   size_t listIndex_ = 0;
   size_t looseIndex_ = 0;
+  uint32_t seenPose_ = 0;   // of a collider on its own static body
+  uint32_t seenScale_ = 0;  // the transform's scale count the shape was built for
   bool isTrigger_ = false;
   float density_ = 1;
   Vec2 offset_;

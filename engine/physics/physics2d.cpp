@@ -88,7 +88,8 @@ void QueryPoint(const b2World& world, Vec2 point, uint32_t mask, bool firstOnly,
 
 }  // namespace
 
-Physics2D::Physics2D(World& world) : impl_(std::make_unique<Impl>(world)) {}
+Physics2D::Physics2D(World& world)
+    : WorldSystem(SystemPhase::kSimulation), impl_(std::make_unique<Impl>(world)) {}
 Physics2D::~Physics2D() = default;
 
 Vec2 Physics2D::gravity() const {

@@ -145,6 +145,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   std::vector<Joint2D*> joints;              // every joint with a Box2D joint
   std::vector<Ref<Joint2D>> pendingJoints;   // waiting for their bodies
   std::vector<Rigidbody2D*> movedKinematic;  // velocities to restore after the step
+  std::vector<Collider2D*> rescaled;         // scratch of SyncTransforms
   bool inStep = false;
 
   std::vector<Touch> touches;

@@ -38,18 +38,22 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
 }
 
 void Physics2D::Impl::SyncTransforms() {
+  rescaled.clear();
   for (Collider2D* collider : colliders) {
     int layer = collider->gameObject().layer & 31;
     if (layer != collider->layer_) {
       collider->layer_ = layer;
       collider->fixture_->Refilter();
     }
+    if (collider->transform().scaleVersion() != collider->seenScale_) rescaled.push_back(collider);
   }
+  // Shapes are built at their object's scale; one that has been scaled since is built anew.
+  for (Collider2D* collider : rescaled) Reattach(*collider);
   for (Rigidbody2D* rb : bodies) TeleportIfMoved(*rb);
   for (Collider2D* collider : looseColliders) {
     Transform& transform = collider->transform();
-    if (!transform.hasChanged) continue;
-    transform.hasChanged = false;
+    if (transform.poseVersion() == collider->seenPose_) continue;
+    collider->seenPose_ = transform.poseVersion();
     collider->ownStaticBody_->SetTransform(ToB2(transform.position().xy()),
                                            transform.rotation() * kDeg2Rad);
   }
@@ -57,8 +61,8 @@ void Physics2D::Impl::SyncTransforms() {
 
 void Physics2D::Impl::TeleportIfMoved(Rigidbody2D& rb) {
   Transform& transform = *rb.cachedTransform_;
-  if (!transform.hasChanged) return;
-  transform.hasChanged = false;
+  if (transform.poseVersion() == rb.seenPose_) return;
+  rb.seenPose_ = transform.poseVersion();
   Vec3 position = transform.position();
   rb.z_ = position.z;
   rb.body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
@@ -73,7 +77,7 @@ void Physics2D::Impl::WriteBackPoses() {
     Transform& transform = *rb->cachedTransform_;
     b2Vec2 position = body.GetPosition();
     transform.SetPositionAndRotation({position.x, position.y, rb->z_}, body.GetAngle() * kRad2Deg);
-    transform.hasChanged = false;
+    rb->seenPose_ = transform.poseVersion();
   }
 }
 

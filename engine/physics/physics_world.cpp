@@ -74,7 +74,7 @@ void Physics2D::Impl::AddBody(Rigidbody2D& rb) {
   rb.cachedTransform_ = &transform;
   rb.z_ = position.z;
   rb.depth_ = DepthOf(transform);
-  transform.hasChanged = false;
+  rb.seenPose_ = transform.poseVersion();
   auto after = std::upper_bound(
       bodies.begin(), bodies.end(), rb.depth_,
       [](size_t depth, const Rigidbody2D* other) { return depth < other->depth_; });
@@ -175,6 +175,7 @@ void Physics2D::Impl::Attach(Collider2D& collider) {
   if (collider.fixture_ || BodyPending(collider)) return;
   Transform& transform = collider.transform();
   Vec3 scale = transform.lossyScale();
+  collider.seenScale_ = transform.scaleVersion();
   ColliderShape outline;
   if (!collider.BuildShape({std::fabs(scale.x), std::fabs(scale.y)}, outline)) return;
 
@@ -196,7 +197,7 @@ void Physics2D::Impl::Attach(Collider2D& collider) {
     body = collider.ownStaticBody_ = b2world.CreateBody(&def);
     collider.looseIndex_ = looseColliders.size();
     looseColliders.push_back(&collider);
-    transform.hasChanged = false;
+    collider.seenPose_ = transform.poseVersion();
   }
   auto place = [&](Vec2 point) { return ToB2(relativePosition + Rotate(point, relativeAngle)); };
 

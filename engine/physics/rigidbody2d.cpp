@@ -37,7 +37,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   if (!body_) return;
   body_->SetTransform(ToB2(position), body_->GetAngle());
   body_->SetAwake(true);
-  own.hasChanged = false;
+  seenPose_ = own.poseVersion();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
@@ -46,7 +46,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   if (!body_) return;
   body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
   body_->SetAwake(true);
-  own.hasChanged = false;
+  seenPose_ = own.poseVersion();
 }
 
 Vec2 Rigidbody2D::velocity() const {

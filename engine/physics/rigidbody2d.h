@@ -85,6 +85,7 @@ class Rigidbody2D : public Component {
   Physics2D* physics_ = nullptr;
   b2Body* body_ = nullptr;
   Transform* cachedTransform_ = nullptr;
+  uint32_t seenPose_ = 0;  // the transform's pose count the body last matched
   size_t depth_ = 0;
   float z_ = 0;
   RigidbodyType2D type_ = RigidbodyType2D::Dynamic;

@@ -8,7 +8,12 @@
 
 namespace engine {
 
-Camera* Camera::main() { return World::Current().Get<RenderSystem>().mainCamera(); }
+Camera* Camera::main(World& world) {
+  return world.Get<RenderSystem>().mainCamera();
+}
+Camera* Camera::main() {
+  return main(World::Current());
+}
 
 float Camera::pixelsPerUnit() const {
   float height = world().Get<RenderSystem>().screenSize().y;
@@ -32,8 +37,12 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
           view.center.y + (screen.y - view.height * 0.5f) / view.pixelsPerUnit, 0};
 }
 
-void Camera::OnEnable() { world().Get<RenderSystem>().cameras_.push_back(this); }
-void Camera::OnDisable() { std::erase(world().Get<RenderSystem>().cameras_, this); }
+void Camera::OnEnable() {
+  world().Get<RenderSystem>().cameras_.push_back(this);
+}
+void Camera::OnDisable() {
+  std::erase(world().Get<RenderSystem>().cameras_, this);
+}
 
 void PixelPerfectCamera::Apply() {
   Camera* camera = GetComponent<Camera>();

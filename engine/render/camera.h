@@ -7,6 +7,7 @@
 namespace engine {
 
 struct WorldView;
+class World;
 
 /// An orthographic camera looking down the view axis from its transform's position.
 /// Screen points are window pixels with the origin bottom-left and y up.
@@ -16,7 +17,9 @@ class Camera final : public Component {
   float orthographicSize = 5;
   Color backgroundColor = Color::Bytes(49, 77, 121);
 
-  /// The main camera of the current World (the first enabled one), or null.
+  /// The main camera of the World (the first enabled one), or null; without a World, the
+  /// current one's.
+  static Camera* main(World& world);
   static Camera* main();
 
   float visibleHeight() const { return orthographicSize * 2; }

@@ -7,13 +7,16 @@
 
 namespace engine {
 
-void WorldDrawable::OnEnable() { world().Get<RenderSystem>().drawables_.push_back(this); }
+void WorldDrawable::OnEnable() {
+  world().Get<RenderSystem>().drawables_.push_back(this);
+}
 
 void WorldDrawable::OnDisable() {
   std::erase(world().Get<RenderSystem>().drawables_, this);
 }
 
-RenderSystem::RenderSystem() : renderer_(std::make_unique<NullRenderer>()) {}
+RenderSystem::RenderSystem()
+    : WorldSystem(SystemPhase::kRender), renderer_(std::make_unique<NullRenderer>()) {}
 
 void RenderSystem::RenderWorld() {
   for (Camera* camera : cameras_) {
@@ -26,9 +29,10 @@ void RenderSystem::RenderWorld() {
   if (!camera) return;
 
   sorted_ = drawables_;
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const WorldDrawable* a, const WorldDrawable* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const WorldDrawable* a, const WorldDrawable* b) {
+                     return a->sortingOrder < b->sortingOrder;
+                   });
   mesh_.Clear();
   DrawContext context{*renderer_, mesh_, camera->View()};
   for (WorldDrawable* drawable : sorted_) drawable->Draw(context);

@@ -1,23 +1,15 @@
 #include "engine/render/utf8.h"
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 char32_t Utf8Next(std::string_view text, size_t& at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
-  if (length == 0 || at + length > text.size()) {
+  char32_t code = 0;
+  int length = DecodeUtf8(text, at, code);
+  if (length == 0) {
     ++at;
     return 0xfffd;
-  }
-  char32_t code = length == 1 ? lead : lead & (0x7f >> length);
-  for (int i = 1; i < length; ++i) {
-    unsigned char next = byte(at + i);
-    if ((next & 0xc0) != 0x80) {
-      ++at;
-      return 0xfffd;
-    }
-    code = (code << 6) | (next & 0x3f);
   }
   at += length;
   return code;

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-/// Decodes the code point at `at` and moves `at` past it; a broken sequence gives U+FFFD
-/// and moves one byte, so any input terminates.
+/// Decodes the code point at `at` and moves `at` past it; bytes that are not well-formed
+/// UTF-8 (see DecodeUtf8) give U+FFFD and move one byte, so any input terminates.
 char32_t Utf8Next(std::string_view text, size_t& at);
 /// Number of code points.
 size_t Utf8Length(std::string_view text);

@@ -14,12 +14,16 @@ namespace engine {
 
 // Input and drawing come first in the World's system order: the UI reads this frame's
 // input and draws over the world.
-UISystem::UISystem(World& world) : input_(world.Get<Input>()), render_(world.Get<RenderSystem>()) {}
+UISystem::UISystem(World& world)
+    : WorldSystem(SystemPhase::kInterface),
+      input_(world.Get<Input>()),
+      render_(world.Get<RenderSystem>()) {}
 
 void UISystem::Layout() {
   entries_.clear();
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   const Vec2 screen = render_.screenSize();
   for (size_t layer = 0; layer < canvases_.size(); ++layer) {
     float scale = canvases_[layer]->ScaleFor(screen);
@@ -28,8 +32,8 @@ void UISystem::Layout() {
   }
 }
 
-void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip, float scale,
-                            int layer) {
+void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip,
+                            float scale, int layer) {
   if (!object.activeInHierarchy()) return;
   Rect rect = parentRect;
   if (RectTransform* box = object.GetComponent<RectTransform>()) {
@@ -127,7 +131,8 @@ void UISystem::HandlePointers(Input& input) {
     // An open list lies above its own canvas, below canvases drawn after it.
     Widget* under = WidgetAt(pointer.position);
     Dropdown* open = openDropdown_.get();
-    if (open && open->PopupContains(pointer.position) && (!under || LayerOf(under) <= LayerOf(open))) {
+    if (open && open->PopupContains(pointer.position) &&
+        (!under || LayerOf(under) <= LayerOf(open))) {
       under = open;
     }
     auto canvasEvent = [&](Widget* widget) {
@@ -147,12 +152,14 @@ void UISystem::HandlePointers(Input& input) {
       }
     }
     Widget* captured = CapturedBy(pointer.id);
-    if (captured && pointer.held && !pointer.pressedThisFrame) captured->OnDrag(canvasEvent(captured));
+    if (captured && pointer.held && !pointer.pressedThisFrame)
+      captured->OnDrag(canvasEvent(captured));
     if (pointer.releasedThisFrame) {
       if (captured) {
         PointerEvent event = canvasEvent(captured);
         captured->OnPointerUp(event);
-        if (captured->isActiveAndEnabled() && (under == captured || captured->rect().Contains(event.position))) {
+        if (captured->isActiveAndEnabled() &&
+            (under == captured || captured->rect().Contains(event.position))) {
           captured->OnPointerClick(event);
         }
       }
@@ -209,7 +216,8 @@ void UISystem::DrawPopup(Dropdown& dropdown) {
   Renderer& renderer = render_.renderer();
   const Vec2 screen = render_.screenSize();
   const float scale = dropdown.canvasScale();
-  UIDrawContext context{renderer, mesh_, scale, screen.y, {0, 0, screen.x / scale, screen.y / scale}};
+  UIDrawContext context{
+      renderer, mesh_, scale, screen.y, {0, 0, screen.x / scale, screen.y / scale}};
   renderer.SetClip({});
   dropdown.DrawPopup(context);
   context.Flush();

@@ -129,14 +129,8 @@ GameObject* LevelEditor::SpawnLevelObject(engine::World& world, const LevelObjec
     return nullptr;
   }
   LevelObject object = WithinLevelLimits(record);
-  GameObject* spawned = nullptr;
-  // Scaled inside the build, so the colliders are made at the object's size.
-  world.Build([&] {
-    spawned = &world.Instantiate(*prefab);
-    engine::Transform& transform = spawned->transform();
-    transform.SetPositionAndRotation({object.position.x, object.position.y, 0}, object.rotation);
-    transform.SetLocalScale({object.scale.x, object.scale.y, 0});
-  });
+  GameObject* spawned = &world.Instantiate(*prefab, {object.position.x, object.position.y, 0},
+                                           object.rotation, {object.scale.x, object.scale.y, 0});
   if (auto* body = spawned->GetComponent<engine::Rigidbody2D>()) {
     body->SetBodyType(object.physics ? engine::RigidbodyType2D::Dynamic
                                      : engine::RigidbodyType2D::Static);

@@ -17,14 +17,20 @@ struct LevelManagerStatics {
   std::vector<LevelInfo> noLevels;
 };
 
+LevelManagerStatics& Statics(engine::World& world) {
+  return engine::PerWorld<LevelManagerStatics>::Get(world);
+}
 LevelManagerStatics& Statics() {
-  return engine::PerWorld<LevelManagerStatics>::Get();
+  return Statics(engine::World::Current());
 }
 
 }  // namespace
 
+LevelManager* LevelManager::Instance(engine::World& world) {
+  return Statics(world).instance.get();
+}
 LevelManager* LevelManager::Instance() {
-  return Statics().instance.get();
+  return Instance(engine::World::Current());
 }
 
 LevelInfo LevelManager::Level() {
@@ -32,8 +38,11 @@ LevelInfo LevelManager::Level() {
   return instance ? instance->level : LevelInfo{};
 }
 
+void LevelManager::SetLevel(engine::World& world, const LevelInfo& info) {
+  if (LevelManager* instance = Instance(world)) instance->level = info;
+}
 void LevelManager::SetLevel(const LevelInfo& info) {
-  if (LevelManager* instance = Instance()) instance->level = info;
+  SetLevel(engine::World::Current(), info);
 }
 
 std::vector<LevelInfo>& LevelManager::Levels() {
@@ -69,13 +78,15 @@ LevelInfo LevelManager::GetLevelOffset(int offset) {
   return Levels()[LevelIndex() + offset];
 }
 
-void LevelManager::ServerLoadLevel(const LevelInfo& info) {
-  engine::World& world = engine::World::Current();
+void LevelManager::ServerLoadLevel(engine::World& world, const LevelInfo& info) {
   if (!engine::RequireServer(world, "System.Void LevelManager::ServerLoadLevel(LevelInfo)")) return;
-  SetLevel(info);
-  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+  SetLevel(world, info);
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world)) {
     manager->ServerChangeScene(info.name);
   }
+}
+void LevelManager::ServerLoadLevel(const LevelInfo& info) {
+  ServerLoadLevel(engine::World::Current(), info);
 }
 
 std::string LevelManager::BestTimeKey(int index) {

@@ -28,10 +28,12 @@ class LevelManager final : public engine::Component {
   float adDelay = 0;
 
   /// The live instance of the current World, or nullptr.
+  static LevelManager* Instance(engine::World& world);
   static LevelManager* Instance();
 
   /// The current level (empty without an instance).
   static LevelInfo Level();
+  static void SetLevel(engine::World& world, const LevelInfo& info);
   static void SetLevel(const LevelInfo& info);
   /// The catalogues themselves (empty lists without an instance).
   static std::vector<LevelInfo>& Levels();
@@ -42,6 +44,7 @@ class LevelManager final : public engine::Component {
   /// levels[LevelIndex() + offset]; check HasLevelOffset first.
   static LevelInfo GetLevelOffset(int offset);
   /// Makes `info` the current level and moves the whole session to its scene. Host only.
+  static void ServerLoadLevel(engine::World& world, const LevelInfo& info);
   static void ServerLoadLevel(const LevelInfo& info);
   /// The preference key of a catalogue level's best time: "lvl" + index.
   static std::string BestTimeKey(int index);

@@ -28,15 +28,15 @@ ShakeAtDistance ShakeForDistance(float distance, float magnitude) {
   return {distance / kSoundSpeed, magnitude * kReferenceDistance / counted};
 }
 
-engine::Transform* MainCameraTransform() {
-  engine::Camera* camera = engine::Camera::main();
+engine::Transform* MainCameraTransform(engine::World& world) {
+  engine::Camera* camera = engine::Camera::main(world);
   return camera ? &camera->transform() : nullptr;
 }
 
 engine::Sequence ShakeCameraSequence(float delay, float duration, float magnitude) {
   co_await engine::WaitSeconds{delay};
   engine::World& world = engine::World::Current();
-  engine::Ref<engine::Transform> target(MainCameraTransform());
+  engine::Ref<engine::Transform> target(MainCameraTransform(world));
   for (float elapsed = 0; elapsed < duration && target; elapsed += world.time().deltaTime) {
     float x = world.random().Range(-1, 1) * magnitude;
     float y = world.random().Range(-1, 1) * magnitude;

@@ -5,7 +5,8 @@
 
 namespace engine {
 class Transform;
-}
+class World;
+}  // namespace engine
 
 namespace vendle {
 
@@ -24,7 +25,7 @@ struct ShakeAtDistance {
 ShakeAtDistance ShakeForDistance(float distance, float magnitude);
 
 /// The main camera's transform, or nullptr.
-engine::Transform* MainCameraTransform();
+engine::Transform* MainCameraTransform(engine::World& world);
 
 /// Waits `delay` seconds, then shakes the main camera's local position by up to `magnitude` in
 /// x and y every frame for `duration` seconds, then puts it back to rest at (0, 0, 0).

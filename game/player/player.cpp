@@ -52,22 +52,29 @@ std::vector<engine::Ref<Player>>& Player::Players() {
   return Statics().players;
 }
 
-std::optional<std::string> Player::MyNickname() {
-  engine::Prefs& prefs = engine::World::Current().prefs();
+std::optional<std::string> Player::MyNickname(engine::World& world) {
+  engine::Prefs& prefs = world.prefs();
   if (!prefs.HasKey(kNicknameKey)) return std::nullopt;
   return prefs.GetString(kNicknameKey);
 }
 
+void Player::SetMyNickname(engine::World& world, const std::string& name) {
+  world.prefs().SetString(kNicknameKey, name);
+}
+
+std::optional<std::string> Player::MyNickname() {
+  return MyNickname(engine::World::Current());
+}
 void Player::SetMyNickname(const std::string& name) {
-  engine::World::Current().prefs().SetString(kNicknameKey, name);
+  SetMyNickname(engine::World::Current(), name);
 }
 
 // ---- camera ---------------------------------------------------------------------------
 
 void Player::ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude) {
   Player* local = Local();
-  engine::Transform* camera = MainCameraTransform();
-  if (!local || !camera) return;
+  engine::Transform* camera = local ? MainCameraTransform(local->world()) : nullptr;
+  if (!camera) return;
   float distance = engine::Distance(position.xy(), camera->position().xy());
   ShakeAtDistance shake = ShakeForDistance(distance, magnitude);
   local->StartSequence(ShakeCamera(shake.delay, duration, shake.magnitude));
@@ -196,12 +203,12 @@ void Player::Start() {
     Statics().local.Reset(this);
     world().Get<engine::Physics2D>().autoSimulation = true;
     if (controller) controller->movementEnabled = true;
-    mainCamera = engine::Camera::main();
+    mainCamera = engine::Camera::main(world());
     if (mainCamera) {
       ppc = mainCamera->GetComponent<engine::PixelPerfectCamera>();
       cameraHolder = mainCamera->transform().parent();
     }
-    cmdSetName(*this, MyNickname());
+    cmdSetName(*this, MyNickname(world()));
     if (teams) cmdSetTeam(*this, SelectedTeam());
   }
   if (teams) lastRagdollCount = 0;

@@ -80,7 +80,10 @@ class Player : public engine::NetworkBehaviour {
   /// Every player started on this peer; destroyed entries read empty until the next start-up.
   static std::vector<engine::Ref<Player>>& Players();
 
-  /// The stored preference "nickname", or no value.
+  /// The World's stored preference "nickname", or no value; without a World, the current
+  /// one's.
+  static std::optional<std::string> MyNickname(engine::World& world);
+  static void SetMyNickname(engine::World& world, const std::string& name);
   static std::optional<std::string> MyNickname();
   static void SetMyNickname(const std::string& name);
 

@@ -20,7 +20,7 @@ void Explosion::Start() {
       world().Get<engine::Physics2D>().OverlapCircleAll(center.xy(), kRadius);
 
   // The shake belongs to the explosion and ends with it.
-  if (engine::Transform* camera = MainCameraTransform()) {
+  if (engine::Transform* camera = MainCameraTransform(world())) {
     float distance = engine::Distance(center.xy(), camera->position().xy());
     ShakeAtDistance shake = ShakeForDistance(distance, kShakeMagnitude);
     StartSequence(Player::ShakeCamera(shake.delay, kShakeDuration, shake.magnitude));

@@ -47,7 +47,8 @@ TEST(Lifecycle, FirstFrameRunsHooksInFrameOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
   log.clear();
   world.Tick(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
 }
 
 TEST(Lifecycle, BuildHoldsAwakeBackUntilFieldsAreSet) {
@@ -184,6 +185,7 @@ TEST(Prefabs, InstantiateNamesTheCopyAndWakesAfterTheBuild) {
   });
   world.resources().Register("Level Prefabs/Barrel", [](GameObject&) {});
   world.resources().Register("Other/Thing", [](GameObject&) {});
+  world.resources().Register("Level Prefabs/Hazards/Spikes", [](GameObject&) {});
 
   GameObject& copy = world.Instantiate(prefab, {2, 3, 0}, 90);
   EXPECT_EQ(copy.name, "Crate(Clone)");
@@ -191,10 +193,14 @@ TEST(Prefabs, InstantiateNamesTheCopyAndWakesAfterTheBuild) {
   EXPECT_EQ(copy.transform().position(), (engine::Vec3{2, 3, 0}));
   EXPECT_EQ(log, (std::vector<std::string>{"built", "crate:Awake", "crate:OnEnable"}));
 
+  // A folder lists its own templates; those of its subfolders only when asked for.
   auto folder = world.resources().LoadAll("Level Prefabs");
   ASSERT_EQ(folder.size(), 2u);
   EXPECT_EQ(folder[0]->name, "Barrel");
   EXPECT_EQ(folder[1]->name, "Crate");
+  auto below = world.resources().LoadAll("Level Prefabs", true);
+  ASSERT_EQ(below.size(), 3u);
+  EXPECT_EQ(below[2]->path, "Level Prefabs/Hazards/Spikes");
   EXPECT_EQ(world.resources().Load("Level Prefabs/Nothing"), nullptr);
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "tests/support/quiet_world.h"
 
 namespace {
 
+using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -65,9 +67,51 @@ TEST(Transform, ReparentKeepsTheWorldPoseAndOrder) {
   EXPECT_EQ(a.GetChild(0), &c);
   a.SetParent(&b);  // a cycle is refused
   EXPECT_EQ(a.parent(), nullptr);
-  b.hasChanged = false;
-  a.Translate({1, 0, 0});
-  EXPECT_TRUE(b.hasChanged) << "moving a parent moves its children";
+}
+
+// Each reader compares the counts with the ones it last saw, so a change is news to all.
+TEST(TransformTest, ChangeCountsTellPoseAndScaleChangesOfTheObjectAndItsParents) {
+  struct Case {
+    const char* change;
+    void (*apply)(Transform& parent, Transform& child);
+    bool poseChanged;
+    bool scaleChanged;
+  };
+  const Case cases[] = {
+      {"parent moved",
+       [](Transform& p, Transform&) {
+         p.Translate({1, 0, 0});
+       },
+       true, false},
+      {"parent turned", [](Transform& p, Transform&) { p.Rotate(30); }, true, false},
+      {"parent scaled",
+       [](Transform& p, Transform&) {
+         p.SetLocalScale({2, 1, 1});
+       },
+       true, true},
+      {"child scaled",
+       [](Transform&, Transform& c) {
+         c.SetLocalScale({1, 3, 1});
+       },
+       true, true},
+      {"same scale again",
+       [](Transform& p, Transform&) {
+         p.SetLocalScale({1, 1, 1});
+       },
+       false, false},
+      {"re-parented, world pose kept", [](Transform&, Transform& c) { c.SetParent(nullptr, true); },
+       true, false},
+  };
+  for (const Case& test : cases) {
+    engine::World world(testing_support::Quiet());
+    Transform& parent = world.CreateObject("Parent").transform();
+    Transform& child = world.CreateObject("Child", &parent).transform();
+    const uint32_t pose = child.poseVersion();
+    const uint32_t scale = child.scaleVersion();
+    test.apply(parent, child);
+    EXPECT_EQ(child.poseVersion() != pose, test.poseChanged) << test.change;
+    EXPECT_EQ(child.scaleVersion() != scale, test.scaleChanged) << test.change;
+  }
 }
 
 }  // namespace

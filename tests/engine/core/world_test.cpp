@@ -1,6 +1,10 @@
+#include "engine/core/world.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include <string>
+#include <vector>
+
 #include "tests/support/quiet_world.h"
 
 namespace {
@@ -56,7 +60,8 @@ TEST(Worlds, TwoWorldsSideBySideShareNothing) {
 
 TEST(Worlds, RandomIsSeededPerWorld) {
   World a(Quiet(7)), b(Quiet(7)), c(Quiet(8));
-  float fromA = a.random().Range(0, 100), fromB = b.random().Range(0, 100), fromC = c.random().Range(0, 100);
+  float fromA = a.random().Range(0, 100), fromB = b.random().Range(0, 100),
+        fromC = c.random().Range(0, 100);
   EXPECT_EQ(fromA, fromB);
   EXPECT_NE(fromA, fromC);
   for (int i = 0; i < 200; ++i) {
@@ -87,6 +92,44 @@ TEST(Worlds, FixedStepsFollowTheScaledClock) {
     for (int i = 0; i < c.frames; ++i) world.Tick(c.frame);
     EXPECT_EQ(counter.steps, c.steps) << "scale " << c.timeScale << " frame " << c.frame;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Systems that write their name into a shared list at the start of every frame.
+struct FrameOrder {
+  std::vector<std::string> names;
+};
+template <engine::SystemPhase Phase>
+struct Marker : engine::WorldSystem {
+  explicit Marker(World& world) : WorldSystem(Phase), order(world.Get<FrameOrder>()) {}
+  void OnFrameBegin() override { order.names.push_back(std::to_string(static_cast<int>(Phase))); }
+  FrameOrder& order;
+};
+using InputMarker = Marker<engine::SystemPhase::kInput>;
+using ServerMarker = Marker<engine::SystemPhase::kServer>;
+using RenderMarker = Marker<engine::SystemPhase::kRender>;
+
+// Made last, inside another system's hook, it still runs first from the next frame on.
+struct LateMaker : engine::WorldSystem {
+  explicit LateMaker(World& world) : WorldSystem(engine::SystemPhase::kInterface), world(world) {}
+  void OnFrameBegin() override { world.Get<InputMarker>(); }
+  World& world;
+};
+
+TEST(Worlds, SystemsRunInTheirPhaseWhenEverTheyWereMade) {
+  World world(Quiet());
+  world.Get<RenderMarker>();
+  world.Get<ServerMarker>();
+  world.Get<LateMaker>();
+  world.Tick(0.02f);
+  FrameOrder& order = world.Get<FrameOrder>();
+  EXPECT_EQ(order.names, (std::vector<std::string>{"1", "4"}));
+  order.names.clear();
+  world.Tick(0.02f);
+  EXPECT_EQ(order.names, (std::vector<std::string>{"0", "1", "4"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -35,52 +36,63 @@ class EchoDiscovery : public engine::NetworkDiscoveryBase {
 };
 
 struct Peer {
-  Peer(uint64_t handshake, uint16_t port) {
+  explicit Peer(uint64_t handshake, engine::WorldSettings settings = testing_support::Quiet())
+      : world(std::move(settings)) {
     world.Build(
         [&] { discovery = &world.CreateObject("Discovery").AddComponent<EchoDiscovery>(); });
     discovery->secretHandshake = handshake;
-    discovery->port = port;
     discovery->broadcastAddress = "127.255.255.255";
     world.Tick(1.0f / 60);
   }
-  engine::World world{testing_support::Quiet()};
+  // Answers on a port the system picked, so no other process can hold it.
+  void Advertise() {
+    discovery->port = 0;
+    discovery->AdvertiseServer();
+    ASSERT_TRUE(discovery->advertising());
+  }
+  void Search(const Peer& host) {
+    discovery->port = host.discovery->boundPort();
+    discovery->StartDiscovery();
+  }
+  engine::World world;
   EchoDiscovery* discovery = nullptr;
 };
 
-void Pump(std::vector<Peer*> peers, const std::function<bool()>& done,
-          std::chrono::milliseconds longest = std::chrono::seconds(3)) {
-  auto limit = std::chrono::steady_clock::now() + longest;
+// Ticks until `done`, with a deadline that only guards against a hang.
+bool Pump(std::vector<Peer*> peers, const std::function<bool()>& done) {
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!done() && std::chrono::steady_clock::now() < limit) {
     for (Peer* peer : peers) peer->world.Tick(1.0f / 60);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  return done();
 }
 
-// Every test uses its own port: CTest runs them in parallel.
 TEST(DiscoveryTest, RequestIsAnsweredToTheRequester) {
-  Peer host(0xC0FFEE, 47811);
-  Peer client(0xC0FFEE, 47811);
-  host.discovery->AdvertiseServer();
-  ASSERT_TRUE(host.discovery->advertising());
-  client.discovery->StartDiscovery();
-  Pump({&host, &client}, [&] { return !client.discovery->found.empty(); });
-  ASSERT_FALSE(client.discovery->found.empty());
+  Peer host(0xC0FFEE);
+  Peer client(0xC0FFEE);
+  host.Advertise();
+  client.Search(host);
+  ASSERT_TRUE(Pump({&host, &client}, [&] { return !client.discovery->found.empty(); }));
   EXPECT_EQ(client.discovery->found.front(), "host@127.0.0.1");
   EXPECT_FALSE(host.discovery->searching());
 }
 
+// The stranger asks first; once the host has answered the friend who asked after it, the
+// stranger's request has been read too, and was ignored.
 TEST(DiscoveryTest, ForeignHandshakeIsIgnoredAndMalformedDropped) {
-  Peer host(1, 47812);
-  Peer stranger(2, 47812);
-  host.discovery->AdvertiseServer();
-  stranger.discovery->StartDiscovery();
-  Pump(
-      {&host, &stranger}, [] { return false; }, std::chrono::milliseconds(300));
-  EXPECT_EQ(host.discovery->requests, 0);
+  Peer host(1);
+  Peer stranger(2);
+  Peer friendly(1);
+  host.Advertise();
+  stranger.Search(host);
+  friendly.Search(host);
+  ASSERT_TRUE(
+      Pump({&host, &stranger, &friendly}, [&] { return !friendly.discovery->found.empty(); }));
+  EXPECT_EQ(host.discovery->requests, 1);
   EXPECT_TRUE(stranger.discovery->found.empty());
 
   // An answer with the right handshake but a cut-off record is dropped.
-  engine::World::Scope scope(stranger.world);
   NetworkWriter cut;
   cut.WriteUInt64(2);
   cut.WriteUInt16(50);
@@ -89,15 +101,34 @@ TEST(DiscoveryTest, ForeignHandshakeIsIgnoredAndMalformedDropped) {
   EXPECT_TRUE(stranger.world.log().Contains(engine::LogLevel::kWarning, "Malformed discovery"));
 }
 
-TEST(DiscoveryTest, EnvironmentOverridesTheBroadcastAddress) {
-  Peer peer(1, 47813);
-  const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
-  peer.discovery->broadcastAddress = "127.0.0.1";
-  if (forced && *forced) {
-    EXPECT_EQ(peer.discovery->EffectiveBroadcastAddress(), forced);
-  } else {
-    EXPECT_EQ(peer.discovery->EffectiveBroadcastAddress(), "127.0.0.1");
+// VENDLE_DISCOVERY_BROADCAST wins over the World's setting, which wins over the component's.
+TEST(DiscoveryTest, EnvironmentOverridesTheSettingWhichOverridesTheComponent) {
+  struct Case {
+    const char* environment;
+    const char* setting;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"127.0.0.9", "127.0.0.8", "127.0.0.9"},
+      {nullptr, "127.0.0.8", "127.0.0.8"},
+      {nullptr, "", "127.0.0.7"},
+  };
+  const char* inherited = std::getenv("VENDLE_DISCOVERY_BROADCAST");
+  const std::string restore = inherited ? inherited : "";
+  for (const Case& test : cases) {
+    if (test.environment) {
+      setenv("VENDLE_DISCOVERY_BROADCAST", test.environment, 1);
+    } else {
+      unsetenv("VENDLE_DISCOVERY_BROADCAST");
+    }
+    engine::WorldSettings settings = testing_support::Quiet();
+    settings.discoveryBroadcast = test.setting;
+    Peer peer(1, settings);
+    peer.discovery->broadcastAddress = "127.0.0.7";
+    EXPECT_EQ(peer.discovery->EffectiveBroadcastAddress(), test.expected) << test.setting;
   }
+  // The rest of the process stays on loopback.
+  setenv("VENDLE_DISCOVERY_BROADCAST", restore.empty() ? "127.255.255.255" : restore.c_str(), 1);
 }
 
 }  // namespace

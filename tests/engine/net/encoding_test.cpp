@@ -147,6 +147,36 @@ TEST(StringEncodingTest, ShortStringFailsBeforeAllocating) {
   EXPECT_THROW(reader.ReadString(), NetworkReadError);
 }
 
+// A string is its 2-byte length (bytes + 1) and bytes; only well-formed UTF-8 reads.
+TEST(StringEncodingTest, TextThatIsNotUtf8MakesTheMessageMalformed) {
+  struct Case {
+    const char* what;
+    Bytes text;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"ascii", {'a', 'b'}, true},
+      {"two, three and four bytes", {0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x99, 0x82}, true},
+      {"highest code point", {0xF4, 0x8F, 0xBF, 0xBF}, true},
+      {"stray bytes then a broken pair", {0xFF, 0xFE, 0xC3, 0x28}, false},
+      {"lone continuation byte", {0x80}, false},
+      {"truncated sequence", {0xE2, 0x82}, false},
+      {"overlong slash", {0xC0, 0xAF}, false},
+      {"surrogate", {0xED, 0xA0, 0x80}, false},
+      {"above U+10FFFF", {0xF4, 0x90, 0x80, 0x80}, false},
+  };
+  for (const Case& test : cases) {
+    Bytes message = {static_cast<uint8_t>(test.text.size() + 1), 0x00};
+    message.insert(message.end(), test.text.begin(), test.text.end());
+    NetworkReader reader(message);
+    if (test.valid) {
+      EXPECT_EQ(reader.ReadString(), std::string(test.text.begin(), test.text.end())) << test.what;
+    } else {
+      EXPECT_THROW(reader.ReadString(), NetworkReadError) << test.what;
+    }
+  }
+}
+
 TEST(FloatArrayEncodingTest, NoneAndElevenAngles) {
   NetworkWriter none;
   none.WriteFloatArray(nullptr);

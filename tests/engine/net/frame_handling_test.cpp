@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/frame.h"
@@ -109,7 +113,7 @@ TEST(FrameHandlingTest, MalformedMessageIsDroppedAndTheRestOfTheFrameHandled) {
   ping.WriteUInt64(1234);
   f.Send(Frame({Hello(engine::kProtocolVersion), truncatedCommand, ping}));
   f.Step();
-  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "Malformed message of type 8"));
+  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "a malformed message of type 8"));
   EXPECT_TRUE(f.recorder.Received(MessageType::kSceneChange));
   EXPECT_TRUE(f.recorder.Received(MessageType::kPong));
   EXPECT_FALSE(f.recorder.disconnected);
@@ -152,6 +156,88 @@ TEST(FrameHandlingTest, BrokenFrameLayoutKeepsTheMessagesBeforeIt) {
   f.Step();
   EXPECT_TRUE(f.recorder.Received(MessageType::kSceneChange));
   EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "broken frame"));
+}
+
+// Another raw client on the fixture's network.
+struct Guest {
+  explicit Guest(Fixture& f) {
+    world.Build(
+        [&] { transport = &world.CreateObject("Guest").AddComponent<engine::MemoryTransport>(); });
+    transport->network = &f.network;
+    transport->ClientConnect("memory");
+  }
+  void Poll() { transport->ClientPoll(recorder); }
+
+  engine::World world{testing_support::Quiet()};
+  engine::MemoryTransport* transport = nullptr;
+  Recorder recorder;
+};
+
+// Before the handshake one bad message ends the connection; a flood costs one log line.
+TEST(HostileInputTest, UnauthenticatedConnectionIsDroppedAtItsFirstMalformedMessage) {
+  const std::vector<std::pair<const char*, Bytes>> cases = {
+      {"zero-length messages", Bytes(1000, 0x00)},
+      {"a truncated handshake", Frame({Message(MessageType::kHello)})},
+      {"an unknown type", Frame({Message(static_cast<MessageType>(0xEE))})},
+  };
+  for (const auto& [what, frame] : cases) {
+    Fixture f;
+    f.server.log().Clear();
+    f.Send(frame);
+    f.Step(3);
+    EXPECT_TRUE(f.recorder.disconnected) << what;
+    EXPECT_LE(f.server.log().Count(LogLevel::kError), 1) << what;
+  }
+}
+
+TEST(HostileInputTest, MalformedMessagesAfterTheHandshakeAreLoggedOncePerKindUntilTheBudget) {
+  Fixture f;
+  f.Send(Frame({Hello(engine::kProtocolVersion)}));
+  f.Step();
+  f.server.log().Clear();
+  const int budget = f.manager->server().malformedBudget;
+  NetworkWriter truncated = Message(MessageType::kCommand);
+  NetworkWriter unknown = Message(static_cast<MessageType>(0xEE));
+
+  f.Send(Frame(std::vector<NetworkWriter>(budget / 2, truncated)));
+  f.Send(Frame(std::vector<NetworkWriter>(budget / 2, unknown)));
+  f.Step();
+  EXPECT_FALSE(f.recorder.disconnected) << "within the budget the connection stays";
+  EXPECT_EQ(f.server.log().Count(LogLevel::kError), 2) << "one line for each kind";
+
+  f.Send(Frame(std::vector<NetworkWriter>(budget, truncated)));
+  f.Step(3);
+  EXPECT_TRUE(f.recorder.disconnected);
+  EXPECT_TRUE(f.server.log().Contains(LogLevel::kError, "malformed messages in a second"));
+}
+
+TEST(HostileInputTest, HandshakeThatNeverComesTimesOut) {
+  Fixture f;
+  const float timeout = f.manager->server().handshakeTimeout;
+  for (int frame = 0; frame < 1000 && !f.recorder.disconnected; ++frame) f.Step(1);
+  EXPECT_TRUE(f.recorder.disconnected);
+  EXPECT_GE(f.server.time().unscaledTime, timeout);
+  f.Step();
+  EXPECT_TRUE(f.manager->server().connections().empty());
+}
+
+TEST(HostileInputTest, IdleConnectionsHoldingEverySlotNeverLockOutARealClient) {
+  Fixture f;  // its own raw client stays silent
+  f.serverTransport->maxConnections = 4;
+  std::vector<std::unique_ptr<Guest>> idle;
+  for (int i = 0; i < 6; ++i) {
+    idle.push_back(std::make_unique<Guest>(f));
+    f.Step(1);
+  }
+  Guest player(f);
+  f.Step(1);
+  player.Poll();
+  player.transport->ClientSend(Frame({Hello(engine::kProtocolVersion)}));
+  f.Step(2);
+  player.Poll();
+  EXPECT_TRUE(player.recorder.Received(MessageType::kSceneChange));
+  EXPECT_FALSE(player.recorder.disconnected);
+  EXPECT_LE(f.manager->server().connections().size(), 4u);
 }
 
 TEST(FrameBatcherTest, SplitsAtTheFrameSizeAndRefusesOversizeMessages) {

@@ -95,6 +95,13 @@ TEST_F(HostAndTwoClients, CommandsAndCalls) {
   EXPECT_EQ(onHost->commands, std::vector<std::string>{"hi"});
   EXPECT_EQ(aOwn->heard.front(), "hi");
 
+  // Text that is not UTF-8 makes the command malformed: it is dropped, nobody hears it.
+  Avatar::cmdShout(*aOwn, std::string("\xff\xfe\xc3\x28"));
+  Avatar::cmdShout(*aOwn, std::string("h\xc3\xa9"));
+  ASSERT_TRUE(RunUntil(everyone(), [&] { return aOwn->heard.size() == 2; }));
+  EXPECT_EQ(onHost->commands, (std::vector<std::string>{"hi", "h\xc3\xa9"}));
+  EXPECT_TRUE(host.world.log().Contains(LogLevel::kError, "not UTF-8"));
+
   // A command on somebody else's object is refused.
   Avatar::cmdShout(*a.avatarOwnedBy(bNetId), std::string("not mine"));
   ASSERT_TRUE(RunUntil(everyone(), [&] {

@@ -65,7 +65,7 @@ TEST(Camera, ScreenAndWorldPointsConvertBothWays) {
   Vec3 back = scene.camera->ScreenToWorldPoint({712, 432});
   EXPECT_FLOAT_EQ(back.x, 3);
   EXPECT_FLOAT_EQ(back.y, 2);
-  EXPECT_EQ(Camera::main(), scene.camera);
+  EXPECT_EQ(Camera::main(scene.world), scene.camera);
 }
 
 TEST(SpriteRenderer, OutlineFollowsTransformScaleAndFlip) {

@@ -368,6 +368,8 @@ TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
   EXPECT_EQ(block.transform().position(), (engine::Vec3{4.5f, 2, 0}))
       << "setting X puts the depth at 0";
   f.Type(*f.editor->scaleY, "3");
+  EXPECT_NE(f.world.Get<engine::Physics2D>().OverlapPoint({4.5f, 3.2f}), nullptr)
+      << "the body grew with it";
   f.Type(*f.editor->rot, "45");
   for (engine::InputField* field :
        {f.editor->posX, f.editor->posY, f.editor->scaleX, f.editor->rot}) {

@@ -168,7 +168,7 @@ TEST(LevelManager, InterstitialsWaitForAdDelayAndEachShownOnePushesItBy30) {
 
 TEST(LevelManager, ServerLoadLevelNeedsARunningServer) {
   ManagerWorld m;
-  LevelManager::ServerLoadLevel(kC);
+  LevelManager::ServerLoadLevel(m.world, kC);
   EXPECT_TRUE(m.world.log().Contains(
       engine::LogLevel::kWarning, "[Server] function 'System.Void LevelManager::ServerLoadLevel"));
   EXPECT_EQ(LevelManager::Level(), LevelInfo{});

@@ -7,6 +7,7 @@
 #include "engine/net/network_writer.h"
 #include "game/player/player.h"
 #include "tests/support/quiet_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -50,6 +51,29 @@ TEST(PlayerState, SyncVarsHaveBitsOneTwoFourEightAndAFullStateInThatOrder) {
   engine::NetworkWriter delta;
   player.SerializeDelta(delta);
   EXPECT_EQ(delta.data(), (std::vector<uint8_t>{2, 0, 0}));  // mask 2, then "no string"
+}
+
+}  // namespace
+
+namespace {
+
+// Two peers in one process, reached from outside any tick (as menu callbacks are): each
+// keeps its own nickname preference.
+TEST(PlayerState, NicknameFormsTakingAWorldActOnThatWorldOnly) {
+  testing_support::TempFolder hostData, clientData;
+  engine::WorldSettings hostSettings = testing_support::Quiet();
+  hostSettings.dataFolder = hostData.path();
+  engine::WorldSettings clientSettings = testing_support::Quiet();
+  clientSettings.dataFolder = clientData.path();
+  engine::World host(hostSettings);
+  engine::World client(clientSettings);
+
+  Player::SetMyNickname(client, "Bea");
+  EXPECT_EQ(Player::MyNickname(client), "Bea");
+  EXPECT_EQ(Player::MyNickname(host), std::nullopt);
+  Player::SetMyNickname(host, "Al");
+  EXPECT_EQ(Player::MyNickname(client), "Bea");
+  EXPECT_FALSE(engine::World::HasCurrent());
 }
 
 }  // namespace

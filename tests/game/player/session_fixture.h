@@ -39,7 +39,7 @@ struct Peer {
     world = std::make_unique<engine::World>(settings);
     engine::World::Scope scope(*world);
     content::Install(*world);
-    if (!nickname.empty()) vendle::Player::SetMyNickname(nickname);  // "": none stored
+    if (!nickname.empty()) vendle::Player::SetMyNickname(*world, nickname);  // "": none stored
     content::EnsureLevelManager(*world);
     vendle::LevelManager::SetLevel(level);
     world->Build([&] {
