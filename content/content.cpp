@@ -3,6 +3,7 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
@@ -17,6 +18,7 @@ void Install(engine::World& world) {
   RegisterPlayer(world.resources());
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
+  RegisterMechanisms(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);
 }

@@ -16,7 +16,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
-    made->arenas = {{kSandboxArena, false, false}, {kWeaponsRange, false, false}};
+    made->arenas = {
+        {kSandboxArena, false, false}, {kWeaponsRange, false, false}, {kWorkshop, false, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();
     made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);

@@ -12,6 +12,8 @@ namespace content {
 /// The arenas' scene names, as their catalogue entries give them.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
 inline constexpr const char* kWeaponsRange = "Weapons Range";
+/// The arena with every mechanism.
+inline constexpr const char* kWorkshop = "Workshop";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/scenes/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -45,12 +46,7 @@ engine::SpriteRenderer& Shape(engine::GameObject& parent, const char* name, Vec2
                               engine::SpriteShape shape = engine::SpriteShape::kBox) {
   engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
   object.transform().SetLocalPosition(at);
-  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  sprite.sortingOrder = order;
-  return sprite;
+  return AddSprite(object, size, color, order, shape);
 }
 
 engine::SpriteRenderer& Polygon(engine::GameObject& parent, const char* name,

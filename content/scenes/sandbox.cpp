@@ -45,9 +45,12 @@ void BuildWorldParts(engine::World& world) {
   camera.AddComponent<engine::PixelPerfectCamera>().assetsPPU = 48;
 
   AddShape(world, "Ground", SpriteShape::kBox, {0.5f, -4.5f}, {12, 1}, Color::Bytes(96, 110, 124));
-  AddShape(world, "Crate", SpriteShape::kBox, {-3.8f, -2.9f}, {2, 2}, Color::Bytes(190, 130, 70), 15);
-  AddShape(world, "Ball", SpriteShape::kCircle, {-1.5f, -2.8f}, {2.4f, 2.4f}, Color::Bytes(230, 80, 80));
-  AddShape(world, "Capsule", SpriteShape::kCapsule, {1.2f, -2.5f}, {1, 3}, Color::Bytes(90, 200, 120), -20);
+  AddShape(world, "Crate", SpriteShape::kBox, {-3.8f, -2.9f}, {2, 2}, Color::Bytes(190, 130, 70),
+           15);
+  AddShape(world, "Ball", SpriteShape::kCircle, {-1.5f, -2.8f}, {2.4f, 2.4f},
+           Color::Bytes(230, 80, 80));
+  AddShape(world, "Capsule", SpriteShape::kCapsule, {1.2f, -2.5f}, {1, 3},
+           Color::Bytes(90, 200, 120), -20);
   SpriteRenderer& wedge = AddShape(world, "Wedge", SpriteShape::kPolygon, {3.8f, -3.2f}, {1, 1},
                                    Color::Bytes(240, 200, 60));
   wedge.points = {{-1.2f, -0.8f}, {1.2f, -0.8f}, {1.2f, 0.4f}, {0, 1.2f}};
@@ -55,7 +58,8 @@ void BuildWorldParts(engine::World& world) {
   SpriteRenderer& glass = AddShape(world, "Glass", SpriteShape::kBox, {-3.2f, -1.6f}, {3, 1.2f},
                                    Color(0.6f, 0.8f, 1.0f, 0.45f));
   glass.sortingOrder = 1;
-  AddShape(world, "Beam", SpriteShape::kCapsule, {0, 1.5f}, {5, 0.6f}, Color::Bytes(170, 120, 220), 8);
+  AddShape(world, "Beam", SpriteShape::kCapsule, {0, 1.5f}, {5, 0.6f}, Color::Bytes(170, 120, 220),
+           8);
 
   engine::GameObject& label = world.CreateObject("Label");
   label.transform().SetPosition({0, 4.4f});
@@ -86,12 +90,15 @@ void BuildMenuPanel(engine::World& world, engine::Transform& canvas) {
                                          Color::Bytes(24, 28, 38, 225));
   panel.cornerRadius = 14;
   engine::Transform& at = panel.transform();
-  engine::Text& title = ui::CreateText(at, "Title", "Widgets", {{0.5f, 1}, {0, -36}, {360, 40}}, 30);
-  engine::Text& status = ui::CreateText(at, "Status", "<color=#7fdc7f>Ready</color> - no clicks yet",
-                                        {{0.5f, 1}, {0, -78}, {360, 32}}, 20);
+  engine::Text& title =
+      ui::CreateText(at, "Title", "Widgets", {{0.5f, 1}, {0, -36}, {360, 40}}, 30);
+  engine::Text& status =
+      ui::CreateText(at, "Status", "<color=#7fdc7f>Ready</color> - no clicks yet",
+                     {{0.5f, 1}, {0, -78}, {360, 32}}, 20);
   title.color = Color::Bytes(255, 220, 120);
 
-  engine::Button& button = ui::CreateButton(at, "Button", "Click me", {{0.5f, 1}, {0, -130}, {360, 52}});
+  engine::Button& button =
+      ui::CreateButton(at, "Button", "Click me", {{0.5f, 1}, {0, -130}, {360, 52}});
   engine::Ref<engine::Text> statusRef(status);
   auto clicks = std::make_shared<int>(0);
   button.onClick.Add([statusRef, clicks] {
@@ -100,7 +107,8 @@ void BuildMenuPanel(engine::World& world, engine::Transform& canvas) {
     }
   });
 
-  engine::Toggle& toggle = ui::CreateToggle(at, "Toggle", "Show particles", {{0.5f, 1}, {0, -194}, {360, 40}});
+  engine::Toggle& toggle =
+      ui::CreateToggle(at, "Toggle", "Show particles", {{0.5f, 1}, {0, -194}, {360, 40}});
   toggle.SetIsOnWithoutNotify(true);
   toggle.onValueChanged.Add([&world, &toggle] {
     if (engine::GameObject* sparks = world.Find("Sparks")) {
@@ -113,7 +121,8 @@ void BuildMenuPanel(engine::World& world, engine::Transform& canvas) {
   engine::Slider& slider = ui::CreateSlider(at, "Slider", {{0.5f, 1}, {0, -278}, {360, 32}});
   slider.SetValueWithoutNotify(0.65f);
 
-  engine::InputField& field = ui::CreateInputField(at, "Name", "Your nickname", {{0.5f, 1}, {0, -336}, {360, 48}});
+  engine::InputField& field =
+      ui::CreateInputField(at, "Name", "Your nickname", {{0.5f, 1}, {0, -336}, {360, 48}});
   field.characterLimit = 29;
   field.SetTextWithoutNotify("Player #12345");
 

@@ -9,15 +9,23 @@
 
 namespace content {
 
+engine::SpriteRenderer& AddSprite(engine::GameObject& object, engine::Vec2 size,
+                                  engine::Color color, int sortingOrder,
+                                  engine::SpriteShape shape) {
+  auto& sprite = object.AddComponent<engine::SpriteRenderer>();
+  sprite.shape = shape;
+  sprite.size = size;
+  sprite.color = color;
+  sprite.sortingOrder = sortingOrder;
+  return sprite;
+}
+
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder) {
   engine::GameObject& block = world.CreateObject(name);
   block.transform().SetPosition(center);
   block.AddComponent<engine::BoxCollider2D>().SetSize(size);
-  auto& sprite = block.AddComponent<engine::SpriteRenderer>();
-  sprite.size = size;
-  sprite.color = color;
-  sprite.sortingOrder = sortingOrder;
+  AddSprite(block, size, color, sortingOrder);
   return block;
 }
 

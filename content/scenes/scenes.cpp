@@ -28,6 +28,7 @@ void RegisterScenes(engine::World& world) {
   Register(world, "Figure Lab", BuildFigureLab);
   Register(world, kSandboxArena, BuildSandboxArena);
   Register(world, kWeaponsRange, BuildWeaponsRange);
+  Register(world, kWorkshop, BuildWorkshop);
 }
 
 }  // namespace content

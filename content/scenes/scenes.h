@@ -21,5 +21,7 @@ void BuildLevelEditor(engine::World& world);
 void RegisterLevelEditorParts(engine::Resources& resources);
 /// Stands with every weapon, targets and a rocket, for trying the weapons.
 void BuildWeaponsRange(engine::World& world);
+/// An arena with every mechanism and wired assembly, to try them together.
+void BuildWorkshop(engine::World& world);
 
 }  // namespace content

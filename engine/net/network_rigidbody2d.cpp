@@ -192,7 +192,7 @@ void NetworkRigidbody2D::Follow() {
 void NetworkRigidbody2D::SetFollowing(bool following) {
   if (!body_ || following == madeKinematic_) return;
   if (following) {
-    if (body_->bodyType() != RigidbodyType2D::Dynamic) return;
+    if (followDynamic || body_->bodyType() != RigidbodyType2D::Dynamic) return;
     body_->SetBodyType(RigidbodyType2D::Kinematic);
     madeKinematic_ = true;
     return;

@@ -19,6 +19,7 @@ class Rigidbody2D;
 /// received velocities, works off the remaining error smoothly and snaps when it exceeds
 /// `teleportDistance`. A dynamic body is made kinematic while it follows, so that its own
 /// simulation does not fight the received state; it turns dynamic again on gaining authority.
+/// With `followDynamic` it stays dynamic and is steered by moves instead.
 class NetworkRigidbody2D : public NetworkBehaviour {
  public:
   /// The owner's client, not the server, is the authority.
@@ -31,6 +32,9 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   float rotationThreshold = 0.05f;
   /// A follower further than this from the received pose jumps to it.
   float teleportDistance = 2.0f;
+  /// The follower keeps its dynamic body: for heavy, weightless parts that figures stand on,
+  /// since a kinematic body gives their upright support no footing.
+  bool followDynamic = false;
 
   /// Whether this peer simulates the body and publishes its state.
   bool hasAuthority() const;

@@ -21,6 +21,8 @@ inline constexpr int kDynamicGround = 11;
 inline constexpr int kBrokenJoint = 12;
 /// Bullets: they fly through each other.
 inline constexpr int kProjectile = 13;
+/// Stops that keep a mechanism's moving part on its track; figures pass through them.
+inline constexpr int kGuide = 14;
 /// The parts of dead figures and limbs detached on a copy.
 inline constexpr int kDeadStickman = 22;
 

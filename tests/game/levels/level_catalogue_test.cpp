@@ -31,6 +31,9 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     const auto& arenas = LevelManager::Arenas();
     ASSERT_FALSE(arenas.empty());
     EXPECT_EQ(arenas[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
+    EXPECT_NE(std::find(arenas.begin(), arenas.end(),
+                        vendle::LevelInfo{content::kWorkshop, false, false}),
+              arenas.end());
     // Every arena of the catalogue can be loaded.
     for (const vendle::LevelInfo& arena : arenas) {
       auto scenes = world.scenes().scenes();

@@ -1,0 +1,162 @@
+// One fixed step of a server World holding N "Button Door", N "Two Lever Gate" and N free
+// wheels with one client connected, including the state updates it sends. The floor is the
+// same bodies and joints stepped through our physics layer with the mechanism components
+// taken away. idle_bytes_per_step: what the client receives per step once all is at rest.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "content/content.h"
+#include "content/levels/level_catalogue.h"
+#include "content/prefabs/mechanisms.h"
+#include "content/scenes/scene_parts.h"
+#include "engine/core/world.h"
+#include "engine/net/memory_transport.h"
+#include "engine/net/network_behaviour.h"
+#include "engine/net/network_identity.h"
+#include "engine/net/network_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/mechanisms/signal_lamp.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+constexpr const char* kScene = "Mechanism Bench";
+// One bay holds one of each: a button door, a lever gate and a wheel.
+constexpr float kBayWidth = 12;
+constexpr int kBaysPerRow = 20;
+constexpr float kRowHeight = 8;
+
+engine::WorldSettings QuietSettings() {
+  engine::WorldSettings settings;
+  settings.echoLog = false;
+  return settings;
+}
+
+void BuildBays(engine::World& world, int64_t count) {
+  engine::Resources& resources = world.resources();
+  const engine::Prefab& buttonDoor = *resources.Load(content::kButtonDoorPrefab);
+  const engine::Prefab& leverGate = *resources.Load(content::kTwoLeverGatePrefab);
+  const engine::Prefab& wheel = *resources.Load(content::kFreeWheelPrefab);
+  int64_t rows = (count + kBaysPerRow - 1) / kBaysPerRow;
+  for (int64_t row = 0; row < rows; ++row) {
+    float y = static_cast<float>(row) * kRowHeight;
+    content::StaticBlock(world, "Ground", {kBaysPerRow * kBayWidth / 2, y - 1},
+                         {kBaysPerRow * kBayWidth, 2}, {});
+  }
+  for (int64_t i = 0; i < count; ++i) {
+    float x = static_cast<float>(i % kBaysPerRow) * kBayWidth;
+    float y = static_cast<float>(i / kBaysPerRow) * kRowHeight;
+    world.Instantiate(buttonDoor, {x + 1, y, 0}, 0);
+    world.Instantiate(leverGate, {x + 4, y, 0}, 0);
+    world.Instantiate(wheel, {x + 10, y + 1.2f, 0}, 0);
+  }
+}
+
+// A peer on the bench scene, connected over the memory network.
+struct Peer {
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(QuietSettings());
+  engine::MemoryTransport* transport = nullptr;
+  engine::NetworkManager* manager = nullptr;
+
+  Peer(engine::MemoryNetwork& network, int64_t count) {
+    engine::World::Scope scope(*world);
+    content::Install(*world);
+    world->scenes().Register(kScene, [count](engine::World& w) { BuildBays(w, count); });
+    content::EnsureLevelManager(*world);
+    vendle::LevelManager::SetLevel({kScene, false, false});
+    world->Build([&] {
+      engine::GameObject& session = world->CreateObject("Network Manager");
+      transport = &session.AddComponent<engine::MemoryTransport>();
+      transport->network = &network;
+      manager = &session.AddComponent<engine::NetworkManager>();
+      manager->onlineScene = kScene;
+      manager->networkAddress = "memory";
+    });
+  }
+};
+
+// Counts what the server sends a client that is no longer ticked.
+struct Counter final : engine::TransportClientEvents {
+  size_t bytes = 0;
+  void OnClientConnected() override {}
+  void OnClientFrame(std::span<const uint8_t> frame) override { bytes += frame.size(); }
+  void OnClientDisconnected() override {}
+};
+
+void EngineStep(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  engine::MemoryNetwork network;
+  Peer server(network, count);
+  Peer client(network, count);
+  {
+    engine::World::Scope scope(*server.world);
+    server.manager->StartServer();
+  }
+  {
+    engine::World::Scope scope(*client.world);
+    client.manager->StartClient();
+  }
+  auto clientReady = [&] {
+    auto* identity = client.world->FindObjectOfType<engine::NetworkIdentity>();
+    return identity && identity->netId() != 0;
+  };
+  for (int frame = 0; frame < 600 && !clientReady(); ++frame) {
+    server.world->Tick(kStep);
+    client.world->Tick(kStep);
+  }
+  if (!clientReady()) {
+    state.SkipWithError("the client did not receive the mechanisms");
+    return;
+  }
+  Counter counter;
+  auto step = [&] {
+    server.world->Tick(kStep);
+    client.transport->ClientPoll(counter);
+  };
+  for (int i = 0; i < 200; ++i) step();  // caps, levers and doors come to rest
+  counter.bytes = 0;
+  for (auto _ : state) step();
+  state.SetItemsProcessed(state.iterations() * count);
+  state.counters["idle_bytes_per_step"] =
+      static_cast<double>(counter.bytes) / static_cast<double>(state.iterations());
+}
+
+void PhysicsOnlyStep(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  engine::World world(QuietSettings());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  world.Build([&] { BuildBays(world, count); });
+  world.Tick(kStep);  // the levers and wheels make their hinges at start
+  // Only the bodies, colliders, joints and sprites stay.
+  for (auto* behaviour : world.FindObjectsOfType<engine::NetworkBehaviour>(true)) {
+    world.Destroy(*behaviour);
+  }
+  for (auto* lamp : world.FindObjectsOfType<vendle::SignalLamp>(true)) world.Destroy(*lamp);
+  for (auto* identity : world.FindObjectsOfType<engine::NetworkIdentity>(true)) {
+    world.Destroy(*identity);
+  }
+  for (int i = 0; i < 200; ++i) world.Tick(kStep);
+  for (auto _ : state) world.Tick(kStep);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+}  // namespace
+
+BENCHMARK(EngineStep)
+    ->Name("BM_MechanismStep/Engine")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsOnlyStep)
+    ->Name("BM_MechanismStep/PhysicsOnly")
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,64 @@
+#include <string>
+
+#include "content/player/player_template.h"
+#include "content/prefabs/mechanisms.h"
+#include "content/scenes/scene_parts.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vec2;
+
+constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+constexpr engine::Color kSea = engine::Color::Bytes(60, 120, 190, 200);
+
+void Place(engine::World& world, const char* path, Vec2 at) {
+  if (const engine::Prefab* prefab = world.resources().Load(path)) {
+    world.Instantiate(*prefab, {at.x, at.y, 0}, 0);
+  } else {
+    world.log().Error(std::string("Workshop: no template '") + path + "'");
+  }
+}
+
+}  // namespace
+
+void BuildWorkshop(engine::World& world) {
+  BuildCameraHolder(world);
+  BuildTouchOverlay(world);
+
+  StaticBlock(world, "Ground", {0, -1}, {84, 2}, kSolid);
+  StaticBlock(world, "Left Wall", {-43, 8}, {2, 20}, kSolid);
+  StaticBlock(world, "Right Wall", {43, 8}, {2, 20}, kSolid);
+  SpawnPoint(world, "Spawn Left", {-3, 0.5f}, 0);
+  SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);
+
+  // Right of the spawn: the button door, then every switch and machine on its own.
+  Place(world, kButtonDoorPrefab, {2.2f, 0});
+  Place(world, kFreeWheelPrefab, {15, 1.2f});
+  Place(world, kSpinnerPrefab, {20, 4});
+  Place(world, kButtonPrefab, {25, 0});
+  Place(world, kLeverPrefab, {28, 0});
+  Place(world, kSineClockPrefab, {31, 0});
+  Place(world, kDoorPrefab, {35, 0});
+
+  // Left of the spawn: a figure walking left pushes both levers over on its way to the door;
+  // then the moving platforms and the ship.
+  Place(world, kTwoLeverGatePrefab, {-14, 0});
+  Place(world, kSwingingPlatformPrefab, {-5, 2.4f});
+  Place(world, kClockPlatformPrefab, {-25, 0});
+  engine::GameObject& sea = world.CreateObject("Sea");
+  sea.transform().SetPosition({-36, 0.15f});
+  AddSprite(sea, {12, 0.3f}, kSea, 2);
+  Place(world, kShipPrefab, {-36, 0.6f});
+
+  Place(world, kDriftingCloudPrefab, {-30, 9});
+  Place(world, kDriftingCloudPrefab, {-5, 10});
+  Place(world, kDriftingCloudPrefab, {18, 9.5f});
+}
+
+}  // namespace content

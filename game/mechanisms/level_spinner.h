@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/mechanisms/signals.h"
+
+namespace vendle {
+
+/// A free wheel: hinged to the world at its own origin at start (no motor, no limits); the
+/// server publishes its turn in degrees, in [0, 360).
+class LevelSpinner final : public ValueOutput {
+ public:
+  void Start() override;
+  void FixedUpdate() override;
+};
+
+/// Marks an object as a wheel; it has no behaviour.
+class LevelWheel final : public engine::Component {};
+
+/// `degrees` wrapped into [0, 360).
+float WrapDegrees(float degrees);
+
+}  // namespace vendle

@@ -1,0 +1,50 @@
+#include "game/mechanisms/ship_steering.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/mechanisms/glide.h"
+#include "game/mechanisms/hinje_joint_spawner.h"
+
+namespace vendle {
+
+namespace {
+engine::Rigidbody2D* MovingBody(const engine::Transform& part) {
+  auto* body = part.GetComponent<engine::Rigidbody2D>();
+  return body && body->bodyType() != engine::RigidbodyType2D::Static ? body : nullptr;
+}
+}  // namespace
+
+void ShipSteering::PlotCourse() {
+  if (course_.size() == move.size()) return;
+  course_.clear();
+  for (const engine::Ref<engine::Transform>& part : move) {
+    course_.push_back(part ? part->position() : engine::Vec3{});
+  }
+}
+
+void ShipSteering::Update() {
+  const HinjeJointSpawner* wheel = hinje.get();
+  if (!isServer() || !wheel) return;
+  PlotCourse();
+  float dx = wheel->deltaRotation * world().time().deltaTime * speed;
+  for (size_t i = 0; i < move.size(); ++i) {
+    engine::Transform* part = move[i].get();
+    if (!part) continue;
+    course_[i].x += dx;
+    if (!MovingBody(*part)) part->SetPosition(part->position() + engine::Vec3{dx, 0, 0});
+  }
+}
+
+// Every step, so that a body comes to rest once the wheel stands still.
+void ShipSteering::FixedUpdate() {
+  if (!isServer()) return;
+  PlotCourse();
+  for (size_t i = 0; i < move.size(); ++i) {
+    engine::Transform* part = move[i].get();
+    if (engine::Rigidbody2D* body = part ? MovingBody(*part) : nullptr) {
+      GlideTo(*part, body, course_[i]);
+    }
+  }
+}
+
+}  // namespace vendle

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/levels/level_catalogue.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/mechanisms/level_button.h"
+#include "game/mechanisms/level_door.h"
+#include "game/mechanisms/level_lever.h"
+#include "game/mechanisms/logic.h"
+#include "tests/game/player/session_fixture.h"
+
+namespace {
+
+using testing_support::Peer;
+using testing_support::Session;
+
+// One assembly of the Workshop as a peer sees it.
+struct Assembly {
+  engine::GameObject* root = nullptr;
+
+  template <class T>
+  T* Get() const {
+    return root ? root->GetComponentInChildren<T>() : nullptr;
+  }
+  bool spawned() const {
+    auto* identity = root ? root->GetComponent<engine::NetworkIdentity>() : nullptr;
+    return identity && identity->netId() != 0;
+  }
+  // The door has reached its open mark.
+  bool open() const {
+    auto* door = Get<vendle::LevelDoor>();
+    return door && door->active &&
+           engine::Distance(door->transform().position().xy(), door->end->position().xy()) < 0.05f;
+  }
+};
+
+Assembly Find(Peer& peer, const char* name) {
+  return {peer.world->Find(std::string(name) + "(Clone)")};
+}
+
+class WorkshopSession : public ::testing::Test {
+ protected:
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+      if (done()) return true;
+      session.Run(0.05f);
+    }
+    return done();
+  }
+
+  Session session{false, {content::kWorkshop, false, false}};
+};
+
+TEST_F(WorkshopSession, AClientStandingOnTheButtonOpensTheDoorOnEveryPeer) {
+  Peer& host = session.StartHost();
+  Peer& walker = session.Join("Walker");
+  Peer& watcher = session.Join("Watcher");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  std::vector<Peer*> peers = {&host, &walker, &watcher};
+  for (Peer* peer : peers) {
+    ASSERT_FALSE(Find(*peer, "Button Door").open()) << peer->world->settings().logPrefix;
+  }
+
+  // The walker goes right until the server sees its button pressed, then stands there.
+  vendle::LevelButton* button = Find(host, "Button Door").Get<vendle::LevelButton>();
+  walker.input().SetKey(engine::Key::kRight, true);
+  ASSERT_TRUE(RunUntil([&] { return button->value.value(); }, 6))
+      << "walker at x=" << testing_support::BodyPosition(*walker.local()).x;
+  walker.input().SetKey(engine::Key::kRight, false);
+
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        for (Peer* peer : peers) {
+          if (!Find(*peer, "Button Door").open()) return false;
+        }
+        return true;
+      },
+      4));
+  for (Peer* peer : peers) {
+    SCOPED_TRACE(peer->world->settings().logPrefix);
+    Assembly assembly = Find(*peer, "Button Door");
+    EXPECT_TRUE(assembly.Get<vendle::LevelButton>()->value);
+    EXPECT_EQ(assembly.Get<vendle::LevelButton>()->marker->color,
+              assembly.Get<vendle::LevelButton>()->pressed);
+  }
+}
+
+TEST_F(WorkshopSession, ALateJoinerStartsWithTheOpenDoorAndTheGatesState) {
+  Peer& host = session.StartHost();
+  Peer& early = session.Join("Early");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+
+  // Both levers of the gate pushed over on the server: the gate opens its door.
+  Assembly gate = Find(host, "Two Lever Gate");
+  for (auto* lever : gate.root->GetComponentsInChildren<vendle::LevelLever>()) {
+    lever->lever->SetRotation(30);
+  }
+  ASSERT_TRUE(RunUntil([&] { return gate.open() && Find(early, "Two Lever Gate").open(); }, 4));
+
+  Peer& late = session.Join("Late");
+  Assembly joined = Find(late, "Two Lever Gate");
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        joined = Find(late, "Two Lever Gate");
+        return joined.spawned();
+      },
+      5));
+  // Its first state, before any call could have reached it.
+  EXPECT_TRUE(joined.Get<vendle::Logic>()->state);
+  EXPECT_TRUE(joined.Get<vendle::LevelDoor>()->active);
+  for (auto* lever : joined.root->GetComponentsInChildren<vendle::LevelLever>()) {
+    EXPECT_TRUE(lever->value);
+  }
+  EXPECT_TRUE(RunUntil([&] { return joined.open(); }, 3));
+  EXPECT_FALSE(Find(late, "Button Door").open());
+}
+
+}  // namespace
+
+namespace {
+
+// How closely a client's copy of a server-moved body follows the host's while it moves.
+struct Track {
+  float maxError = 0;
+  float maxStep = 0;
+  float hostMaxStep = 0;
+};
+
+Track Follow(Session& session, Peer& host, Peer& client, const char* object, float seconds) {
+  engine::GameObject* hostObject = host.world->Find(object);
+  engine::GameObject* clientObject = client.world->Find(object);
+  Track track;
+  if (!hostObject || !clientObject) return track;
+  engine::Vec2 hostLast = hostObject->transform().position().xy();
+  engine::Vec2 clientLast = clientObject->transform().position().xy();
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    session.Run(1.0f / 60);
+    engine::Vec2 hostAt = hostObject->transform().position().xy();
+    engine::Vec2 clientAt = clientObject->transform().position().xy();
+    track.maxError = std::max(track.maxError, engine::Distance(hostAt, clientAt));
+    track.maxStep = std::max(track.maxStep, engine::Distance(clientAt, clientLast));
+    track.hostMaxStep = std::max(track.hostMaxStep, engine::Distance(hostAt, hostLast));
+    hostLast = hostAt;
+    clientLast = clientAt;
+  }
+  return track;
+}
+
+TEST_F(WorkshopSession, ClientsSeeServerMovedPartsCloseToTheHostAndWithoutJumps) {
+  Peer& host = session.StartHost();
+  Peer& client = session.Join("Client");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  session.Run(1);  // past the platform's first jump onto its path
+
+  Track swing = Follow(session, host, client, "Swinging Platform(Clone)", 6);
+  RecordProperty("swing_max_error_m", std::to_string(swing.maxError));
+  std::printf("swinging platform: max error %.3f m, client max frame step %.3f m (host %.3f m)\n",
+              swing.maxError, swing.maxStep, swing.hostMaxStep);
+  EXPECT_GT(swing.hostMaxStep, 0.01f) << "the platform did not move";
+  EXPECT_LT(swing.maxError, 0.1f);
+  EXPECT_LT(swing.maxStep, 2 * swing.hostMaxStep);
+  // Still a body the clients' figures can stand on.
+  engine::GameObject* platform = client.world->Find("Swinging Platform(Clone)");
+  EXPECT_EQ(platform->GetComponent<engine::Rigidbody2D>()->bodyType(),
+            engine::RigidbodyType2D::Dynamic);
+
+  // The ship sails while its wheel is spun on the server.
+  engine::GameObject* wheel = host.world->Find("Wheel");
+  ASSERT_NE(wheel, nullptr);
+  auto* body = wheel->GetComponent<engine::Rigidbody2D>();
+  Track ship;
+  for (int i = 0; i < 4; ++i) {
+    body->SetAngularVelocity(-120);
+    Track part = Follow(session, host, client, "Deck", 0.5f);
+    ship.maxError = std::max(ship.maxError, part.maxError);
+    ship.maxStep = std::max(ship.maxStep, part.maxStep);
+    ship.hostMaxStep = std::max(ship.hostMaxStep, part.hostMaxStep);
+  }
+  std::printf("ship deck: max error %.3f m, client max frame step %.3f m (host %.3f m)\n",
+              ship.maxError, ship.maxStep, ship.hostMaxStep);
+  EXPECT_GT(ship.hostMaxStep, 0.005f) << "the ship did not sail";
+  EXPECT_LT(ship.maxError, 0.1f);
+  EXPECT_LT(ship.maxStep, 2 * ship.hostMaxStep);
+}
+
+}  // namespace
