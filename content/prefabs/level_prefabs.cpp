@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -36,14 +37,6 @@ constexpr Color kSpawn = Color::Bytes(110, 230, 140, 200);
 constexpr Color kShade = Color(0, 0, 0, 0.28f);
 constexpr Color kShine = Color(1, 1, 1, 0.35f);
 
-SpriteRenderer& Sprite(GameObject& owner, SpriteShape shape, Vec2 size, Color color) {
-  auto& sprite = owner.AddComponent<SpriteRenderer>();
-  sprite.shape = shape;
-  sprite.size = size;
-  sprite.color = color;
-  return sprite;
-}
-
 // A child sprite the level's tint leaves alone.
 SpriteRenderer& Detail(GameObject& owner, const char* name, SpriteShape shape, Vec2 at, Vec2 size,
                        Color color, float rotation = 0) {
@@ -51,9 +44,7 @@ SpriteRenderer& Detail(GameObject& owner, const char* name, SpriteShape shape, V
   detail.tag = "IgnoreColor";
   detail.transform().SetLocalPosition(at);
   detail.transform().SetLocalRotation(rotation);
-  SpriteRenderer& sprite = Sprite(detail, shape, size, color);
-  sprite.sortingOrder = 1;
-  return sprite;
+  return AddSprite(detail, size, color, 1, shape);
 }
 
 engine::Rigidbody2D& Body(GameObject& root, engine::RigidbodyType2D type) {
@@ -66,7 +57,7 @@ engine::Rigidbody2D& Body(GameObject& root, engine::RigidbodyType2D type) {
 void StaticBox(GameObject& root, Vec2 size, Color color) {
   Body(root, engine::RigidbodyType2D::Static);
   root.AddComponent<engine::BoxCollider2D>().SetSize(size);
-  Sprite(root, SpriteShape::kBox, size, color);
+  AddSprite(root, size, color);
   Detail(root, "Edge", SpriteShape::kBox, {0, size.y * 0.5f - 0.04f}, {size.x, 0.08f}, kShine);
 }
 
@@ -87,13 +78,13 @@ void Ramp(GameObject& root) {
   const std::vector<Vec2> outline{{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}};
   Body(root, engine::RigidbodyType2D::Static);
   root.AddComponent<engine::PolygonCollider2D>().SetPoints(outline);
-  Sprite(root, SpriteShape::kPolygon, {1, 1}, kRamp).points = outline;
+  AddSprite(root, {1, 1}, kRamp, 0, SpriteShape::kPolygon).points = outline;
 }
 
 void Crate(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
   root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
-  Sprite(root, SpriteShape::kBox, {1, 1}, kCrate);
+  AddSprite(root, {1, 1}, kCrate);
   Detail(root, "Frame Top", SpriteShape::kBox, {0, 0.43f}, {1, 0.14f}, kShade);
   Detail(root, "Frame Bottom", SpriteShape::kBox, {0, -0.43f}, {1, 0.14f}, kShade);
   Detail(root, "Brace", SpriteShape::kBox, {}, {1.2f, 0.12f}, kShade, 45);
@@ -102,7 +93,7 @@ void Crate(GameObject& root) {
 void Ball(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
   root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
-  Sprite(root, SpriteShape::kCircle, {1, 1}, kBall);
+  AddSprite(root, {1, 1}, kBall, 0, SpriteShape::kCircle);
   Detail(root, "Shine", SpriteShape::kCircle, {-0.17f, 0.17f}, {0.28f, 0.28f}, kShine);
 }
 
@@ -114,7 +105,7 @@ void TeamSpawnpoint(GameObject& root) {
   auto& area = root.AddComponent<engine::BoxCollider2D>();
   area.SetSize({0.8f, 1.6f});
   area.SetIsTrigger(true);
-  Sprite(root, SpriteShape::kCapsule, {0.8f, 1.6f}, kSpawn);
+  AddSprite(root, {0.8f, 1.6f}, kSpawn, 0, SpriteShape::kCapsule);
   Detail(root, "Arrow", SpriteShape::kPolygon, {0, 0.2f}, {1, 1}, kShade).points = {
       {-0.25f, 0}, {0.25f, 0}, {0, -0.35f}};
   root.AddComponent<vendle::EditorOnly>();
