@@ -34,10 +34,6 @@ void BuildBoot(engine::World& world) {
   manager.playerPrefab = world.resources().Load(kPlayerPrefab);
 }
 
-void BuildEditorPlaceholder(engine::World& world) {
-  Placeholder(world, "The level editor is not part of this build yet.");
-}
-
 void BuildCustomLevelPlaceholder(engine::World& world) {
   Placeholder(world, "Custom levels are not part of this build yet.");
 }

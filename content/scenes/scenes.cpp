@@ -34,7 +34,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
 
 void RegisterScenes(engine::World& world) {
   Register(world, kBootScene, BuildBoot, 0);
-  Register(world, "Level Editor", BuildEditorPlaceholder, 1);
+  Register(world, "Level Editor", BuildLevelEditor, 1);
   Register(world, "Custom Level", BuildCustomLevelPlaceholder, 2);
   Register(world, kMenuScene, BuildMenu);
   Register(world, kLobbyScene, BuildLobby);
