@@ -30,7 +30,8 @@ void NetworkBehaviour::SetDirtyBit(int bit) {
 }
 
 NetworkIdentity* NetworkBehaviour::netIdentity() const {
-  if (!identity_) identity_ = GetComponentInParent<NetworkIdentity>(true);
+  if (NetworkIdentity* identity = identity_.get()) return identity;
+  identity_ = GetComponentInParent<NetworkIdentity>(true);
   return identity_.get();
 }
 
