@@ -40,8 +40,10 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
 	@set -e; for target in $(FUZZ_DIR)/fuzz/*; do \
 	  [ -x "$$target" ] || continue; \
+	  name=$$(basename "$$target"); corpus=$(FUZZ_DIR)/corpus/$$name; mkdir -p "$$corpus"; \
+	  if [ -d tools/fuzz/seeds/$$name ]; then cp tools/fuzz/seeds/$$name/* "$$corpus"/; fi; \
 	  echo "== $$target"; \
-	  "$$target" -max_total_time=60 -rss_limit_mb=2048; \
+	  "$$target" -max_total_time=60 -rss_limit_mb=2048 "$$corpus"; \
 	done
 
 clean:

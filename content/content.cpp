@@ -2,6 +2,7 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
@@ -15,6 +16,8 @@ void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
+  RegisterLevelPrefabs(world.resources());
+  RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);

@@ -24,6 +24,7 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
 
 void RegisterScenes(engine::World& world) {
   Register(world, "Sandbox", BuildSandbox, 0);
+  Register(world, "Level Editor", BuildLevelEditor, 1);
   Register(world, "Figure Lab", BuildFigureLab);
   Register(world, kSandboxArena, BuildSandboxArena);
   Register(world, kWeaponsRange, BuildWeaponsRange);

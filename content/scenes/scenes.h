@@ -1,8 +1,9 @@
 #pragma once
 
 namespace engine {
+class Resources;
 class World;
-}
+}  // namespace engine
 
 namespace content {
 
@@ -14,6 +15,10 @@ void BuildSandbox(engine::World& world);
 void BuildFigureLab(engine::World& world);
 /// The arena: ground, platforms, spawn points and a glued crate.
 void BuildSandboxArena(engine::World& world);
+/// The level editor: palette, inspector, dialogs and an empty level on a grid.
+void BuildLevelEditor(engine::World& world);
+/// The templates the editor's interface is made of (its palette entry).
+void RegisterLevelEditorParts(engine::Resources& resources);
 /// Stands with every weapon, targets and a rocket, for trying the weapons.
 void BuildWeaponsRange(engine::World& world);
 /// An arena with every mechanism and wired assembly, to try them together.

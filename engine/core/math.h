@@ -84,6 +84,13 @@ inline float DeltaAngle(float from, float to) {
   return delta;
 }
 
+/// Degrees folded into [0, 360).
+inline float Wrap360(float degrees) {
+  float wrapped = std::fmod(degrees, 360.0f);
+  if (wrapped < 0) wrapped += 360.0f;
+  return wrapped >= 360.0f ? 0.0f : wrapped;  // -1e-9 + 360 rounds up to 360
+}
+
 /// Interpolates between angles along the shorter way, t clamped to 0..1.
 inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,32 +15,35 @@ Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log
 void Prefs::Load() {
   auto text = ReadWholeFile(file_);
   if (!text) return;
-  nlohmann::json document = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!document.is_object()) {
+  std::string error;
+  std::optional<nlohmann::json> document = JsonReader::Parse(*text, error);
+  if (!document || !document->is_object()) {
     log_.Warning("Preferences file " + file_.string() +
                  " is damaged; starting with empty preferences");
     return;
   }
-  for (auto& [key, value] : document.items()) {
+  for (auto& [key, value] : document->items()) {
     if (value.is_string()) {
       values_[key] = value.get<std::string>();
-    } else if (value.is_number()) {
-      values_[key] = value.get<float>();
+    } else if (std::optional<float> number = JsonReader::ToFloat(value)) {
+      values_[key] = *number;
     }
   }
 }
 
 void Prefs::Save() {
-  nlohmann::json document = nlohmann::json::object();
+  JsonWriter writer;
+  writer.BeginObject();
   for (auto& [key, value] : values_) {
+    writer.Key(key);
     if (auto* text = std::get_if<std::string>(&value)) {
-      document[key] = *text;
+      writer.String(*text);
     } else {
-      document[key] = std::get<float>(value);
+      writer.Float(std::get<float>(value));
     }
   }
-  if (!WriteWholeFileAtomically(
-          file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))) {
+  writer.EndObject();
+  if (!WriteWholeFileAtomically(file_, writer.text())) {
     log_.Error("Could not write preferences to " + file_.string());
   }
 }

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-constexpr float kMinExtent = 1e-4f;
+// Box2D welds polygon corners closer than half its linear slop (0.005) and fails on what is
+// left of a thinner shape, so nothing thinner than the slop is handed to it.
+constexpr float kMinExtent = 0.005f;
 
 Vec2 Scaled(Vec2 v, Vec2 scale) {
   return {v.x * scale.x, v.y * scale.y};
@@ -105,8 +107,19 @@ bool PolygonCollider2D::BuildShape(Vec2 scale, ColliderShape& shape) const {
   }
   shape.pointCount = static_cast<int>(std::min<size_t>(points_.size(), ColliderShape::kMaxPoints));
   Vec2 center = Scaled(offset(), scale);
-  for (int i = 0; i < shape.pointCount; ++i) shape.points[i] = center + Scaled(points_[i], scale);
-  return std::fabs(DoubleArea(shape)) > kMinExtent * kMinExtent;
+  // Corners closer than the extent limit are merged (as Box2D would); what is left must still
+  // enclose an area.
+  int kept = 0;
+  for (int i = 0; i < shape.pointCount; ++i) {
+    Vec2 point = center + Scaled(points_[i], scale);
+    bool merged = false;
+    for (int j = 0; j < kept; ++j) {
+      merged |= (point - shape.points[j]).SqrLength() < kMinExtent * kMinExtent;
+    }
+    if (!merged) shape.points[kept++] = point;
+  }
+  shape.pointCount = kept;
+  return kept >= 3 && std::fabs(DoubleArea(shape)) > kMinExtent * kMinExtent;
 }
 
 }  // namespace engine

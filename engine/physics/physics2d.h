@@ -49,7 +49,8 @@ class Physics2D final : public WorldSystem {
   /// Changes the gravity and wakes every body so that resting ones feel it.
   void SetGravity(Vec2 gravity);
 
-  /// Advances the simulation by `dt` seconds; 0 or less moves nothing.
+  /// Advances the simulation by `dt` seconds. 0 moves nothing but brings every body to where
+  /// its transform was put since the last step (so queries see it there); less does nothing.
   void Simulate(float dt);
 
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

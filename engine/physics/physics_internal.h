@@ -74,6 +74,8 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   // The step.
   void Step(float dt, int velocityIterations, int positionIterations);
   void SyncBodiesFromTransforms(float dt);
+  /// Teleports every body and loose collider whose transform moved (and refilters layers).
+  void SyncTransforms();
   void WriteBackPoses();
   void FindBrokenJoints();
   void CollectContactEvents();
@@ -147,7 +149,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   std::vector<Joint2D*> joints;              // every joint with a Box2D joint
   std::vector<Ref<Joint2D>> pendingJoints;   // waiting for their bodies
   std::vector<Rigidbody2D*> movedKinematic;  // velocities to restore after the step
-  std::vector<Collider2D*> rescaled;         // scratch of SyncBodiesFromTransforms
+  std::vector<Collider2D*> rescaled;         // scratch of SyncTransforms
   bool inStep = false;
 
   std::vector<Touch> touches;

@@ -7,6 +7,7 @@
 namespace engine {
 
 void Physics2D::Impl::Step(float dt, int velocityIterations, int positionIterations) {
+  if (dt == 0) SyncTransforms();
   if (!(dt > 0)) return;
   inStep = true;
   MakePendingJoints();
@@ -30,6 +31,13 @@ void Physics2D::Impl::Step(float dt, int velocityIterations, int positionIterati
 }
 
 void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
+  SyncTransforms();
+  for (Rigidbody2D* rb : bodies) {
+    if (rb->movePosition_ || rb->moveRotation_) ApplyMove(*rb, dt);
+  }
+}
+
+void Physics2D::Impl::SyncTransforms() {
   rescaled.clear();
   for (Collider2D* collider : colliders) {
     int layer = collider->gameObject().layer & 31;
@@ -41,10 +49,7 @@ void Physics2D::Impl::SyncBodiesFromTransforms(float dt) {
   }
   // Shapes are built at their object's scale; one that has been scaled since is built anew.
   for (Collider2D* collider : rescaled) Reattach(*collider);
-  for (Rigidbody2D* rb : bodies) {
-    TeleportIfMoved(*rb);
-    if (rb->movePosition_ || rb->moveRotation_) ApplyMove(*rb, dt);
-  }
+  for (Rigidbody2D* rb : bodies) TeleportIfMoved(*rb);
   for (Collider2D* collider : looseColliders) {
     Transform& transform = collider->transform();
     if (transform.poseVersion() == collider->seenPose_) continue;

@@ -1,5 +1,8 @@
 #include "engine/render/color.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -25,9 +28,46 @@ std::optional<Color> Color::FromHex(std::string_view text) {
   return Bytes(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
+HSV RGBToHSV(const Color& color) {
+  float high = std::max({color.r, color.g, color.b});
+  float low = std::min({color.r, color.g, color.b});
+  float span = high - low;
+  HSV hsv{0, high > 0 ? span / high : 0, high};
+  if (span <= 0) return hsv;
+  float sector = high == color.r   ? (color.g - color.b) / span
+                 : high == color.g ? 2 + (color.b - color.r) / span
+                                   : 4 + (color.r - color.g) / span;
+  hsv.h = sector / 6;
+  if (hsv.h < 0) hsv.h += 1;
+  return hsv;
+}
+
+Color HSVToRGB(HSV hsv) {
+  float h = std::isfinite(hsv.h) ? (hsv.h - std::floor(hsv.h)) * 6 : 0;
+  float s = math::Clamp01(hsv.s), v = math::Clamp01(hsv.v);
+  int sector = static_cast<int>(h) % 6;
+  float f = h - std::floor(h);
+  float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  switch (sector) {
+    case 0:
+      return {v, t, p};
+    case 1:
+      return {q, v, p};
+    case 2:
+      return {p, v, t};
+    case 3:
+      return {p, q, v};
+    case 4:
+      return {t, p, v};
+    default:
+      return {v, p, q};
+  }
+}
+
 Color Lerp(const Color& a, const Color& b, float t) {
   t = math::Clamp01(t);
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
 }
 
 }  // namespace engine

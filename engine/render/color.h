@@ -29,6 +29,14 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+/// Hue, saturation and value, each 0..1 (hue 0 and 1 are red).
+struct HSV {
+  float h = 0, s = 0, v = 0;
+};
+HSV RGBToHSV(const Color& color);
+/// The opaque colour of a hue, saturation and value; hue wraps, the others are clamped.
+Color HSVToRGB(HSV hsv);
+
 /// Linear blend of two colours, t clamped to 0..1.
 Color Lerp(const Color& a, const Color& b, float t);
 

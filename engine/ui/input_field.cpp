@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -101,6 +102,8 @@ void InputField::Draw(UIDrawContext& context) {
   float caretX = context.TextWidth(std::string_view(text_).substr(0, caret_), fontSize);
   if (caretX - scroll_ > inner.width) scroll_ = caretX - inner.width;
   if (caretX < scroll_) scroll_ = caretX;
+  // A text that became shorter shows from as far left as it can.
+  scroll_ = std::min(scroll_, std::max(0.0f, context.TextWidth(text_, fontSize) - inner.width));
   context.Flush();
   context.renderer.SetClip(context.ToPixels(inner.Intersect(context.clip)));
   Rect shifted{inner.x - scroll_, inner.y, inner.width + scroll_, inner.height};

@@ -25,8 +25,7 @@ void StickmanLimb::EaseIn(float seconds) {
 }
 
 float StickmanLimb::TargetAngle() const {
-  float wrapped = std::fmod(target->rotation(), 360.0f);
-  return wrapped < 0 ? wrapped + 360.0f : wrapped;
+  return engine::math::Wrap360(target->rotation());
 }
 
 float StickmanLimb::easeFactor() const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <random>
 #include <string>
@@ -25,6 +28,29 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+/// Makes writing `file` fail while the object lives: its folder turns read-only, and, for a
+/// user whom that does not stop (root), the temporary name a safe write uses is taken by a
+/// folder.
+class UnwritableFile {
+ public:
+  explicit UnwritableFile(const std::filesystem::path& file)
+      : folder_(file.parent_path()), blocker_(file.string() + ".tmp" + std::to_string(::getpid())) {
+    if (::geteuid() == 0) std::filesystem::create_directory(blocker_);
+    ::chmod(folder_.c_str(), 0500);
+  }
+  ~UnwritableFile() {
+    ::chmod(folder_.c_str(), 0700);
+    std::error_code ignored;
+    std::filesystem::remove(blocker_, ignored);
+  }
+  UnwritableFile(const UnwritableFile&) = delete;
+  UnwritableFile& operator=(const UnwritableFile&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path blocker_;
 };
 
 }  // namespace testing_support

@@ -35,6 +35,19 @@ TEST(Prefs, ValuesSurviveARestart) {
   EXPECT_FLOAT_EQ(world.prefs().GetFloat("missing", 9), 9);
 }
 
+TEST(Prefs, FileHoldsFloatsAsTheirShortestText) {
+  TempFolder folder;
+  {
+    World world(In(folder));
+    world.prefs().SetFloat("lvl0", 0.1f);
+    world.prefs().SetString("nickname", "Ada");
+  }
+  EXPECT_EQ(engine::ReadWholeFile(folder.path() / "prefs.json").value_or(""),
+            "{\"lvl0\":0.1,\"nickname\":\"Ada\"}");
+  World world(In(folder));
+  EXPECT_EQ(world.prefs().GetFloat("lvl0"), 0.1f);
+}
+
 TEST(Prefs, DamagedFileReadsAsEmptyWithOneWarning) {
   for (const char* damaged : {"{\"nickname\": \"Ad", "[1, 2]", "\xff\xfe garbage", ""}) {
     TempFolder folder;
@@ -55,7 +68,8 @@ TEST(DataFolder, AtomicWriteLeavesNoTemporaryFile) {
   ASSERT_TRUE(engine::WriteWholeFileAtomically(file, "{\"a\":1}"));
   EXPECT_EQ(engine::ReadWholeFile(file).value_or(""), "{\"a\":1}");
   int files = 0;
-  for (auto& entry : std::filesystem::directory_iterator(file.parent_path())) files += entry.is_regular_file();
+  for (auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
   EXPECT_FALSE(engine::WriteWholeFileAtomically(file / "under-a-file", "x"));
 }

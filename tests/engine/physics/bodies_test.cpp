@@ -414,3 +414,31 @@ TEST_F(PhysicsTest, CollidersFollowScaleChangesOfTheirObjectAndItsParents) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+
+// Shapes thinner than Box2D can hold (it welds corners closer than half its slop) are left
+// out instead of stopping the program; shapes just above that stay solid.
+TEST_F(PhysicsTest, TooThinShapesAreLeftOutAndThinOnesStaySolid) {
+  struct Case {
+    Vec2 boxSize;
+    float wedgeHeight;
+    bool solid;
+  } cases[] = {
+      {{1, 0.004f}, 0.004f, false}, {{0.003f, 2}, 0.002f, false}, {{1, 0.02f}, 0.02f, true}};
+  for (const Case& c : cases) {
+    Rigidbody2D& box = BodyBox("thin box", {0, 0}, c.boxSize);
+    GameObject& wedge = world.CreateObject("thin wedge");
+    wedge.transform().SetPosition({10, 0});
+    wedge.AddComponent<PolygonCollider2D>().SetPoints({{-1, 0}, {1, 0}, {1, c.wedgeHeight}});
+    Step();
+    EXPECT_EQ(physics.OverlapPoint({0, 0}) != nullptr, c.solid) << c.boxSize.y;
+    EXPECT_EQ(physics.OverlapPoint({10.9f, c.wedgeHeight * 0.25f}) != nullptr, c.solid)
+        << c.wedgeHeight;
+    world.Destroy(box.gameObject());
+    world.Destroy(wedge);
+    Step();
+  }
+}
+
+}  // namespace engine::testing

@@ -1,0 +1,35 @@
+#include "game/levels/edit_history.h"
+
+#include <utility>
+
+namespace vendle {
+
+void EditHistory::Reset(Level current) {
+  current_ = std::move(current);
+  undo_.clear();
+  redo_.clear();
+}
+
+bool EditHistory::Record(Level now) {
+  if (now == current_) return false;
+  undo_.push_back(std::exchange(current_, std::move(now)));
+  if (undo_.size() > kDepth) undo_.pop_front();
+  redo_.clear();
+  return true;
+}
+
+std::optional<Level> EditHistory::Undo() {
+  if (undo_.empty()) return std::nullopt;
+  redo_.push_back(std::exchange(current_, std::move(undo_.back())));
+  undo_.pop_back();
+  return current_;
+}
+
+std::optional<Level> EditHistory::Redo() {
+  if (redo_.empty()) return std::nullopt;
+  undo_.push_back(std::exchange(current_, std::move(redo_.back())));
+  redo_.pop_back();
+  return current_;
+}
+
+}  // namespace vendle

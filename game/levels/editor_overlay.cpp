@@ -1,0 +1,70 @@
+#include "game/levels/editor_overlay.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/render/mesh.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/levels/level_editor.h"
+
+namespace vendle {
+
+namespace {
+
+constexpr int kMajorEvery = 5;
+constexpr float kMinPixelsBetweenLines = 6;
+
+}  // namespace
+
+void EditorGrid::Draw(engine::DrawContext& context) {
+  const engine::WorldView& view = context.view;
+  if (view.pixelsPerUnit <= 0 || std::fabs(view.center.x) > 1e6f ||
+      std::fabs(view.center.y) > 1e6f) {
+    return;  // nothing sensible to draw so far out
+  }
+  // Far out, only every fifth line is drawn.
+  int step = view.pixelsPerUnit < kMinPixelsBetweenLines ? kMajorEvery : 1;
+  float halfWidth = view.width * 0.5f / view.pixelsPerUnit;
+  float halfHeight = view.height * 0.5f / view.pixelsPerUnit;
+  int left = static_cast<int>(std::floor((view.center.x - halfWidth) / step)) * step;
+  int right = static_cast<int>(std::ceil((view.center.x + halfWidth) / step)) * step;
+  int bottom = static_cast<int>(std::floor((view.center.y - halfHeight) / step)) * step;
+  int top = static_cast<int>(std::ceil((view.center.y + halfHeight) / step)) * step;
+  auto colorOf = [&](int line) {
+    return line == 0 ? axisColor : line % kMajorEvery == 0 ? majorColor : lineColor;
+  };
+  for (int x = left; x <= right; x += step) {
+    context.mesh.AddLine(view.ToPixels({static_cast<float>(x), static_cast<float>(bottom)}),
+                         view.ToPixels({static_cast<float>(x), static_cast<float>(top)}), 1,
+                         colorOf(x));
+  }
+  for (int y = bottom; y <= top; y += step) {
+    context.mesh.AddLine(view.ToPixels({static_cast<float>(left), static_cast<float>(y)}),
+                         view.ToPixels({static_cast<float>(right), static_cast<float>(y)}), 1,
+                         colorOf(y));
+  }
+}
+
+void SelectionOutline::Draw(engine::DrawContext& context) {
+  LevelEditor* editor = LevelEditor::Instance(world());
+  engine::GameObject* selected = editor ? editor->selectedGameObject.get() : nullptr;
+  if (!selected) return;
+  for (engine::SpriteRenderer* sprite :
+       selected->GetComponentsInChildren<engine::SpriteRenderer>()) {
+    sprite->WorldOutline(outline_, context.view.pixelsPerUnit);
+    for (size_t i = 0; i < outline_.size(); ++i) {
+      context.mesh.AddLine(context.view.ToPixels(outline_[i]),
+                           context.view.ToPixels(outline_[(i + 1) % outline_.size()]), width,
+                           color);
+    }
+  }
+}
+
+void EditorOnly::Start() {
+  if (LevelEditor::Instance(world())) return;
+  for (engine::SpriteRenderer* sprite : GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+    sprite->SetEnabled(false);
+  }
+}
+
+}  // namespace vendle

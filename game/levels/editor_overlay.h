@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+#include "engine/render/render_system.h"
+
+namespace vendle {
+
+/// The editor's background grid: a line every unit across the camera's view, a stronger one
+/// every five units and at the axes.
+class EditorGrid final : public engine::WorldDrawable {
+ public:
+  engine::Color lineColor = engine::Color(1, 1, 1, 0.08f);
+  engine::Color majorColor = engine::Color(1, 1, 1, 0.14f);
+  engine::Color axisColor = engine::Color(1, 0.85f, 0.4f, 0.35f);
+
+  void Draw(engine::DrawContext& context) override;
+};
+
+/// Outlines the editor's selected object (every sprite of it) on top of the level.
+class SelectionOutline final : public engine::WorldDrawable {
+ public:
+  engine::Color color = engine::Color::Bytes(255, 216, 102);
+  float width = 3;  // pixels
+
+  void Draw(engine::DrawContext& context) override;
+
+ private:
+  std::vector<engine::Vec2> outline_;
+};
+
+/// Shows the sprites of its object only in the level editor (a spawn point's marker).
+class EditorOnly final : public engine::Component {
+ public:
+  void Start() override;
+};
+
+}  // namespace vendle

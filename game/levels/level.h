@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/color.h"
+
+namespace vendle {
+
+/// One placed object of a custom level. Field order is the key order of the file.
+struct LevelObject {
+  /// The template's name in "Level Prefabs".
+  std::string prefabName;
+  engine::Vec2 position;
+  engine::Vec2 scale{1, 1};
+  /// Degrees, in [0, 360) when captured.
+  float rotation = 0;
+  /// A dynamic body (true) or a static one.
+  bool physics = false;
+  /// Tint of the colourable sprites; opaque black when the object has none.
+  engine::Color color = engine::Color::Black();
+
+  bool operator==(const LevelObject&) const = default;
+};
+
+/// A custom level document: the placed objects in the level root's child order.
+struct Level {
+  std::vector<LevelObject> levelObjects;
+
+  bool operator==(const Level&) const = default;
+};
+
+/// What a level file may hold; a file beyond them is refused or its values are brought
+/// within them when the objects are spawned.
+inline constexpr size_t kMaxLevelFileBytes = 32u << 20;
+inline constexpr size_t kMaxLevelObjects = 20000;
+inline constexpr float kMaxLevelCoordinate = 10000;
+inline constexpr float kMinLevelScale = 0.05f;
+inline constexpr float kMaxLevelScale = 100;
+
+/// The level as one compact JSON object with every key in declaration order.
+std::string SerializeLevel(const Level& level);
+
+/// Parses a level file's text. Keys the records do not have are ignored. Text that is not
+/// JSON, a missing or mistyped key, a number beyond the float range or more than
+/// kMaxLevelObjects entries give nullopt and the reason in `error`.
+std::optional<Level> ParseLevel(std::string_view text, std::string& error);
+
+/// The record with its values brought within the limits above: coordinates clamped, scale
+/// magnitudes kept in [kMinLevelScale, kMaxLevelScale] with their sign, rotation in
+/// [0, 360), colour channels in 0..1.
+LevelObject WithinLevelLimits(LevelObject object);
+
+/// A scale whose magnitudes lie in [kMinLevelScale, kMaxLevelScale], signs kept.
+engine::Vec2 WithinScaleLimits(engine::Vec2 scale);
+
+}  // namespace vendle
