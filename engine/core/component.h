@@ -39,6 +39,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const { return activeAndEnabled_; }
   /// True once Destroy (without delay) has been asked for this component or its object.
   bool destroyRequested() const;
+  /// Some component waits to be resumed by this one's World::Signal.
+  bool hasWaiters() const { return hasWaiters_; }
 
   template <class T>
   T* GetComponent() const;
@@ -85,8 +87,12 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool pendingAwake_ = false;
   bool destroyRequested_ = false;
-  bool dead_ = false;  // hooks have run; memory goes at the next sweep
-  uint8_t hooks_ = 0;  // which per-frame and physics hooks the concrete class implements
+  bool dead_ = false;       // hooks have run; memory goes at the next sweep
+  uint8_t hooks_ = 0;       // which per-frame and physics hooks the concrete class implements
+  bool suspended_ = false;  // left out of the per-frame and physics calls (World::Suspend)
+  bool hasWaiters_ = false;
+  uint8_t listed_ = 0;   // the per-frame hook lists that hold it now
+  uint64_t serial_ = 0;  // creation order, which the per-frame hook lists keep
 };
 
 /// Bits of Component::hooks_.

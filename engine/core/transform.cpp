@@ -120,6 +120,7 @@ void Transform::MarkChanged(bool scaled) {
   ++poseVersion_;
   if (scaled) ++scaleVersion_;
   worldDirty_ = true;
+  if (hasWaiters()) gameObject().world().Signal(*this);
   for (Transform* child : children_) child->MarkChanged(scaled);
 }
 

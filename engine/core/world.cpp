@@ -108,10 +108,78 @@ void World::RegisterComponent(Component& component, uint8_t hooks) {
   } else {
     AnnounceAdded(component);
   }
+  component.serial_ = nextSerial_++;
+  component.listed_ = hooks & (kHookFixedUpdate | kHookUpdate | kHookLateUpdate);
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
   if (hooks & kHookUpdate) updaters_.push_back(&component);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
   Refresh(component);
+}
+
+void World::Suspend(Component& component) {
+  if (component.suspended_ || component.dead_) return;
+  component.suspended_ = true;
+  suspendedListed_ = suspendedListed_ || component.listed_ != 0;
+}
+
+void World::Resume(Component& component) {
+  if (!component.suspended_) return;
+  component.suspended_ = false;
+  if (component.dead_) return;
+  Relist(component, fixedUpdaters_, kHookFixedUpdate);
+  Relist(component, updaters_, kHookUpdate);
+  Relist(component, lateUpdaters_, kHookLateUpdate);
+}
+
+void World::ResumeOn(Component& component, Component& cause) {
+  cause.hasWaiters_ = true;
+  waiters_[&cause].emplace_back(&component);
+}
+
+void World::Signal(Component& cause) {
+  if (!cause.hasWaiters_) return;
+  cause.hasWaiters_ = false;
+  auto found = waiters_.find(&cause);
+  if (found == waiters_.end()) return;
+  std::vector<Ref<Component>> waiting = std::move(found->second);
+  waiters_.erase(found);
+  for (const Ref<Component>& waiter : waiting) {
+    if (Component* component = waiter.get()) Resume(*component);
+  }
+}
+
+// Puts a resumed component back into a hook list it was dropped from, in creation order.
+void World::Relist(Component& component, std::vector<Component*>& list, uint8_t hook) {
+  if (!(component.hooks_ & hook) || (component.listed_ & hook)) return;
+  component.listed_ |= hook;
+  auto at = std::lower_bound(
+      list.begin(), list.end(), component.serial_,
+      [](const Component* other, uint64_t serial) { return other->serial_ < serial; });
+  size_t index = static_cast<size_t>(at - list.begin());
+  list.insert(at, &component);
+  if (walk_.list != &list) return;
+  if (index <= walk_.index) {
+    ++walk_.index;  // its place has been passed: it runs from the next walk
+    ++walk_.count;
+  } else if (index <= walk_.count) {
+    ++walk_.count;
+  }
+}
+
+// Suspended components leave the hook lists between walks.
+void World::DropSuspended() {
+  if (!suspendedListed_ || walk_.list) return;
+  suspendedListed_ = false;
+  auto drop = [](std::vector<Component*>& list, uint8_t hook) {
+    std::erase_if(list, [hook](Component* component) {
+      if (!component->suspended_) return false;
+      component->listed_ &= static_cast<uint8_t>(~hook);
+      return true;
+    });
+  };
+  drop(fixedUpdaters_, kHookFixedUpdate);
+  drop(updaters_, kHookUpdate);
+  drop(lateUpdaters_, kHookLateUpdate);
 }
 
 void World::AnnounceAdded(Component& component) {
@@ -274,6 +342,7 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
   // Every registry lets go, also of components that never woke.
   for (Component* component : ended) {
     ForEachSystem([&](WorldSystem& system) { system.OnComponentDestroyed(*component); });
+    Signal(*component);
   }
   sweepNeeded_ = true;
   Sweep();
@@ -345,12 +414,16 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()) {
+  DropSuspended();
   // Components added during the loop wait for the next frame (they have not started).
-  const size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* component = list[i];
-    if (component->activeAndEnabled_ && component->started_) (component->*hook)();
+  Walk outer = std::exchange(walk_, {&list, 0, list.size()});
+  for (; walk_.index < walk_.count; ++walk_.index) {
+    Component* component = list[walk_.index];
+    if (component->activeAndEnabled_ && component->started_ && !component->suspended_) {
+      (component->*hook)();
+    }
   }
+  walk_ = outer;
 }
 
 void World::RunFixedSteps() {

@@ -121,6 +121,16 @@ class World {
   /// `delay` seconds of game time.
   void Destroy(GameObject& object, float delay = 0);
   void Destroy(Component& component, float delay = 0);
+  /// Leaves the component out of the FixedUpdate, Update and LateUpdate calls until Resume,
+  /// for one that has nothing to do until something wakes it. A resumed component runs again
+  /// in its own place among the others, already in a walk that has not passed it yet.
+  /// Enabling, disabling and destroying are unaffected.
+  void Suspend(Component& component);
+  void Resume(Component& component);
+  /// Resumes `component` at the next Signal of `cause`, or when `cause` is destroyed.
+  void ResumeOn(Component& component, Component& cause);
+  /// Resumes the components waiting on `cause` (see ResumeOn).
+  void Signal(Component& cause);
   /// Keeps a root object (and its children) alive across scene loads.
   void DontDestroyOnLoad(GameObject& object);
 
@@ -268,6 +278,8 @@ class World {
   void ResumeSlot(size_t index);
   void SweepSequences();
   void RunUpdates(std::vector<Component*>& list, void (Component::*hook)());
+  void DropSuspended();
+  void Relist(Component& component, std::vector<Component*>& list, uint8_t hook);
 
   WorldSettings settings_;
   std::filesystem::path dataFolder_;
@@ -287,6 +299,16 @@ class World {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
+  // The hook list being walked: the index that runs now and how far the walk goes.
+  struct Walk {
+    std::vector<Component*>* list = nullptr;
+    size_t index = 0;
+    size_t count = 0;
+  };
+  Walk walk_;
+  bool suspendedListed_ = false;  // a suspended component still sits in a hook list
+  std::unordered_map<const Component*, std::vector<Ref<Component>>> waiters_;
+  uint64_t nextSerial_ = 1;
   std::vector<Component*> deadComponents_;  // destroyed alone, their objects live on
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Component>> builtComponents_;  // announced to the systems after the build

@@ -72,7 +72,11 @@ void NetworkRigidbody2D::LateUpdate() {
   // not worth sending.
   const uint32_t pose = body->transform().poseVersion();
   const bool sleeping = body->IsSleeping();
-  if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) return;
+  if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) {
+    // The server's own body has nothing to send nor to follow until it wakes.
+    if (isServer() && !clientAuthority) body->SuspendWhileAsleep(*this);
+    return;
+  }
   weighedSleeping_ = sleeping;
   weighedPose_ = pose;
   State state = Read();
@@ -122,6 +126,7 @@ void NetworkRigidbody2D::CmdSync(Vec2 position, float rotation, Vec2 velocity,
   }
   State state{position, rotation, velocity, angularVelocity};
   if (!Accept(state)) return;
+  world().Resume(*this);
   SetSynced(state);  // on to the other clients
 }
 

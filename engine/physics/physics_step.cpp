@@ -67,6 +67,7 @@ void Physics2D::Impl::TeleportIfMoved(Rigidbody2D& rb) {
   rb.z_ = position.z;
   rb.body_->SetTransform(ToB2(position.xy()), transform.rotation() * kDeg2Rad);
   rb.body_->SetAwake(true);
+  rb.ResumeSleepers();
 }
 
 // Parents come before children in `bodies`, so each child lands where its body is.
@@ -74,6 +75,7 @@ void Physics2D::Impl::WriteBackPoses() {
   for (Rigidbody2D* rb : bodies) {
     const b2Body& body = *rb->body_;
     if (body.GetType() == b2_staticBody || !body.IsAwake()) continue;
+    rb->ResumeSleepers();
     Transform& transform = *rb->cachedTransform_;
     b2Vec2 position = body.GetPosition();
     transform.SetPositionAndRotation({position.x, position.y, rb->z_}, body.GetAngle() * kRad2Deg);

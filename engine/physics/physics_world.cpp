@@ -351,7 +351,10 @@ void Physics2D::Impl::MakeJoint(Joint2D& joint) {
 void Physics2D::Impl::DropJoint(Joint2D& joint) {
   if (!joint.joint_) return;
   Unlist(joint);
-  b2world.DestroyJoint(std::exchange(joint.joint_, nullptr));
+  b2world.DestroyJoint(std::exchange(joint.joint_, nullptr));  // wakes both bodies
+  for (Rigidbody2D* body : {joint.attachedRigidbody(), joint.connectedBody()}) {
+    if (body) body->ResumeSleepers();
+  }
 }
 
 void Physics2D::Impl::Unlist(Joint2D& joint) {

@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody2d.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics_internal.h"
 
 namespace engine {
@@ -11,11 +12,13 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
+  ResumeSleepers();
   if (physics_) physics_->impl().RemoveBody(*this);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type == type_) return;
+  ResumeSleepers();
   if (physics_) {
     physics_->impl().SetBodyType(*this, type);
   } else {
@@ -32,6 +35,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetPosition(Vec2 position) {
+  ResumeSleepers();
   Transform& own = transform();
   own.SetPosition({position.x, position.y, own.position().z});
   if (!body_) return;
@@ -41,6 +45,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+  ResumeSleepers();
   Transform& own = transform();
   own.SetRotation(degrees);
   if (!body_) return;
@@ -54,6 +59,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
+  ResumeSleepers();
   velocity_ = velocity;
   if (body_) body_->SetLinearVelocity(ToB2(velocity));
 }
@@ -63,6 +69,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  ResumeSleepers();
   angularVelocity_ = degreesPerSecond;
   if (body_) body_->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
@@ -76,6 +83,7 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+  ResumeSleepers();
   gravityScale_ = scale;
   if (body_) {
     body_->SetGravityScale(scale);
@@ -117,10 +125,24 @@ bool Rigidbody2D::IsSleeping() const {
 }
 
 void Rigidbody2D::WakeUp() {
+  ResumeSleepers();
   if (body_) body_->SetAwake(true);
 }
 
+void Rigidbody2D::SuspendWhileAsleep(Component& component) {
+  if (!IsSleeping()) return;
+  World& owner = world();
+  owner.Suspend(component);
+  owner.ResumeOn(component, *this);
+  owner.ResumeOn(component, transform());
+}
+
+void Rigidbody2D::ResumeAllSleepers() {
+  world().Signal(*this);
+}
+
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+  ResumeSleepers();
   if (!body_) return;
   if (mode == ForceMode2D::Force) {
     body_->ApplyForceToCenter(ToB2(force), true);
@@ -134,6 +156,7 @@ void Rigidbody2D::AddRelativeForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 position, ForceMode2D mode) {
+  ResumeSleepers();
   if (!body_) return;
   if (mode == ForceMode2D::Force) {
     body_->ApplyForce(ToB2(force), ToB2(position), true);
@@ -143,6 +166,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 position, ForceMode2D mode
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+  ResumeSleepers();
   if (!body_) return;
   if (mode == ForceMode2D::Force) {
     body_->ApplyTorque(torque, true);
@@ -152,9 +176,11 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
+  ResumeSleepers();
   movePosition_ = position;
 }
 void Rigidbody2D::MoveRotation(float degrees) {
+  ResumeSleepers();
   moveRotation_ = degrees;
 }
 

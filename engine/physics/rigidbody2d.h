@@ -61,6 +61,10 @@ class Rigidbody2D : public Component {
   /// moves its transform.
   bool IsSleeping() const;
   void WakeUp();
+  /// Leaves `component` out of the per-frame and physics calls (World::Suspend) while this
+  /// body sleeps: it resumes once the body wakes, its transform moves, it is pushed, retyped,
+  /// disabled or destroyed. Nothing happens while the body is awake.
+  void SuspendWhileAsleep(Component& component);
 
   /// A continuous force acts during the next step; an impulse changes the velocity at once.
   void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
@@ -84,6 +88,12 @@ class Rigidbody2D : public Component {
 
  private:
   friend struct Physics2D::Impl;
+
+  /// Resumes the components suspended while this body slept.
+  void ResumeSleepers() {
+    if (hasWaiters()) ResumeAllSleepers();
+  }
+  void ResumeAllSleepers();
 
   Physics2D* physics_ = nullptr;
   b2Body* body_ = nullptr;

@@ -41,6 +41,8 @@ class LevelButton final : public LogicOutput {
 
  private:
   void Decide();
+  void ShowState();
+  void RestWithCap();
 };
 
 }  // namespace vendle

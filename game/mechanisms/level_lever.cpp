@@ -17,7 +17,13 @@ void LevelLever::Start() {
 
 void LevelLever::FixedUpdate() {
   if (!isServer()) return;
-  if (const engine::HingeJoint2D* joint = hinge.get()) value = joint->jointAngle() > activeAngle;
+  const engine::HingeJoint2D* joint = hinge.get();
+  if (!joint) return;
+  value = joint->jointAngle() > activeAngle;
+  // The handle hangs from the world alone: its angle holds while it sleeps.
+  if (engine::Rigidbody2D* handle = lever.get(); handle && !joint->connectedBody()) {
+    handle->SuspendWhileAsleep(*this);
+  }
 }
 
 }  // namespace vendle

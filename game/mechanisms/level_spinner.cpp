@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace vendle {
 
@@ -15,10 +16,14 @@ float WrapDegrees(float degrees) {
 
 void LevelSpinner::Start() {
   gameObject().AddComponent<engine::HingeJoint2D>();
+  body_ = GetComponent<engine::Rigidbody2D>();
 }
 
 void LevelSpinner::FixedUpdate() {
-  if (isServer()) value = WrapDegrees(transform().localRotation());
+  if (!isServer()) return;
+  value = WrapDegrees(transform().localRotation());
+  // A sleeping wheel keeps its turn until it wakes or is turned.
+  if (engine::Rigidbody2D* body = body_.get()) body->SuspendWhileAsleep(*this);
 }
 
 }  // namespace vendle

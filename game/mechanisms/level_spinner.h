@@ -1,6 +1,11 @@
 #pragma once
 
+#include "engine/core/ref.h"
 #include "game/mechanisms/signals.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace vendle {
 
@@ -10,6 +15,9 @@ class LevelSpinner final : public ValueOutput {
  public:
   void Start() override;
   void FixedUpdate() override;
+
+ private:
+  engine::Ref<engine::Rigidbody2D> body_;
 };
 
 /// Marks an object as a wheel; it has no behaviour.

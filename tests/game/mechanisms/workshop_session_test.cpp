@@ -121,6 +121,25 @@ TEST_F(WorkshopSession, ALateJoinerStartsWithTheOpenDoorAndTheGatesState) {
   EXPECT_FALSE(Find(late, "Button Door").open());
 }
 
+TEST_F(WorkshopSession, AGateAtRestStillOpensItsDoorOnEveryPeerWhenItsLeversAreThrown) {
+  Peer& host = session.StartHost();
+  Peer& client = session.Join("Client");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  Assembly gate = Find(host, "Two Lever Gate");
+  std::vector<vendle::LevelLever*> levers =
+      gate.root->GetComponentsInChildren<vendle::LevelLever>();
+  // Handles asleep: the levers and their bodies' replication have nothing to do.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return std::all_of(levers.begin(), levers.end(),
+                           [](vendle::LevelLever* lever) { return lever->lever->IsSleeping(); });
+      },
+      6));
+  session.Run(0.5f);
+  for (auto* lever : levers) lever->lever->SetRotation(30);
+  EXPECT_TRUE(RunUntil([&] { return gate.open() && Find(client, "Two Lever Gate").open(); }, 4));
+}
+
 }  // namespace
 
 namespace {
