@@ -39,7 +39,6 @@ constexpr Color kHousing = Color::Bytes(72, 76, 88);
 constexpr Color kCap = Color::Bytes(222, 92, 52);
 constexpr Color kMarkOff = Color::Bytes(190, 40, 40);
 constexpr Color kMarkOn = Color::Bytes(70, 210, 90);
-constexpr Color kWood = Color::Bytes(150, 100, 60);
 constexpr Color kDarkWood = Color::Bytes(96, 62, 36);
 constexpr Color kKnob = Color::Bytes(200, 50, 50);
 constexpr Color kLampOff = Color::Bytes(70, 60, 30);
