@@ -127,9 +127,10 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   Box(housing, {1.7f, 0.12f}, kHousing);
 
   // Lips at both ends keep the cap over the housing when a figure pushes it sideways; a
-  // figure's foot passes through them onto the cap.
+  // figure's foot passes through them onto the cap. They stand clear of the cap's ends with
+  // both shapes' contact skins, or a cap pushed down at one end wedges between them.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& lip = Part(housing, "Lip", {side * 0.83f, 0.16f});
+    GameObject& lip = Part(housing, "Lip", {side * 0.85f, 0.16f});
     lip.layer = vendle::Layers::kGuide;
     lip.AddComponent<engine::BoxCollider2D>().SetSize({0.04f, 0.22f});
     Sprite(lip, {0.04f, 0.22f}, kHousing);
