@@ -6,6 +6,7 @@
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
+#include "content/ui/menu_items.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
 #include "game/common/layers.h"
@@ -19,6 +20,7 @@ void Install(engine::World& world) {
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
+  RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);
 }

@@ -4,10 +4,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +22,7 @@
 #include "content/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/input/sdl_input.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -49,9 +54,60 @@ engine::WorldSettings SettingsFor(const Options& options, bool headless) {
 
 std::string StartScene(engine::World& world, const Options& options) {
   if (!options.scene.empty()) return options.scene;
-  auto scenes = world.scenes().scenes();
-  return scenes.empty() ? std::string() : scenes.front().name;
+  std::optional<engine::Scene> boot = world.scenes().FindByIndex(0);
+  return boot ? boot->name : std::string();
 }
+
+// The scripted input of --play-input and the recording of --record-input.
+class InputScript {
+ public:
+  bool Load(const Options& options, std::string& error) {
+    recordFile_ = options.recordInputFile;
+    if (options.playInputFile.empty()) return true;
+    std::ifstream in(options.playInputFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+      error = "cannot read " + options.playInputFile;
+      return false;
+    }
+    if (!engine::ParseInputScript(text.str(), events_, error)) {
+      error = options.playInputFile + ": " + error;
+      return false;
+    }
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    return true;
+  }
+
+  /// Hands the World every event that is due by its clock.
+  void Play(engine::World& world, float windowHeight) {
+    double now = world.time().unscaledTime;
+    for (; next_ < events_.size() && events_[next_].time <= now; ++next_) {
+      engine::ApplyInputEvent(world.Get<engine::Input>(), events_[next_], windowHeight);
+    }
+  }
+
+  void Record(engine::InputEvent event, double now) {
+    if (recordFile_.empty()) return;
+    event.time = now;
+    recorded_ += engine::FormatInputEvent(event) + "\n";
+  }
+
+  bool Save(std::string& error) const {
+    if (recordFile_.empty()) return true;
+    std::ofstream out(recordFile_, std::ios::trunc);
+    out << "# vendle input: seconds, event\n" << recorded_;
+    if (!out) error = "cannot write " + recordFile_;
+    return static_cast<bool>(out);
+  }
+
+ private:
+  std::vector<engine::InputEvent> events_;
+  size_t next_ = 0;
+  std::string recordFile_;
+  std::string recorded_;
+};
 
 // VENDLE_HOLD_KEY=left|right|up|down:SECONDS holds that arrow key for the first seconds of
 // game time, so scripted runs (screenshots, session checks) can move their figure.
@@ -82,7 +138,8 @@ void ApplyHeldKey(engine::World& world, const HeldKey& held) {
 }
 
 // Ticks the World in real time at 60 frames a second until it quits or time runs out.
-void RunHeadless(engine::World& world, const Options& options) {
+void RunHeadless(engine::World& world, const Options& options, SessionDirector& director,
+                 InputScript& script) {
   const HeldKey held = HeldKeyFromEnvironment();
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();
@@ -93,6 +150,8 @@ void RunHeadless(engine::World& world, const Options& options) {
     double elapsed = std::chrono::duration<double>(now - started).count();
     if (options.quitAfterSeconds >= 0 && elapsed >= options.quitAfterSeconds) break;
     ApplyHeldKey(world, held);
+    director.BeforeFrame(world);
+    script.Play(world, static_cast<float>(options.windowHeight));
     world.Tick(std::chrono::duration<float>(now - last).count());
     last = now;
     std::this_thread::sleep_until(now + frame);
@@ -192,7 +251,8 @@ bool PumpEvents(Display& display, engine::SdlInputFeed& feed, engine::Input& inp
   return open;
 }
 
-int RunWindowed(engine::World& world, Display& display, const Options& options) {
+int RunWindowed(engine::World& world, Display& display, const Options& options,
+                SessionDirector& director, InputScript& script) {
   engine::Input& input = world.Get<engine::Input>();
   engine::RenderSystem& render = world.Get<engine::RenderSystem>();
   world.Get<engine::UISystem>();
@@ -204,6 +264,9 @@ int RunWindowed(engine::World& world, Display& display, const Options& options) 
     return copy;
   };
   engine::SdlInputFeed feed;
+  feed.record = [&](const engine::InputEvent& event) {
+    script.Record(event, world.time().unscaledTime);
+  };
   const HeldKey held = HeldKeyFromEnvironment();
 
   using Clock = std::chrono::steady_clock;
@@ -220,6 +283,10 @@ int RunWindowed(engine::World& world, Display& display, const Options& options) 
     }
     if (!PumpEvents(display, feed, input)) break;
     ApplyHeldKey(world, held);
+    director.BeforeFrame(world);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(display.renderer, &width, &height);
+    script.Play(world, static_cast<float>(height));
     // A screenshot run advances exactly one display frame per frame, however fast it draws.
     float frame = capturing ? 1.0f / static_cast<float>(display.refreshRate)
                             : std::chrono::duration<float>(now - last).count();
@@ -263,32 +330,45 @@ int Run(int argc, char** argv) {
   engine::World world(SettingsFor(*options, display == nullptr));
   content::Install(world);
   if (options->nickname) vendle::Player::SetMyNickname(world, *options->nickname);
-  bool inSession = options->host || !options->joinAddress.empty();
+  // `--host --scene NAME` hosts that scene, as `--host --level NAME` does.
+  if (options->host && !options->scene.empty() && options->level.empty()) {
+    options->level = options->scene;
+    options->scene.clear();
+  }
   std::string scene = StartScene(world, *options);
   if (!world.scenes().Has(scene)) {
     std::fprintf(stderr, "vendle: no scene named '%s'\n", scene.c_str());
     return 2;
   }
-  if (inSession) {
-    if (!StartSession(world, *options, error)) {
-      std::fprintf(stderr, "vendle: %s\n", error.c_str());
-      return 1;
-    }
-  } else {
-    world.scenes().LoadScene(scene);
+  InputScript script;
+  if (!script.Load(*options, error)) {
+    std::fprintf(stderr, "vendle: %s\n", error.c_str());
+    return 2;
   }
+  world.scenes().LoadScene(scene);
+  // A title screen that nobody sees serves nobody: without a display and without a task the
+  // game hosts the first arena for whoever joins.
+  bool dedicated = !display && !options->host && options->joinAddress.empty() &&
+                   !options->joinLan && options->scene.empty();
+  SessionDirector director(*options, dedicated);
   int exitCode = 0;
   if (!display) {
     std::printf("No display: running headless.\n");
+    std::fflush(stdout);
     if (!options->screenshotFile.empty()) {
       std::fprintf(stderr, "vendle: --screenshot needs a display\n");
       return 1;
     }
-    RunHeadless(world, *options);
+    RunHeadless(world, *options, director, script);
   } else {
-    exitCode = RunWindowed(world, *display, *options);
+    exitCode = RunWindowed(world, *display, *options, director, script);
   }
+  if (director.exitCode() != 0) exitCode = director.exitCode();
   if (!options->dumpStateFile.empty() && !DumpState(world, options->dumpStateFile, error)) {
+    std::fprintf(stderr, "vendle: %s\n", error.c_str());
+    return 1;
+  }
+  if (!script.Save(error)) {
     std::fprintf(stderr, "vendle: %s\n", error.c_str());
     return 1;
   }

@@ -1,132 +1,119 @@
 #include "app/lib/options.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
 #include <cstdio>
+
+#include "game/session/server_address.h"
 
 namespace app {
 
 namespace {
 
-bool ParseNumber(const std::string& text, float& value) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+// "WxH" with both sides at least one pixel.
+std::string CheckWindowSize(const std::string& text) {
+  int width = 0, height = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+      width <= 0 || height <= 0) {
+    return "needs a size such as 1280x720";
+  }
+  return {};
 }
 
-bool ParseNumber(const std::string& text, int& value) {
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
+// "lan", or "ADDR:PORT" with the port spelt out.
+std::string CheckJoin(const std::string& text) {
+  vendle::ServerAddress server;
+  if (text == "lan") return {};
+  if (text.find(':') == std::string::npos || !vendle::ParseServerAddress(text, server)) {
+    return "needs an address and port such as 127.0.0.1:7777, or lan";
+  }
+  return {};
 }
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-  size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) &&
-         width > 0 && height > 0;
+// Builds the parser around `options`; `join` and `window` receive the raw texts.
+void Describe(CLI::App& cli, Options& options, std::string& join, std::string& window) {
+  cli.set_help_flag("-h,--help", "show this text");
+  cli.add_flag("--headless", options.headless, "run without a window");
+  cli.add_option("--scene", options.scene, "start in the named scene (default: the title screen)");
+  cli.add_option("--screenshot", options.screenshotFile,
+                 "write frame N (see --frames) as a PNG file, then quit");
+  cli.add_option("--frames", options.screenshotFrame,
+                 "the frame --screenshot captures (default 60)")
+      ->check(CLI::Range(1, 1 << 30));
+  cli.add_option("--quit-after", options.quitAfterSeconds, "quit after this many seconds")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", options.dataDir, "keep saved data (preferences, levels) in DIR");
+  cli.add_option("--window", window, "window size in pixels (default 1280x720)")
+      ->check(CheckWindowSize);
+  auto* host = cli.add_flag("--host", options.host,
+                            "host a catalogue level or arena (see --level) through the lobby");
+  cli.add_option("--level", options.level,
+                 "with --host: the level or arena by its scene name (default: the first arena)")
+      ->needs(host);
+  cli.add_option("--port", options.port, "the port a host listens on (default 7777, 0: any free)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--discovery-port", options.discoveryPort,
+                 "the LAN search's UDP port (default 47777, 0: any free one for a host)")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--start-after", options.startAfterSeconds,
+                 "the host presses the lobby's start after this many seconds")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--join", join, "join the session at ADDR:PORT, or the first one found on the LAN")
+      ->check(CheckJoin)
+      ->excludes(host);
+  cli.add_option("--nickname", options.nickname, "store NAME as the player's nickname");
+  cli.add_option("--dump-state", options.dumpStateFile,
+                 "on exit, write this peer's state to FILE as JSON");
+  cli.add_option("--quit-when-bodies", options.quitWhenBodies,
+                 "quit once this many players have a body and a name in a level")
+      ->check(CLI::Range(1, 1 << 16));
+  cli.add_option("--play-input", options.playInputFile, "replay the input events of FILE")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--record-input", options.recordInputFile,
+                 "write this run's input events to FILE");
 }
 
-bool ParsePort(const std::string& text, int& port) {
-  return ParseNumber(text, port) && port >= 0 && port <= 65535;
-}
-
-// "ADDR:PORT"; the address is whatever comes before the last colon.
-bool ParseJoin(const std::string& text, std::string& address, int& port) {
-  size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  address = text.substr(0, colon);
-  return ParsePort(text.substr(colon + 1), port) && port > 0;
+void ApplyJoin(const std::string& join, Options& options) {
+  if (join == "lan") {
+    options.joinLan = true;
+    return;
+  }
+  vendle::ServerAddress server;
+  if (!join.empty() && vendle::ParseServerAddress(join, server)) {
+    options.joinAddress = server.address;
+    options.joinPort = server.port;
+  }
 }
 
 }  // namespace
 
 std::string UsageText() {
-  return "Usage: vendle [options]\n"
-         "  --help                 show this text\n"
-         "  --headless             run without a window\n"
-         "  --scene NAME           start in the named scene\n"
-         "  --screenshot FILE      write frame N (see --frames) as a PNG file, then quit\n"
-         "  --frames N             the frame --screenshot captures (default 60)\n"
-         "  --quit-after SECONDS   quit after this many seconds\n"
-         "  --data-dir DIR         keep saved data (preferences, levels) in DIR\n"
-         "  --window WxH           window size in pixels (default 1280x720)\n"
-         "  --host                 host a session in the arena\n"
-         "  --port P               the port --host listens on (default 7777)\n"
-         "  --join ADDR:PORT       join the session hosted there\n"
-         "  --nickname NAME        store NAME as the player's nickname\n"
-         "  --dump-state FILE      on exit, write this peer's players to FILE as JSON\n";
+  Options options;
+  std::string join, window;
+  CLI::App cli("Vendle: a physics stick-figure game for the LAN.", "vendle");
+  Describe(cli, options, join, window);
+  return cli.help();
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
   Options options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> const std::string* {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
-        return nullptr;
-      }
-      return &args[++i];
-    };
-    const std::string* text = nullptr;
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--headless") {
-      options.headless = true;
-    } else if (arg == "--scene") {
-      if (!(text = value())) return std::nullopt;
-      options.scene = *text;
-    } else if (arg == "--screenshot") {
-      if (!(text = value())) return std::nullopt;
-      options.screenshotFile = *text;
-    } else if (arg == "--frames") {
-      if (!(text = value())) return std::nullopt;
-      if (!ParseNumber(*text, options.screenshotFrame) || options.screenshotFrame < 1) {
-        error = "--frames needs a whole number of at least 1";
-        return std::nullopt;
-      }
-    } else if (arg == "--quit-after") {
-      if (!(text = value())) return std::nullopt;
-      if (!ParseNumber(*text, options.quitAfterSeconds) || options.quitAfterSeconds < 0) {
-        error = "--quit-after needs a number of seconds";
-        return std::nullopt;
-      }
-    } else if (arg == "--data-dir") {
-      if (!(text = value())) return std::nullopt;
-      options.dataDir = *text;
-    } else if (arg == "--window") {
-      if (!(text = value())) return std::nullopt;
-      if (!ParseSize(*text, options.windowWidth, options.windowHeight)) {
-        error = "--window needs a size such as 1280x720";
-        return std::nullopt;
-      }
-    } else if (arg == "--host") {
-      options.host = true;
-    } else if (arg == "--port") {
-      if (!(text = value())) return std::nullopt;
-      if (!ParsePort(*text, options.port)) {
-        error = "--port needs a port number from 0 to 65535";
-        return std::nullopt;
-      }
-    } else if (arg == "--join") {
-      if (!(text = value())) return std::nullopt;
-      if (!ParseJoin(*text, options.joinAddress, options.joinPort)) {
-        error = "--join needs an address and port such as 127.0.0.1:7777";
-        return std::nullopt;
-      }
-    } else if (arg == "--nickname") {
-      if (!(text = value())) return std::nullopt;
-      options.nickname = *text;
-    } else if (arg == "--dump-state") {
-      if (!(text = value())) return std::nullopt;
-      options.dumpStateFile = *text;
-    } else {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    }
-  }
-  if (options.host && !options.joinAddress.empty()) {
-    error = "--host and --join cannot be used together";
+  std::string join, window;
+  CLI::App cli("Vendle: a physics stick-figure game for the LAN.", "vendle");
+  Describe(cli, options, join, window);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    options.help = true;
+    return options;
+  } catch (const CLI::ParseError& failure) {
+    error = failure.what();
     return std::nullopt;
   }
+  if (!window.empty())
+    std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
+  ApplyJoin(join, options);
   return options;
 }
 

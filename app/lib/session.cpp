@@ -6,32 +6,54 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/lib/options.h"
 #include "content/levels/level_catalogue.h"
-#include "content/player/player_template.h"
+#include "content/scenes/scenes.h"
 #include "engine/core/world.h"
-#include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/text.h"
 #include "game/levels/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
+#include "game/session/lobby.h"
+#include "game/session/main_menu.h"
+#include "game/session/network_discovery.h"
+#include "game/session/pause_menu.h"
+#include "game/session/vendle_network_manager.h"
 
 namespace app {
 
 namespace {
 
-engine::NetworkManager& MakeManager(engine::World& world, int port) {
-  engine::NetworkManager* manager = nullptr;
-  world.Build([&] {
-    engine::GameObject& session = world.CreateObject("Network Manager");
-    session.AddComponent<engine::TcpTransport>().port = static_cast<uint16_t>(port);
-    manager = &session.AddComponent<engine::NetworkManager>();
-    manager->playerPrefab = world.resources().Load(content::kPlayerPrefab);
-  });
-  return *manager;
+// A host that is not listening yet (or a slow start) gets this long to take the client.
+constexpr double kJoinPatienceSeconds = 30;
+constexpr double kJoinRetrySeconds = 0.5;
+// A dedicated host gives its players this long to join before it starts.
+constexpr float kDedicatedStartSeconds = 10;
+
+vendle::VendleNetworkManager* RunningManager() {
+  return dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton());
+}
+
+bool SceneIs(engine::World& world, const char* name) {
+  return world.scenes().activeScene().name == name && !world.scenes().loadPending();
+}
+
+// A catalogue entry by scene name or caption; the first arena when `name` is empty.
+std::optional<vendle::LevelInfo> FindLevel(const std::string& name) {
+  const auto& arenas = vendle::LevelManager::Arenas();
+  const auto& levels = vendle::LevelManager::Levels();
+  if (name.empty()) return arenas.empty() ? std::nullopt : std::optional(arenas.front());
+  for (const vendle::LevelInfo& arena : arenas) {
+    if (arena.name == name || vendle::ArenaCaption(arena.name) == name) return arena;
+  }
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].name == name || vendle::LevelCaption(static_cast<int>(i)) == name)
+      return levels[i];
+  }
+  return std::nullopt;
 }
 
 int AttachedLimbs(const vendle::Player& player) {
@@ -54,30 +76,143 @@ nlohmann::ordered_json PlayerState(const vendle::Player& player) {
           {"limbs", AttachedLimbs(player)}};
 }
 
+nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
+  nlohmann::ordered_json servers = nlohmann::ordered_json::array();
+  for (const auto& [id, response] : menu.discoveredServers) {
+    servers.push_back({{"author", response.author},
+                       {"address", response.EndPoint.address},
+                       {"port", vendle::UriPort(response.uri)},
+                       {"ping_ms", std::lround(response.roundTrip * 1000)}});
+  }
+  return servers;
+}
+
 }  // namespace
 
-bool StartSession(engine::World& world, const Options& options, std::string& error) {
-  if (!options.host && options.joinAddress.empty()) return true;
+SessionDirector::SessionDirector(Options options, bool dedicated)
+    : options_(std::move(options)), dedicated_(dedicated) {
+  if (dedicated_ && options_.startAfterSeconds < 0)
+    options_.startAfterSeconds = kDedicatedStartSeconds;
+}
+
+void SessionDirector::BeforeFrame(engine::World& world) {
   engine::World::Scope scope(world);
-  std::string scene = options.scene.empty() ? content::kSandboxArena : options.scene;
-  content::EnsureLevelManager(world);
-  vendle::LevelManager::SetLevel(world, {scene, false, false});
-  if (options.host) {
-    engine::NetworkManager& manager = MakeManager(world, options.port);
-    manager.onlineScene = scene;
-    if (!manager.StartHost()) {
-      error = "cannot host on port " + std::to_string(options.port);
-      return false;
-    }
-    auto* tcp = manager.GetComponent<engine::TcpTransport>();
-    std::printf("Hosting %s on port %d.\n", scene.c_str(), tcp ? tcp->boundPort() : options.port);
-    return true;
+  if (!RunningManager()) return;
+  if (!configured_) Configure(world);
+  bool hosting = options_.host || dedicated_;
+  if (!started_ && SceneIs(world, content::kMenuScene)) {
+    if (hosting) Host(world);
+    if (!options_.joinAddress.empty()) JoinAddress(world);
+    if (options_.joinLan) JoinFirstFound(world);
   }
-  engine::NetworkManager& manager = MakeManager(world, options.joinPort);
-  manager.networkAddress = options.joinAddress;
-  manager.StartClient();
-  std::printf("Joining %s:%d.\n", options.joinAddress.c_str(), options.joinPort);
-  return true;
+  if (started_ && !options_.joinAddress.empty()) JoinAddress(world);
+  if (startAt_ >= 0 && SceneIs(world, content::kLobbyScene)) PressStart(world);
+  if (options_.quitWhenBodies > 0) QuitWhenEnoughBodies(world);
+}
+
+void SessionDirector::Configure(engine::World& world) {
+  configured_ = true;
+  vendle::VendleNetworkManager* manager = RunningManager();
+  if (auto* tcp = manager->GetComponent<engine::TcpTransport>();
+      tcp && (options_.host || dedicated_)) {
+    tcp->port = static_cast<uint16_t>(options_.port);
+  }
+  if (manager->discovery && options_.discoveryPort >= 0) {
+    manager->discovery->port = static_cast<uint16_t>(options_.discoveryPort);
+  }
+  (void)world;
+}
+
+void SessionDirector::Fail(engine::World& world, const std::string& message) {
+  std::fprintf(stderr, "vendle: %s\n", message.c_str());
+  exitCode_ = 1;
+  world.RequestQuit();
+}
+
+void SessionDirector::Host(engine::World& world) {
+  started_ = true;
+  std::optional<vendle::LevelInfo> level = FindLevel(options_.level);
+  // A scene outside the catalogues is hosted as a plain free-for-all.
+  if (!level && world.scenes().Has(options_.level))
+    level = vendle::LevelInfo{options_.level, false, false};
+  if (!level) {
+    Fail(world, "no level or arena named '" + options_.level + "'");
+    return;
+  }
+  vendle::VendleNetworkManager* manager = RunningManager();
+  if (!manager->HostLevel(*level)) {
+    Fail(world, manager->failure);
+    return;
+  }
+  auto* tcp = manager->GetComponent<engine::TcpTransport>();
+  int port = tcp ? tcp->boundPort() : options_.port;
+  if (dedicated_) {
+    std::printf(
+        "No display: running as a dedicated host of %s on port %d; its lobby starts after %g s.\n",
+        level->name.c_str(), port, options_.startAfterSeconds);
+  } else {
+    std::printf("Hosting %s on port %d.\n", level->name.c_str(), port);
+  }
+  if (manager->discovery) std::printf("Discovery on port %d.\n", manager->discovery->boundPort());
+  std::fflush(stdout);
+  if (options_.startAfterSeconds >= 0)
+    startAt_ = world.time().unscaledTime + options_.startAfterSeconds;
+}
+
+// Joins, and joins again while the host does not take the client, until the deadline.
+void SessionDirector::JoinAddress(engine::World& world) {
+  vendle::VendleNetworkManager* manager = RunningManager();
+  double now = world.time().unscaledTime;
+  if (!started_) {
+    started_ = true;
+    joinDeadline_ = now + kJoinPatienceSeconds;
+    std::printf("Joining %s:%d.\n", options_.joinAddress.c_str(), options_.joinPort);
+    std::fflush(stdout);
+  } else if (manager->joining() || manager->failure.empty() ||
+             !SceneIs(world, content::kMenuScene)) {
+    return;
+  } else if (now >= joinDeadline_) {
+    options_.joinAddress.clear();
+    Fail(world, manager->failure);
+    return;
+  } else if (now < nextJoinTry_) {
+    return;
+  }
+  nextJoinTry_ = now + kJoinRetrySeconds;
+  manager->Join(options_.joinAddress, options_.joinPort);
+}
+
+void SessionDirector::JoinFirstFound(engine::World& world) {
+  auto* menu = world.FindObjectOfType<vendle::MainMenu>();
+  if (!menu || menu->discoveredServers.empty()) return;
+  started_ = true;
+  const vendle::VendleServerResponse& first = menu->discoveredServers.begin()->second;
+  int port = vendle::UriPort(first.uri);
+  std::printf("Found %s at %s:%d; joining.\n", vendle::ServerCaption(first).c_str(),
+              first.EndPoint.address.c_str(), port);
+  std::fflush(stdout);
+  RunningManager()->Join(first.EndPoint.address, port);
+}
+
+void SessionDirector::PressStart(engine::World& world) {
+  if (world.time().unscaledTime < startAt_) return;
+  auto* start = world.FindObjectOfType<vendle::LobbyStart>();
+  if (!start) return;
+  startAt_ = -1;
+  start->StartBtn();
+}
+
+void SessionDirector::QuitWhenEnoughBodies(engine::World& world) {
+  const std::string& scene = world.scenes().activeScene().name;
+  if (world.scenes().loadPending() || scene == content::kLobbyScene || scene == content::kMenuScene)
+    return;
+  auto players = world.FindObjectsOfType<vendle::Player>();
+  // A player counts once both its body and its name have arrived, so a state dump taken at
+  // the quit shows whole players.
+  long ready = std::count_if(players.begin(), players.end(), [](vendle::Player* p) {
+    return p->HasBody() && p->nickname->has_value();
+  });
+  if (ready >= options_.quitWhenBodies) world.RequestQuit();
 }
 
 bool DumpState(engine::World& world, const std::string& file, std::string& error) {
@@ -90,8 +225,16 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["scene"] = world.scenes().activeScene().name;
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
   state["isServer"] = server && server->active();
+  auto* pause = world.FindObjectOfType<vendle::PauseMenu>(true);
+  state["paused"] = pause && (pause->gamePaused || pause->myGamePaused);
   state["players"] = nlohmann::ordered_json::array();
   for (const vendle::Player* player : players) state["players"].push_back(PlayerState(*player));
+  if (auto* lobby = world.FindObjectOfType<vendle::Lobby>(true)) {
+    state["lobby"] = {{"level", lobby->levelInfo->name},
+                      {"status", lobby->status ? lobby->status->text : ""}};
+  }
+  if (auto* menu = world.FindObjectOfType<vendle::MainMenu>(true))
+    state["servers"] = ServerList(*menu);
 
   std::ofstream out(file, std::ios::trunc);
   // Names come from other peers: text that is not UTF-8 is written with replacement marks.

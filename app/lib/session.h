@@ -2,21 +2,49 @@
 
 #include <string>
 
+#include "app/lib/options.h"
+
 namespace engine {
 class World;
 }
 
 namespace app {
 
-struct Options;
+/// Plays the session the command line asks for, a step before each frame: hosts a level
+/// through the lobby (and presses its start when told), joins an address (retrying until
+/// a deadline) or the first host the LAN search lists, and quits once enough bodies exist.
+class SessionDirector {
+ public:
+  /// `dedicated`: no display and nothing asked for; host the first arena for whoever joins.
+  SessionDirector(Options options, bool dedicated);
 
-/// Hosts or joins a session over TCP as the options say; false (with the reason) when the
-/// host cannot listen. Does nothing without --host or --join.
-bool StartSession(engine::World& world, const Options& options, std::string& error);
+  void BeforeFrame(engine::World& world);
+  /// Non-zero once the asked-for session failed.
+  int exitCode() const { return exitCode_; }
 
-/// Writes this peer's players as JSON:
-/// {"scene", "isServer", "players": [{"nickname", "team", "isLocal", "hasBody", "position",
-/// "health", "limbs"}]}.
+ private:
+  void Configure(engine::World& world);
+  void Host(engine::World& world);
+  void JoinAddress(engine::World& world);
+  void JoinFirstFound(engine::World& world);
+  void PressStart(engine::World& world);
+  void QuitWhenEnoughBodies(engine::World& world);
+  void Fail(engine::World& world, const std::string& message);
+
+  Options options_;
+  bool dedicated_;
+  bool configured_ = false;
+  bool started_ = false;
+  double startAt_ = -1;  // unscaled time of the lobby's start, < 0: none pending
+  double joinDeadline_ = 0;
+  double nextJoinTry_ = 0;
+  int exitCode_ = 0;
+};
+
+/// Writes this peer's state as JSON: {"scene", "isServer", "paused", "players": [{"nickname",
+/// "team", "isLocal", "hasBody", "position", "health", "limbs"}]}, with "lobby": {"level",
+/// "status"} while the lobby is loaded and "servers": [{"author", "address", "port",
+/// "ping_ms"}] while the menu is.
 bool DumpState(engine::World& world, const std::string& file, std::string& error);
 
 }  // namespace app

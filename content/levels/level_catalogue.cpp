@@ -16,8 +16,11 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
-    made->arenas = {
-        {kSandboxArena, false, false}, {kWeaponsRange, false, false}, {kWorkshop, false, false}};
+    made->levels = {{kFirstStepsLevel, false, false}, {kGapsLevel, false, true}};
+    made->arenas = {{kSandboxArena, false, false},
+                    {kWeaponsRange, false, false},
+                    {kWorkshop, false, false},
+                    {kTeamArena, true, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();
     made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);

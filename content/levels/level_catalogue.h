@@ -9,11 +9,14 @@ class LevelManager;
 
 namespace content {
 
-/// The arenas' scene names, as their catalogue entries give them.
+/// Scene names of the catalogue's arenas and levels, as their catalogue entries give them.
 inline constexpr const char* kSandboxArena = "Sandbox Arena";
 inline constexpr const char* kWeaponsRange = "Weapons Range";
 /// The arena with every mechanism.
 inline constexpr const char* kWorkshop = "Workshop";
+inline constexpr const char* kTeamArena = "Arenas/Arena - Team Sandbox";
+inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
+inline constexpr const char* kGapsLevel = "Levels/Gaps";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/levels/level_catalogue.h"
+#include "content/ui/pause_overlay.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -20,15 +21,31 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
       buildIndex);
 }
 
+// A level played in a session: it has the pause menu.
+void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
+  world.scenes().Register(name, [build](engine::World& w) {
+    EnsureLevelManager(w);
+    build(w);
+    BuildPauseMenu(w);
+  });
+}
+
 }  // namespace
 
 void RegisterScenes(engine::World& world) {
-  Register(world, "Sandbox", BuildSandbox, 0);
+  Register(world, kBootScene, BuildBoot, 0);
   Register(world, "Level Editor", BuildLevelEditor, 1);
+  Register(world, "Custom Level", BuildCustomLevelPlaceholder, 2);
+  Register(world, kMenuScene, BuildMenu);
+  Register(world, kLobbyScene, BuildLobby);
+  Register(world, "Sandbox", BuildSandbox);
   Register(world, "Figure Lab", BuildFigureLab);
-  Register(world, kSandboxArena, BuildSandboxArena);
-  Register(world, kWeaponsRange, BuildWeaponsRange);
-  Register(world, kWorkshop, BuildWorkshop);
+  RegisterPlayable(world, kSandboxArena, BuildSandboxArena);
+  RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
+  RegisterPlayable(world, kWorkshop, BuildWorkshop);
+  RegisterPlayable(world, kTeamArena, BuildSandboxArena);
+  RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
+  RegisterPlayable(world, kGapsLevel, BuildGaps);
 }
 
 }  // namespace content

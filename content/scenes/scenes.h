@@ -7,8 +7,22 @@ class World;
 
 namespace content {
 
+/// The scenes the session moves between by name.
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr const char* kMenuScene = "Menu";
+inline constexpr const char* kLobbyScene = "Lobby";
+
 /// Registers every scene by name (and build index where it has one).
 void RegisterScenes(engine::World& world);
+
+/// Build index 0: the session object (network manager with discovery), which opens the menu.
+void BuildBoot(engine::World& world);
+/// The title screen with the level, arena and server lists.
+void BuildMenu(engine::World& world);
+/// The lobby: the chosen level, the players waiting, the team choice and the host's start.
+void BuildLobby(engine::World& world);
+/// Build index 2 until custom levels played in a session arrive.
+void BuildCustomLevelPlaceholder(engine::World& world);
 
 void BuildSandbox(engine::World& world);
 /// Flat ground with a step, a slope, a drop and a low ceiling for trying the stick figure.
@@ -23,5 +37,8 @@ void RegisterLevelEditorParts(engine::Resources& resources);
 void BuildWeaponsRange(engine::World& world);
 /// An arena with every mechanism and wired assembly, to try them together.
 void BuildWorkshop(engine::World& world);
+/// Catalogue levels: timed runs from a spawn to the end pit.
+void BuildFirstSteps(engine::World& world);
+void BuildGaps(engine::World& world);
 
 }  // namespace content

@@ -70,34 +70,59 @@ SdlInputFeed::~SdlInputFeed() {
   for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
 }
 
-void SdlInputFeed::Feed(Input& input, const SDL_Event& event, int windowWidth, int windowHeight) {
-  auto flip = [windowHeight](float x, float y) { return Vec2{x, static_cast<float>(windowHeight) - y}; };
+namespace {
+
+// The script form of a key, text, mouse or wheel event; false for other events.
+bool ScriptEvent(const SDL_Event& event, InputEvent& out) {
+  using Kind = InputEvent::Kind;
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (event.key.repeat) break;
-      if (Key key = KeyFromScancode(event.key.keysym.scancode); key != Key::kUnknown) {
-        input.SetKey(key, event.type == SDL_KEYDOWN);
-      }
-      break;
+      out.kind = event.type == SDL_KEYDOWN ? Kind::kKeyDown : Kind::kKeyUp;
+      out.key = KeyFromScancode(event.key.keysym.scancode);
+      return !event.key.repeat && out.key != Key::kUnknown;
     case SDL_TEXTINPUT:
-      input.AddText(event.text.text);
-      break;
+      out.kind = Kind::kText;
+      out.text = event.text.text;
+      return true;
     case SDL_MOUSEMOTION:
-      if (event.motion.which != SDL_TOUCH_MOUSEID) {
-        input.SetMousePosition(flip(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
-      }
-      break;
+      out.kind = Kind::kMouseMove;
+      out.position = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
+      return event.motion.which != SDL_TOUCH_MOUSEID;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // fingers arrive as touches
-      if (int button = MouseButton(event.button.button); button >= 0) {
-        input.SetMousePosition(flip(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
-        input.SetMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
-      }
-      break;
+      out.kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::kMouseDown : Kind::kMouseUp;
+      out.button = MouseButton(event.button.button);
+      out.position = {static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
+      // Fingers arrive as touches.
+      return event.button.which != SDL_TOUCH_MOUSEID && out.button >= 0;
     case SDL_MOUSEWHEEL:
-      input.AddScroll({event.wheel.preciseX, event.wheel.preciseY});
+      out.kind = Kind::kWheel;
+      out.wheel = {event.wheel.preciseX, event.wheel.preciseY};
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SdlInputFeed::Feed(Input& input, const SDL_Event& event, int windowWidth, int windowHeight) {
+  auto flip = [windowHeight](float x, float y) {
+    return Vec2{x, static_cast<float>(windowHeight) - y};
+  };
+  if (InputEvent scripted; ScriptEvent(event, scripted)) {
+    ApplyInputEvent(input, scripted, static_cast<float>(windowHeight));
+    if (record) record(scripted);
+    return;
+  }
+  switch (event.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      // A controller's Start button opens and closes menus, as Escape does.
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+        input.SetKey(Key::kEscape, event.type == SDL_CONTROLLERBUTTONDOWN);
+      }
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
+
+#include "engine/input/input_script.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -20,6 +23,8 @@ class SdlInputFeed {
 
   /// windowHeight flips SDL's y-down pixels into the engine's y-up screen space.
   void Feed(Input& input, const SDL_Event& event, int windowWidth, int windowHeight);
+  /// Sees every key, mouse, wheel and text event handed on (time left 0), for recording.
+  std::function<void(const InputEvent&)> record;
   /// Reads the sticks of the first connected controller; call once per frame.
   void PollControllers(Input& input);
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/net/broadcast_addresses.h"
 
 namespace engine {
 
@@ -20,11 +21,21 @@ struct NetworkDiscoveryBase::Sockets {
 NetworkDiscoveryBase::NetworkDiscoveryBase() : sockets_(std::make_unique<Sockets>()) {}
 NetworkDiscoveryBase::~NetworkDiscoveryBase() = default;
 
-std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
+// The address that replaces the whole list of targets: the environment's, else the World's;
+// empty when neither names one.
+std::string NetworkDiscoveryBase::ForcedBroadcastAddress() const {
   const char* forced = std::getenv("VENDLE_DISCOVERY_BROADCAST");
   if (forced && *forced) return forced;
-  const std::string& configured = world().settings().discoveryBroadcast;
-  return configured.empty() ? broadcastAddress : configured;
+  return world().settings().discoveryBroadcast;
+}
+
+std::string NetworkDiscoveryBase::EffectiveBroadcastAddress() const {
+  std::string forced = ForcedBroadcastAddress();
+  return forced.empty() ? broadcastAddress : forced;
+}
+
+std::vector<std::string> NetworkDiscoveryBase::RequestTargets() const {
+  return DiscoveryTargets(ForcedBroadcastAddress(), broadcastAddress);
 }
 
 bool NetworkDiscoveryBase::searching() const {
@@ -86,15 +97,20 @@ void NetworkDiscoveryBase::SendRequest() {
   NetworkWriter datagram;
   datagram.WriteUInt64(secretHandshake);
   WriteRequest(datagram);
-  asio::error_code error;
-  asio::ip::address address = asio::ip::make_address(EffectiveBroadcastAddress(), error);
-  if (error) {
-    world().log().Error("Discovery broadcast address '" + EffectiveBroadcastAddress() +
-                        "' is not an IP address");
-    return;
+  lastRequestTime_ = world().time().unscaledTime;
+  if (port == 0) return;  // nobody listens on port 0
+  for (const std::string& target : RequestTargets()) {
+    asio::error_code error;
+    asio::ip::address address = asio::ip::make_address(target, error);
+    if (error) {
+      world().log().Error("Discovery broadcast address '" + target + "' is not an IP address");
+      continue;
+    }
+    sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0,
+                              error);
+    if (error)
+      world().log().Warning("Discovery request to " + target + " not sent: " + error.message());
   }
-  sockets_->search->send_to(asio::buffer(datagram.data()), udp::endpoint(address, port), 0, error);
-  if (error) world().log().Warning("Discovery request not sent: " + error.message());
 }
 
 void NetworkDiscoveryBase::Update() {
@@ -131,6 +147,9 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
       ProcessResponse(reader, from);
       return;
     }
+    // A process kept on loopback answers nobody outside it.
+    if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0)
+      return;
     NetworkWriter answer;
     answer.WriteUInt64(secretHandshake);
     if (!ProcessRequest(reader, from, answer) || !sockets_->advertise) return;

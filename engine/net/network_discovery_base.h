@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/net/network_reader.h"
@@ -32,13 +33,16 @@ class NetworkDiscoveryBase : public Component {
   uint16_t port = 47777;
   /// Seconds between requests while searching.
   float requestInterval = 3.0f;
-  /// Where requests go, unless WorldSettings::discoveryBroadcast names another address. The
-  /// environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can never
-  /// leave loopback.
+  /// The limited broadcast; requests also go to every interface's directed broadcast, unless
+  /// WorldSettings::discoveryBroadcast names another address, which replaces the whole list.
+  /// The environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can
+  /// never leave loopback.
   std::string broadcastAddress = "255.255.255.255";
 
-  /// The broadcast address in effect.
+  /// The broadcast address in effect (the one that replaces the list, else broadcastAddress).
   std::string EffectiveBroadcastAddress() const;
+  /// Every address a request goes to.
+  std::vector<std::string> RequestTargets() const;
 
   /// Stops anything earlier, opens a socket on a free port and requests at once.
   void StartDiscovery();
@@ -50,6 +54,8 @@ class NetworkDiscoveryBase : public Component {
   bool advertising() const;
   /// The port answering requests while advertising, else `port`.
   uint16_t boundPort() const;
+  /// Unscaled time at which the last request went out.
+  double lastRequestTime() const { return lastRequestTime_; }
 
   void Update() override;
   void OnDestroy() override;
@@ -71,11 +77,13 @@ class NetworkDiscoveryBase : public Component {
 
  private:
   struct Sockets;
+  std::string ForcedBroadcastAddress() const;
   void SendRequest();
   void Receive(bool asServer);
 
   std::unique_ptr<Sockets> sockets_;
   double nextRequestTime_ = 0;
+  double lastRequestTime_ = 0;
 };
 
 }  // namespace engine

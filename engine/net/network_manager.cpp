@@ -69,8 +69,12 @@ void NetworkManager::WireServer() {
 void NetworkManager::WireClient() {
   Ref<NetworkManager> self(this);
   client().onDisconnected = [self] {
-    if (self) self->LoadOfflineScene();
+    if (self) self->OnClientDisconnect();
   };
+}
+
+void NetworkManager::OnClientDisconnect() {
+  LoadOfflineScene();
 }
 
 void NetworkManager::LoadOfflineScene() {

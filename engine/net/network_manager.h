@@ -56,10 +56,14 @@ class NetworkManager : public Component {
   void Awake() override;
   void OnDestroy() override;
 
+ protected:
+  /// The client's connection ended (refused, lost, sent away or left); loads the offline scene.
+  virtual void OnClientDisconnect();
+  void LoadOfflineScene();
+
  private:
   void WireServer();
   void WireClient();
-  void LoadOfflineScene();
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ class Button final : public Selectable {
   void OnPointerClick(const PointerEvent&) override {
     if (interactable) onClick.Invoke();
   }
+  void OnSubmit() override {
+    if (interactable) onClick.Invoke();
+  }
 };
 
 /// A button that reports being held: pressed from a pointer's press on it until that
@@ -37,6 +40,7 @@ class HoldButton final : public Selectable {
     onDown.Invoke();
   }
   void OnPointerUp(const PointerEvent&) override { Release(); }
+  bool navigable() const override { return false; }
   void OnDisable() override {
     Release();
     Selectable::OnDisable();

@@ -15,6 +15,8 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0.5f;
   /// Canvases draw in ascending order; the highest takes the pointer first.
   int sortingOrder = 0;
+  /// Tab and the arrow keys move between this canvas's buttons (menus; not touch controls).
+  bool keyboardNavigation = false;
 
   /// Canvas units to screen pixels for a window of this size.
   float ScaleFor(Vec2 screenSize) const;

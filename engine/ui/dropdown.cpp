@@ -91,4 +91,8 @@ void Dropdown::DrawPopup(UIDrawContext& context) {
   }
 }
 
+void Dropdown::OnSubmit() {
+  if (interactable && !options.empty()) SetValue((value_ + 1) % static_cast<int>(options.size()));
+}
+
 }  // namespace engine

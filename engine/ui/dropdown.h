@@ -35,6 +35,8 @@ class Dropdown final : public Selectable {
 
   void Draw(UIDrawContext& context) override;
   void OnPointerClick(const PointerEvent& event) override;
+  /// Enter steps to the next option (round).
+  void OnSubmit() override;
   void OnDisable() override;
 
  private:

@@ -37,6 +37,7 @@ class InputField final : public Selectable {
   }
   void OnKeyboard(Input& input) override;
   void OnFocusLost() override { onEndEdit.Invoke(); }
+  bool capturesKeyboard() const override { return true; }
 
  private:
   void Insert(std::string_view typed);

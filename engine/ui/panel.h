@@ -10,6 +10,8 @@ class Panel final : public Widget {
  public:
   Color color = Color::Bytes(30, 36, 48, 220);
   float cornerRadius = 0;
+  /// A dialog: while it is shown, keyboard navigation stays inside the top-most one.
+  bool modal = false;
 
   void Draw(UIDrawContext& context) override { context.FillRect(rect(), color, cornerRadius); }
 };

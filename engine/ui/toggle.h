@@ -17,6 +17,9 @@ class Toggle final : public Selectable {
   void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
 
   void Draw(UIDrawContext& context) override;
+  void OnSubmit() override {
+    if (interactable) SetIsOn(!isOn_);
+  }
   void OnPointerClick(const PointerEvent&) override {
     if (interactable) SetIsOn(!isOn_);
   }

@@ -7,6 +7,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/widget.h"
 
@@ -120,8 +121,9 @@ void UISystem::OnFrameBegin() {
   Layout();
   HandlePointers(input_);
   HandleScroll(input_);
+  HandleNavigation(input_);
   if (Widget* widget = focused_.get()) widget->OnKeyboard(input_);
-  input_.keyboardCapturedByUI = focused_.get() != nullptr;
+  input_.keyboardCapturedByUI = focused_.get() && focused_->capturesKeyboard();
 }
 
 void UISystem::HandlePointers(Input& input) {
@@ -205,6 +207,7 @@ void UISystem::OnRender() {
     UIDrawContext context{renderer, mesh_, entry.scale, screenHeight, entry.clip};
     renderer.SetClip(context.ToPixels(entry.clip));
     entry.widget->Draw(context);
+    if (entry.widget == focused_.get()) DrawFocusRing(context, *entry.widget);
     context.Flush();
     bool lastOfLayer = i + 1 == entries_.size() || entries_[i + 1].layer != entry.layer;
     if (open && lastOfLayer && entry.layer == openLayer) DrawPopup(*open);
@@ -221,6 +224,82 @@ void UISystem::DrawPopup(Dropdown& dropdown) {
   renderer.SetClip({});
   dropdown.DrawPopup(context);
   context.Flush();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+bool IsInside(const GameObject& object, const GameObject& ancestor) {
+  for (const Transform* at = &object.transform(); at; at = at->parent()) {
+    if (&at->gameObject() == &ancestor) return true;
+  }
+  return false;
+}
+
+// Top to bottom, then left to right.
+bool ReadsBefore(const Widget* a, const Widget* b) {
+  constexpr float kSameRow = 4;
+  const Rect& first = a->rect();
+  const Rect& second = b->rect();
+  float top = first.y + first.height, otherTop = second.y + second.height;
+  if (std::abs(top - otherTop) > kSameRow) return top > otherTop;
+  return first.x < second.x;
+}
+
+}  // namespace
+
+std::vector<Widget*> UISystem::NavigationStops() const {
+  const GameObject* dialog = nullptr;
+  for (const Entry& entry : entries_) {
+    auto* panel = dynamic_cast<const Panel*>(entry.widget);
+    if (panel && panel->modal) dialog = &panel->gameObject();
+  }
+  std::vector<Widget*> stops;
+  for (const Entry& entry : entries_) {
+    Widget* widget = entry.widget;
+    if (!canvases_[static_cast<size_t>(entry.layer)]->keyboardNavigation || !widget->navigable())
+      continue;
+    if (dialog && !IsInside(widget->gameObject(), *dialog)) continue;
+    // Entries scrolled out of their list are skipped.
+    if (entry.clip.Intersect(widget->rect()).height <= 0) continue;
+    stops.push_back(widget);
+  }
+  std::stable_sort(stops.begin(), stops.end(), ReadsBefore);
+  return stops;
+}
+
+void UISystem::HandleNavigation(Input& input) {
+  Widget* current = focused_.get();
+  bool typing = current && current->capturesKeyboard();
+  bool back = input.GetKey(Key::kLeftShift) || input.GetKey(Key::kRightShift);
+  int step = 0;
+  if (input.GetKeyDown(Key::kTab)) step = back ? -1 : 1;
+  if (!typing && (input.GetKeyDown(Key::kDown) || input.GetKeyDown(Key::kRight))) step = 1;
+  if (!typing && (input.GetKeyDown(Key::kUp) || input.GetKeyDown(Key::kLeft))) step = -1;
+  if (current && !typing && input.GetKeyDown(Key::kReturn)) {
+    current->OnSubmit();
+    return;
+  }
+  if (step == 0) return;
+  std::vector<Widget*> stops = NavigationStops();
+  if (stops.empty()) return;
+  auto at = std::find(stops.begin(), stops.end(), current);
+  int count = static_cast<int>(stops.size());
+  int index = at == stops.end() ? (step > 0 ? 0 : count - 1)
+                                : (static_cast<int>(at - stops.begin()) + step + count) % count;
+  SetFocus(stops[static_cast<size_t>(index)]);
+}
+
+void UISystem::DrawFocusRing(UIDrawContext& context, const Widget& widget) {
+  constexpr float kRing = 3;
+  const Rect& r = widget.rect();
+  context.FillRect({r.x - kRing, r.y - kRing, r.width + 2 * kRing, kRing}, focusRingColor);
+  context.FillRect({r.x - kRing, r.y + r.height, r.width + 2 * kRing, kRing}, focusRingColor);
+  context.FillRect({r.x - kRing, r.y, kRing, r.height}, focusRingColor);
+  context.FillRect({r.x + r.width, r.y, kRing, r.height}, focusRingColor);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/render/color.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/rect_transform.h"
 
@@ -15,6 +16,7 @@ class Dropdown;
 class Input;
 class RenderSystem;
 class Widget;
+struct UIDrawContext;
 
 /// The World's screen-space UI: lays out every canvas, routes mouse and touch pointers to
 /// widgets (each pointer separately, so several can be held at once), keeps the keyboard
@@ -29,6 +31,8 @@ class UISystem final : public WorldSystem {
   Widget* WidgetAt(Vec2 screenPoint);
 
   Widget* focused() const { return focused_.get(); }
+  /// Drawn around the focused widget.
+  Color focusRingColor = Color::Bytes(255, 204, 51);
   void SetFocus(Widget* widget);
   /// A drop-down shows its list above everything else while it is open.
   void SetOpenDropdown(Dropdown* dropdown);
@@ -60,6 +64,10 @@ class UISystem final : public WorldSystem {
   void DrawPopup(Dropdown& dropdown);
   void HandlePointers(Input& input);
   void HandleScroll(Input& input);
+  /// Tab / Shift+Tab and the arrows move the focus in reading order, Enter submits.
+  void HandleNavigation(Input& input);
+  std::vector<Widget*> NavigationStops() const;
+  void DrawFocusRing(UIDrawContext& context, const Widget& widget);
   void Forget(Widget& widget);
 
   Input& input_;

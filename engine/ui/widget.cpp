@@ -45,10 +45,14 @@ bool Selectable::hovered() const { return world().Get<UISystem>().hoveredWidget(
 
 bool Selectable::pressed() const { return world().Get<UISystem>().IsCaptured(this); }
 
+bool Selectable::focused() const {
+  return world().Get<UISystem>().focused() == this;
+}
+
 Color Selectable::StateColor() const {
   if (!interactable) return disabledColor;
   if (pressed()) return pressedColor;
-  if (hovered()) return highlightedColor;
+  if (hovered() || focused()) return highlightedColor;
   return normalColor;
 }
 

@@ -70,6 +70,13 @@ class Widget : public Component {
   virtual void OnKeyboard(Input& /*input*/) {}
   /// Lost the keyboard focus.
   virtual void OnFocusLost() {}
+  /// Tab and the arrow keys can move the keyboard focus here.
+  virtual bool navigable() const { return false; }
+  /// Enter while focused.
+  virtual void OnSubmit() {}
+  /// Keeps the keyboard while focused (typed text and arrows are the widget's, not the game's
+  /// nor the navigation's).
+  virtual bool capturesKeyboard() const { return false; }
 
   void OnDisable() override;
 };
@@ -85,6 +92,8 @@ class Selectable : public Widget {
 
   bool hovered() const;
   bool pressed() const;
+  bool focused() const;
+  bool navigable() const override { return interactable; }
   /// The look for the current state.
   Color StateColor() const;
 };

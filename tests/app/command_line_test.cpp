@@ -11,10 +11,10 @@ using testing_support::RunCommand;
 
 TEST(CommandLine, ParsesEveryOption) {
   std::string error;
-  auto options = app::ParseOptions({"--headless", "--scene", "Figure Lab", "--screenshot", "a.png",
-                                    "--frames", "12", "--quit-after", "2.5", "--data-dir", "/tmp/v",
-                                    "--window", "800x600"},
-                                   error);
+  auto options = app::ParseOptions(
+      {"--headless", "--scene", "Figure Lab", "--screenshot", "a.png", "--frames", "12",
+       "--quit-after", "2.5", "--data-dir", "/tmp/v", "--window", "800x600"},
+      error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_EQ(options->scene, "Figure Lab");
@@ -28,14 +28,30 @@ TEST(CommandLine, ParsesEveryOption) {
 
 TEST(CommandLine, ParsesTheSessionOptions) {
   std::string error;
-  auto host = app::ParseOptions({"--host", "--port", "0", "--nickname", "Ann B", "--dump-state",
-                                 "s.json"},
-                                error);
+  auto host = app::ParseOptions(
+      {"--host", "--port", "0", "--nickname", "Ann B", "--dump-state", "s.json"}, error);
   ASSERT_TRUE(host) << error;
   EXPECT_TRUE(host->host);
   EXPECT_EQ(host->port, 0);
   EXPECT_EQ(host->nickname, "Ann B");
   EXPECT_EQ(host->dumpStateFile, "s.json");
+
+  auto level = app::ParseOptions(
+      {"--host", "--level", "Levels/Gaps", "--start-after", "2.5", "--discovery-port", "0",
+       "--play-input", "/dev/null", "--record-input", "out.txt", "--quit-when-bodies", "2"},
+      error);
+  ASSERT_TRUE(level) << error;
+  EXPECT_EQ(level->level, "Levels/Gaps");
+  EXPECT_FLOAT_EQ(level->startAfterSeconds, 2.5f);
+  EXPECT_EQ(level->discoveryPort, 0);
+  EXPECT_EQ(level->playInputFile, "/dev/null");
+  EXPECT_EQ(level->recordInputFile, "out.txt");
+  EXPECT_EQ(level->quitWhenBodies, 2);
+
+  auto lan = app::ParseOptions({"--join", "lan"}, error);
+  ASSERT_TRUE(lan) << error;
+  EXPECT_TRUE(lan->joinLan);
+  EXPECT_TRUE(lan->joinAddress.empty());
 
   auto join = app::ParseOptions({"--join", "127.0.0.1:40123"}, error);
   ASSERT_TRUE(join) << error;
@@ -47,11 +63,25 @@ TEST(CommandLine, ParsesTheSessionOptions) {
 }
 
 TEST(CommandLine, RefusesBadArguments) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--frames"}, {"--frames", "0"}, {"--quit-after", "soon"}, {"--window", "800"},
-           {"--window", "0x600"}, {"--fly"}, {"--port", "70000"}, {"--port", "-1"},
-           {"--join", "127.0.0.1"}, {"--join", ":7777"}, {"--join", "127.0.0.1:0"},
-           {"--join", "127.0.0.1:x"}, {"--host", "--join", "127.0.0.1:7777"}, {"--nickname"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--frames"},
+                                             {"--frames", "0"},
+                                             {"--quit-after", "soon"},
+                                             {"--window", "800"},
+                                             {"--window", "0x600"},
+                                             {"--fly"},
+                                             {"--port", "70000"},
+                                             {"--port", "-1"},
+                                             {"--join", "127.0.0.1"},
+                                             {"--join", ":7777"},
+                                             {"--join", "127.0.0.1:0"},
+                                             {"--join", "127.0.0.1:x"},
+                                             {"--host", "--join", "127.0.0.1:7777"},
+                                             {"--nickname"},
+                                             {"--level", "Levels/Gaps"},
+                                             {"--start-after", "-1"},
+                                             {"--play-input", "/no/such/script"},
+                                             {"--host", "--join", "lan"}}) {
     std::string error;
     EXPECT_FALSE(app::ParseOptions(args, error)) << args[0];
     EXPECT_FALSE(error.empty());
@@ -61,13 +91,36 @@ TEST(CommandLine, RefusesBadArguments) {
 TEST(Executable, RunsHeadlessAndQuitsWhenAsked) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
   testing_support::TempFolder data;
-  auto result = RunCommand(GameBinary() + " --headless --quit-after 0.5 --data-dir " +
+  auto result = RunCommand(GameBinary() +
+                           " --headless --port 0 --discovery-port 0 --quit-after 0.5 --data-dir " +
                            data.path().string());
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("headless"), std::string::npos) << result.output;
 
   auto wrong = RunCommand(GameBinary() + " --scene 'No Such Scene' --headless --quit-after 0.1");
   EXPECT_EQ(wrong.exitCode, 2);
+
+  auto help = RunCommand(GameBinary() + " --help");
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option :
+       {"--host", "--level", "--start-after", "--join", "--play-input", "--record-input"}) {
+    EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(Executable, AHostThatCannotListenSaysWhyAndFails) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  testing_support::TempFolder first, second;
+  testing_support::BackgroundProcess holder(GameBinary() +
+                                            " --headless --host --port 0 --discovery-port 0" +
+                                            " --quit-after 60 --data-dir " + first.path().string());
+  auto port = holder.WaitForNumberAfter("on port ", std::chrono::seconds(60));
+  ASSERT_TRUE(port) << holder.output();
+  auto taken =
+      RunCommand(GameBinary() + " --headless --host --port " + *port +
+                 " --discovery-port 0 --quit-after 30 --data-dir " + second.path().string());
+  EXPECT_EQ(taken.exitCode, 1) << taken.output;
+  EXPECT_NE(taken.output.find("already in use"), std::string::npos) << taken.output;
 }
 
 }  // namespace

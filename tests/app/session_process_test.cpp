@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 
 #include "tests/support/run_binary.h"
@@ -10,43 +9,72 @@
 
 namespace {
 
+using testing_support::BackgroundProcess;
 using testing_support::GameBinary;
 using testing_support::RunCommand;
 
-TEST(SessionProcess, AHeadlessHostAndClientOnLoopbackSeeEachOtherWithBodies) {
+// A headless game with nothing to do hosts the first arena; a `--join lan` client finds it
+// through discovery on loopback, and both end up in the arena with their bodies.
+TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
   testing_support::TempFolder hostData, clientData;
-  std::random_device seed;
-  int port = 40000 + static_cast<int>(seed() % 20000);
-  std::string state = (hostData.path() / "state.json").string();
-  std::string host = GameBinary() + " --headless --host --port " + std::to_string(port) +
-                     " --nickname Hosty --quit-after 8 --dump-state " + state + " --data-dir " +
-                     hostData.path().string();
-  // The host gets two seconds to listen (a sanitizer build on a busy machine starts slowly);
-  // the client stays longer, so it is still there when the host writes its snapshot.
-  std::string client = GameBinary() + " --headless --join 127.0.0.1:" + std::to_string(port) +
-                       " --nickname Guest --quit-after 8 --data-dir " +
-                       clientData.path().string();
-  auto run = RunCommand("export VENDLE_DISCOVERY_BROADCAST=127.255.255.255; (" + host +
-                        ") & sleep 2; " + client + "; wait");
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
+  BackgroundProcess host(loopback + GameBinary() + " --headless --port 0 --discovery-port 0" +
+                         " --nickname Hosty --quit-after 120 --data-dir " +
+                         hostData.path().string());
+  auto discoveryPort = host.WaitForNumberAfter("Discovery on port ", std::chrono::seconds(60));
+  ASSERT_TRUE(discoveryPort) << host.output();
+  EXPECT_NE(host.output().find("dedicated host of Sandbox Arena"), std::string::npos)
+      << host.output();
+
+  std::string state = (clientData.path() / "state.json").string();
+  auto client =
+      RunCommand(loopback + GameBinary() + " --headless --join lan --discovery-port " +
+                 *discoveryPort + " --nickname Guest --quit-when-bodies 2 --quit-after 90" +
+                 " --dump-state " + state + " --data-dir " + clientData.path().string());
+  host.Stop();
+  ASSERT_EQ(client.exitCode, 0) << client.output;
+  EXPECT_NE(client.output.find("Found Hosty`s game."), std::string::npos) << client.output;
 
   std::ifstream in(state);
-  ASSERT_TRUE(in) << run.output;
+  ASSERT_TRUE(in) << client.output;
   nlohmann::json snapshot = nlohmann::json::parse(in);
   EXPECT_EQ(snapshot["scene"], "Sandbox Arena");
-  EXPECT_EQ(snapshot["isServer"], true);
+  EXPECT_EQ(snapshot["isServer"], false);
   ASSERT_EQ(snapshot["players"].size(), 2u) << snapshot.dump(2);
   std::vector<std::string> names;
   for (const auto& player : snapshot["players"]) {
     names.push_back(player["nickname"]);
     EXPECT_EQ(player["hasBody"], true);
-    EXPECT_EQ(player["health"], 1.0);
     EXPECT_EQ(player["limbs"], 11);
-    EXPECT_EQ(player["team"], 0);
-    EXPECT_EQ(player["isLocal"], player["nickname"] == "Hosty");
+    EXPECT_EQ(player["isLocal"], player["nickname"] == "Guest");
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Hosty", "Guest"}));
+}
+
+// `--port 0` listens on a free port and says which; a client started at once retries until
+// the host takes it.
+TEST(SessionProcess, AClientJoinsAHostOnTheBoundPort) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  testing_support::TempFolder hostData, clientData;
+  const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
+  BackgroundProcess host(
+      loopback + GameBinary() + " --headless --host --port 0 --discovery-port 0" +
+      " --start-after 0 --nickname Hosty --quit-after 120 --data-dir " + hostData.path().string());
+  auto port = host.WaitForNumberAfter("Hosting Sandbox Arena on port ", std::chrono::seconds(60));
+  ASSERT_TRUE(port) << host.output();
+
+  std::string state = (clientData.path() / "state.json").string();
+  auto client = RunCommand(loopback + GameBinary() + " --headless --join 127.0.0.1:" + *port +
+                           " --nickname Guest --quit-when-bodies 2 --quit-after 90 --dump-state " +
+                           state + " --data-dir " + clientData.path().string());
+  host.Stop();
+  ASSERT_EQ(client.exitCode, 0) << client.output;
+  std::ifstream in(state);
+  ASSERT_TRUE(in) << client.output;
+  nlohmann::json snapshot = nlohmann::json::parse(in);
+  EXPECT_EQ(snapshot["scene"], "Sandbox Arena");
+  EXPECT_EQ(snapshot["players"].size(), 2u) << snapshot.dump(2);
 }
 
 }  // namespace

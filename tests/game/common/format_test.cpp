@@ -18,4 +18,25 @@ TEST(FormatTime, MinutesSecondsMilliseconds) {
   }
 }
 
+// Beyond any run time the text keeps its shape (the conversion must not overflow).
+TEST(FormatTime, HugeSpansStillReadAsMinutesSecondsMilliseconds) {
+  for (double seconds : {1e300, 9.3e18, 1.8e16, 3.4e38, 7200.5}) {
+    std::string text = vendle::Format::Time(seconds);
+    ASSERT_EQ(text.size(), 9u) << seconds << " gave " << text;
+    EXPECT_EQ(text[2], ':');
+    EXPECT_EQ(text[5], ':');
+    EXPECT_LE(text.substr(0, 2), "59") << text;
+  }
+  EXPECT_EQ(vendle::Format::Time(7200.5), "00:00:500");
+}
+
+TEST(FormatTime, OnlyPlausibleRunTimesAreShown) {
+  for (auto [seconds, shown] :
+       {std::pair{75.5, true}, std::pair{0.0, true}, std::pair{3599.9, true},
+        std::pair{3600.0, false}, std::pair{-1.0, false}, std::pair{1e300, false},
+        std::pair{double(NAN), false}, std::pair{double(INFINITY), false}}) {
+    EXPECT_EQ(vendle::Format::IsShowableRunTime(seconds), shown) << seconds;
+  }
+}
+
 }  // namespace

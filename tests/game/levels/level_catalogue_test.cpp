@@ -5,16 +5,20 @@
 #include <algorithm>
 
 #include "content/content.h"
+#include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "game/levels/level_manager.h"
+#include "game/session/vendle_network_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace {
 
 using vendle::LevelManager;
 
+// Whichever scene comes first, and however often the boot scene comes back, there is one
+// level manager and one session object.
 TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
-  for (const char* first : {"Sandbox", "Figure Lab", content::kSandboxArena}) {
+  for (const char* first : {content::kBootScene, "Sandbox", "Figure Lab", content::kSandboxArena}) {
     engine::World world(testing_support::Quiet());
     engine::World::Scope scope(world);
     content::Install(world);
@@ -22,11 +26,14 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     world.Tick(0.02f);
     LevelManager* manager = LevelManager::Instance();
     ASSERT_NE(manager, nullptr) << first;
-    for (const char* next : {content::kSandboxArena, "Sandbox", content::kSandboxArena}) {
+    for (const char* next : {content::kSandboxArena, content::kBootScene, content::kMenuScene,
+                             content::kBootScene, content::kLobbyScene, "Sandbox"}) {
       world.scenes().LoadScene(next);
-      world.Tick(0.02f);
+      for (int frame = 0; frame < 3; ++frame) world.Tick(0.02f);
       EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
       EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
+      EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u)
+          << first << " then " << next;
     }
     const auto& arenas = LevelManager::Arenas();
     ASSERT_FALSE(arenas.empty());
@@ -42,6 +49,20 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
       })) << arena.name;
     }
   }
+}
+
+TEST(LevelCatalogue, EveryLevelAndBuildIndexIsARegisteredScene) {
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  world.scenes().LoadScene(content::kBootScene);
+  world.Tick(0.02f);
+  for (const vendle::LevelInfo& level : LevelManager::Levels()) {
+    EXPECT_TRUE(world.scenes().Has(level.name)) << level.name;
+  }
+  EXPECT_TRUE(world.scenes().FindByIndex(0).has_value());
+  EXPECT_TRUE(world.scenes().FindByIndex(1).has_value());
+  EXPECT_TRUE(world.scenes().FindByIndex(2).has_value());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "content/scenes/scenes.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
@@ -581,7 +582,8 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
   f.Press(Key::kF2, {Key::kLeftShift});  // leaves at once
   f.Frame();
-  EXPECT_EQ(f.world.scenes().activeScene().buildIndex, 0);
+  // Build index 0 boots the session, which opens the title screen.
+  EXPECT_EQ(f.world.scenes().activeScene().name, content::kMenuScene);
   EXPECT_TRUE(f.world.Get<engine::Physics2D>().autoSimulation) << "the game's physics runs again";
 
   f.Open();

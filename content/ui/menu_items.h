@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class Resources;
+}
+
+namespace content {
+
+/// One entry of the level and arena lists, one of the server list, and the title screen's
+/// explosion.
+inline constexpr const char* kLevelItemPrefab = "UI/Level Item";
+inline constexpr const char* kServerItemPrefab = "UI/Server Item";
+inline constexpr const char* kMenuExplosionPrefab = "Effects/Menu Explosion";
+
+void RegisterMenuItems(engine::Resources& resources);
+
+}  // namespace content

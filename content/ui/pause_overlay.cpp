@@ -1,0 +1,61 @@
+#include "content/ui/pause_overlay.h"
+
+#include "content/ui/theme.h"
+#include "engine/core/world.h"
+#include "engine/net/network_identity.h"
+#include "engine/ui/button.h"
+#include "engine/ui/panel.h"
+#include "game/session/pause_menu.h"
+
+namespace content {
+
+namespace {
+
+using vendle::PauseMenu;
+
+// Above the touch controls.
+constexpr int kPauseCanvasOrder = 20;
+constexpr float kWidth = 380;
+
+engine::Button& MenuButton(engine::Transform& at, const char* name, const char* label, float y,
+                           PauseMenu& menu, void (PauseMenu::*action)(), bool quiet = true) {
+  engine::ui::Box box{{0.5f, 1}, {0, y}, {kWidth, theme::kButtonHeight}};
+  engine::Button& button =
+      quiet ? theme::QuietButton(at, name, label, box) : theme::Button(at, name, label, box);
+  button.onClick.Add(menu, action);
+  return button;
+}
+
+}  // namespace
+
+void BuildPauseMenu(engine::World& world) {
+  engine::GameObject& object = world.CreateObject("Pause Menu");
+  object.AddComponent<engine::NetworkIdentity>();
+  auto& menu = object.AddComponent<PauseMenu>();
+
+  engine::GameObject& canvasObject = theme::Canvas(world, "Pause Canvas", kPauseCanvasOrder);
+  engine::Transform& canvas = canvasObject.transform();
+  theme::QuietButton(canvas, "Pause", "II", {{0, 1}, {20, -20}, {64, 56}})
+      .onClick.Add(menu, &PauseMenu::PauseGame);
+  engine::Button& respawn = theme::Button(canvas, "Respawn", "Respawn",
+                                          {{0.5f, 0}, {0, 40}, {260, theme::kButtonHeight}});
+  respawn.onClick.Add(menu, &PauseMenu::Respawn);
+  menu.respawn = &respawn.gameObject();
+
+  engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {480, 560});
+  engine::Transform& at = panel.transform();
+  theme::Heading(at, "Heading", "Paused", {{0.5f, 1}, {0, -24}, {420, 52}});
+  menu.continueButton =
+      &MenuButton(at, "Continue", "Continue", -96, menu, &PauseMenu::UnpauseGame, false);
+  MenuButton(at, "Force Respawn", "Respawn", -164, menu, &PauseMenu::ForceRespawn);
+  menu.restartButton =
+      &MenuButton(at, "Restart", "Restart level", -232, menu, &PauseMenu::RestartGame);
+  menu.prev = &MenuButton(at, "Previous", "Previous level", -300, menu, &PauseMenu::PrevLevel);
+  menu.skip = &MenuButton(at, "Skip", "Next level", -368, menu, &PauseMenu::SkipLevel);
+  MenuButton(at, "Leave", "Leave game", -452, menu, &PauseMenu::ExitGame);
+  menu.pauseMenu = &at.parent()->gameObject();
+  menu.pauseMenu->SetActive(false);
+  menu.respawn->SetActive(false);
+}
+
+}  // namespace content

@@ -1,0 +1,11 @@
+#include "game/session/level_select_start_server.h"
+
+#include "game/session/vendle_network_manager.h"
+
+namespace vendle {
+
+void LevelSelectStartServer::StartServerOnLevel() {
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->HostLevel(level);
+}
+
+}  // namespace vendle

@@ -1,0 +1,116 @@
+#include "game/session/lobby.h"
+
+#include <cstdio>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/network_server.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
+#include "game/levels/level_manager.h"
+#include "game/player/player.h"
+#include "game/session/main_menu.h"
+#include "game/session/network_discovery.h"
+#include "game/session/vendle_network_manager.h"
+
+namespace vendle {
+
+namespace {
+
+constexpr int kEditorBuildIndex = 1;
+
+std::string HexDigits(const engine::Color& color) {
+  auto byte = [](float channel) {
+    float clamped = channel < 0 ? 0 : (channel > 1 ? 1 : channel);
+    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
+  };
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02x%02x%02x", byte(color.r), byte(color.g), byte(color.b));
+  return digits;
+}
+
+bool ServerRunning(engine::World& world) {
+  engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
+  return server && server->active();
+}
+
+}  // namespace
+
+void Lobby::FixedUpdate() {
+  if (isServer()) levelInfo = LevelManager::Level();
+  if (!isServer()) LevelManager::SetLevel(world(), levelInfo);
+  bool teams = levelInfo->teams;
+  if (teamSelector) teamSelector->gameObject().SetActive(teams);
+  Player::SelectedTeam() = teams && teamSelector ? teamSelector->value() + 1 : 0;
+  if (Player* local = Player::Local()) Player::cmdSetTeam(*local, Player::SelectedTeam());
+}
+
+void Lobby::Update() {
+  if (levelName) levelName->text = LevelDisplayName(levelInfo);
+}
+
+std::string LevelDisplayName(const LevelInfo& level) {
+  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i] == level) return "Level " + LevelCaption(static_cast<int>(i));
+  }
+  return ArenaCaption(level.name);
+}
+
+std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
+  std::string list;
+  for (const WaitingPlayer& player : players) {
+    std::string digits = player.teamColor ? HexDigits(*player.teamColor) : "ffffff";
+    list += "<color=#" + digits + ">" + player.nickname + "</color>, ";
+  }
+  if (!players.empty()) {
+    list.erase(list.size() - 2);
+    list += ".";
+  }
+  return "Waiting for players to connect...\n Players waiting: " + list;
+}
+
+void LobbyStart::StartBtn() {
+  if (!engine::RequireServer(world(), "System.Void LobbyStart::StartBtn()")) return;
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+    manager->ServerChangeScene(LevelManager::Level().name);
+  }
+  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery()) discovery->StopDiscovery();
+}
+
+void LobbyStart::Start() {
+  if (ServerRunning(world())) return;
+  if (text) text->text = "Waiting for host to start...";
+  world().Destroy(gameObject());
+}
+
+void LobbyStart::Update() {
+  if (!ServerRunning(world()) || !text) return;
+  std::vector<WaitingPlayer> waiting;
+  for (Player* player : world().FindObjectsOfType<Player>()) {
+    WaitingPlayer entry{player->nickname->value_or(""), std::nullopt};
+    int team = player->team;
+    if (team > 0 && team < static_cast<int>(player->teamColors.size())) {
+      entry.teamColor = player->teamColors[static_cast<size_t>(team)];
+    }
+    waiting.push_back(entry);
+  }
+  text->text = LobbyStatus(waiting);
+}
+
+void LeaveSession::Leave() {
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+}
+
+void LeaveSession::Update() {
+  engine::Input& input = world().Get<engine::Input>();
+  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) Leave();
+}
+
+void OpenLevelEditor::Open() {
+  world().scenes().LoadScene(kEditorBuildIndex);
+}
+
+}  // namespace vendle

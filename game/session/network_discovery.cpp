@@ -1,0 +1,114 @@
+#include "game/session/network_discovery.h"
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+
+#include "engine/core/world.h"
+#include "engine/net/network_manager.h"
+#include "game/player/player.h"
+
+namespace vendle {
+
+namespace {
+
+// Where the host part of "scheme://host:port/path" lies.
+struct UriHost {
+  size_t begin = 0;
+  size_t end = 0;
+};
+
+UriHost FindHost(const std::string& uri) {
+  size_t scheme = uri.find("://");
+  size_t begin = scheme == std::string::npos ? 0 : scheme + 3;
+  size_t path = uri.find('/', begin);
+  size_t authorityEnd = path == std::string::npos ? uri.size() : path;
+  size_t colon = uri.rfind(':', authorityEnd);
+  size_t end = colon != std::string::npos && colon >= begin ? colon : authorityEnd;
+  return {begin, end};
+}
+
+int64_t RandomServerId() {
+  std::random_device device;
+  uint64_t high = device(), low = device();
+  return static_cast<int64_t>((high << 32) ^ low);
+}
+
+}  // namespace
+
+int UriPort(const std::string& uri) {
+  UriHost host = FindHost(uri);
+  if (host.end >= uri.size() || uri[host.end] != ':') return -1;
+  size_t path = uri.find('/', host.end);
+  const char* first = uri.data() + host.end + 1;
+  const char* last = uri.data() + (path == std::string::npos ? uri.size() : path);
+  int port = -1;
+  auto [end, error] = std::from_chars(first, last, port);
+  if (error != std::errc() || end != last || port < 0 || port > 65535) return -1;
+  return port;
+}
+
+std::string UriWithHost(const std::string& uri, const std::string& host) {
+  UriHost at = FindHost(uri);
+  return uri.substr(0, at.begin) + host + uri.substr(at.end);
+}
+
+void NetworkDiscovery::Start() {
+  ServerId = RandomServerId();
+  if (!transport) {
+    if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+      transport = manager->activeTransport();
+    }
+  }
+}
+
+void NetworkDiscovery::OnServerFound(const VendleServerResponse& response) {
+  // A listener may add listeners; run over a copy and keep only the living.
+  auto listeners = onServerFound_;
+  std::vector<bool> alive;
+  for (auto& listener : listeners) alive.push_back(listener(response));
+  for (size_t i = listeners.size(); i-- > 0;) {
+    if (!alive[i]) onServerFound_.erase(onServerFound_.begin() + static_cast<long>(i));
+  }
+}
+
+bool NetworkDiscovery::MakeResponse(VendleServerResponse& response) const {
+  std::optional<std::string> uri = transport ? transport->ServerUri() : std::nullopt;
+  if (!uri) {
+    std::string name = transport ? transport->gameObject().name : std::string("(none)");
+    world().log().Error("Transport " + name + " does not support network discovery");
+    return false;
+  }
+  response.serverId = ServerId;
+  response.uri = *uri;
+  response.author = Player::MyNickname(world()).value_or("");
+  return true;
+}
+
+void NetworkDiscovery::WriteRequest(engine::NetworkWriter&) {
+  (void)GetRequest();  // ServerRequest writes no fields
+}
+
+bool NetworkDiscovery::ProcessRequest(engine::NetworkReader&, const engine::DiscoveryEndpoint&,
+                                      engine::NetworkWriter& answer) {
+  VendleServerResponse response;
+  if (!MakeResponse(response)) return false;
+  answer.WriteString(response.uri);
+  answer.WritePackedInt64(response.serverId);
+  answer.WriteString(response.author);
+  return true;
+}
+
+void NetworkDiscovery::ProcessResponse(engine::NetworkReader& answer,
+                                       const engine::DiscoveryEndpoint& from) {
+  VendleServerResponse response;
+  response.uri = answer.ReadString().value_or("");
+  response.serverId = answer.ReadPackedInt64();
+  response.author = answer.ReadString().value_or("");
+  response.EndPoint = from;
+  response.uri = UriWithHost(response.uri, from.address);
+  response.roundTrip = std::max(0.0, world().time().unscaledTime - lastRequestTime());
+  OnServerFound(response);
+}
+
+}  // namespace vendle

@@ -1,0 +1,95 @@
+#include "game/session/pause_menu.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/net/network_manager.h"
+#include "engine/net/network_server.h"
+#include "engine/ui/button.h"
+#include "game/levels/level_manager.h"
+#include "game/player/player.h"
+#include "game/session/vendle_network_manager.h"
+
+namespace vendle {
+
+bool PauseMenu::RunsServer() const {
+  engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
+  return server && server->active();
+}
+
+void PauseMenu::PauseGame() {
+  if (RunsServer()) gamePaused = true;
+  myGamePaused = true;
+}
+
+void PauseMenu::UnpauseGame() {
+  if (RunsServer()) gamePaused = false;
+  myGamePaused = false;
+}
+
+void PauseMenu::Respawn() {
+  if (Player* local = Player::Local()) Player::cmdAskForRespawn(*local);
+}
+
+void PauseMenu::ForceRespawn() {
+  if (LevelManager::Level().restartRespawn && RunsServer()) {
+    RestartGame();
+  } else {
+    Respawn();
+  }
+  myGamePaused = false;
+  if (RunsServer()) gamePaused = false;
+}
+
+void PauseMenu::RestartGame() {
+  if (!engine::RequireServer(world(), "System.Void PauseMenu::RestartGame()")) return;
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+    manager->ServerChangeScene(LevelManager::Level().name);
+  }
+}
+
+void PauseMenu::LoadOffset(int offset) {
+  if (LevelManager::HasLevelOffset(offset))
+    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(offset));
+}
+
+void PauseMenu::SkipLevel() {
+  LoadOffset(1);
+}
+
+void PauseMenu::PrevLevel() {
+  LoadOffset(-1);
+}
+
+// A client goes back to the main menu (the offline scene), never into the editor.
+void PauseMenu::ExitGame() {
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+  myGamePaused = false;
+  if (RunsServer()) gamePaused = false;
+  world().time().timeScale = 1;
+}
+
+void PauseMenu::Update() {
+  bool server = RunsServer();
+  for (const auto& button : {restartButton, prev, skip}) {
+    if (button) button->interactable = server;
+  }
+  if (continueButton) continueButton->interactable = gamePaused == server;
+  engine::Input& input = world().Get<engine::Input>();
+  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) {
+    bool open = gamePaused || myGamePaused;
+    if (!open) {
+      PauseGame();
+    } else if (gamePaused == server) {
+      UnpauseGame();
+    }
+  }
+  bool shown = gamePaused || myGamePaused;
+  if (gamePaused) world().time().timeScale = 0;
+  if (!shown) world().time().timeScale = 1;
+  if (pauseMenu) pauseMenu->SetActive(shown);
+  Player* local = Player::Local();
+  if (respawn) respawn->SetActive(local && local->Health() <= kRespawnHealth);
+}
+
+}  // namespace vendle

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/prefs.h"
+
+namespace vendle {
+
+/// The end pit of a catalogue level: a figure's pelvis falling in records the run's best
+/// time on every peer that sees it, and the host moves the session on to the next level.
+class PitGameStart final : public engine::Component {
+ public:
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+};
+
+/// Stores `elapsed` as the best time of catalogue level `index` when it beats the stored one
+/// (or none is stored); true when it was stored.
+bool RecordBestTime(engine::Prefs& prefs, int index, float elapsed);
+
+}  // namespace vendle

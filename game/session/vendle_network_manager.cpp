@@ -1,0 +1,101 @@
+#include "game/session/vendle_network_manager.h"
+
+#include "engine/core/world.h"
+#include "engine/net/network_client.h"
+#include "engine/net/network_server.h"
+#include "engine/net/tcp_transport.h"
+#include "game/levels/level_manager.h"
+#include "game/session/network_discovery.h"
+#include "game/session/server_address.h"
+
+namespace vendle {
+
+VendleNetworkManager* VendleNetworkManager::Instance() {
+  engine::NetworkManager* running = engine::NetworkManager::singleton();
+  auto* manager = dynamic_cast<VendleNetworkManager*>(running);
+  if (!manager && engine::World::HasCurrent()) {
+    engine::World::Current().log().Error(
+        running ? "The running network manager is not a VendleNetworkManager"
+                : "No network manager is running");
+  }
+  return manager;
+}
+
+NetworkDiscovery* VendleNetworkManager::Discovery() {
+  VendleNetworkManager* manager = Instance();
+  return manager ? manager->discovery.get() : nullptr;
+}
+
+void VendleNetworkManager::Start() {
+  if (!menuScene.empty()) world().scenes().LoadScene(menuScene);
+}
+
+void VendleNetworkManager::Update() {
+  if (joining_ && client().isConnected()) connected_ = true;
+}
+
+bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
+  LevelManager::SetLevel(world(), level);
+  failure.clear();
+  if (!StartHost()) {
+    auto* tcp = GetComponent<engine::TcpTransport>();
+    std::string port = tcp ? std::to_string(tcp->port) : std::string("?");
+    failure = "Could not host: port " + port +
+              " is already in use. Close the other program or game on that port and try again.";
+    return false;
+  }
+  hosting_ = true;
+  if (discovery) {
+    discovery->StartDiscovery();
+    discovery->AdvertiseServer();
+  }
+  return true;
+}
+
+void VendleNetworkManager::Join(const std::string& address, int port) {
+  auto* tcp = GetComponent<engine::TcpTransport>();
+  if (!tcp || port < 1 || port > 65535) {
+    world().log().Error("Cannot join " + address + ":" + std::to_string(port));
+    return;
+  }
+  tcp->port = static_cast<uint16_t>(port);
+  networkAddress = address;
+  failure.clear();
+  joining_ = true;
+  connected_ = false;
+  joinTarget_ = address + ":" + std::to_string(port);
+  RememberServer(world().prefs(), {address, port});
+  StartClient();
+}
+
+void VendleNetworkManager::Leave() {
+  if (hosting_) {
+    hosting_ = false;
+    StopHost();
+    return;
+  }
+  joining_ = false;
+  StopClient();
+}
+
+std::string VendleNetworkManager::DisconnectMessage() const {
+  const std::string& reason = client().disconnectReason();
+  if (reason.rfind("Version mismatch", 0) == 0) {
+    return reason + " Both players need the same version of Vendle: update the older one.";
+  }
+  if (!reason.empty()) return reason + " Join another game or host your own.";
+  if (!connected_) {
+    return "Could not connect to " + joinTarget_ +
+           ". Check the address, and that the host is still running and reachable.";
+  }
+  return "The connection to the host was lost. Check the network, then join again.";
+}
+
+void VendleNetworkManager::OnClientDisconnect() {
+  if (joining_) failure = DisconnectMessage();
+  joining_ = false;
+  hosting_ = false;
+  LoadOfflineScene();
+}
+
+}  // namespace vendle

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/net/network_manager.h"
+#include "game/levels/level_info.h"
+
+namespace vendle {
+
+class NetworkDiscovery;
+
+/// The game's session object: the network manager that opens the menu when the game starts
+/// and gives every screen its discovery component. It also keeps the last session failure
+/// for the title screen to show.
+class VendleNetworkManager final : public engine::NetworkManager {
+ public:
+  engine::Ref<NetworkDiscovery> discovery;
+  /// The main menu's scene name.
+  std::string menuScene;
+  /// What went wrong with the last session and what to do about it; empty when nothing did.
+  std::string failure;
+
+  /// The running network manager as the game's, or nullptr (with a logged error) when the
+  /// running one is of another type or none runs.
+  static VendleNetworkManager* Instance();
+  /// The running manager's discovery component, or nullptr (see Instance).
+  static NetworkDiscovery* Discovery();
+
+  /// Makes `level` the current level, starts the host and advertises it; false (with
+  /// `failure` set) when the host cannot listen.
+  bool HostLevel(const LevelInfo& level);
+  /// Connects to a host over TCP and remembers the address among the recent ones.
+  void Join(const std::string& address, int port);
+  /// Leaves the session on purpose: a host stops its server, a client disconnects.
+  void Leave();
+  /// A join is under way or its session is running on this client.
+  bool joining() const { return joining_; }
+
+  void Start() override;
+  void Update() override;
+
+ protected:
+  void OnClientDisconnect() override;
+
+ private:
+  std::string DisconnectMessage() const;
+
+  bool joining_ = false;
+  bool connected_ = false;
+  bool hosting_ = false;
+  std::string joinTarget_;
+};
+
+}  // namespace vendle

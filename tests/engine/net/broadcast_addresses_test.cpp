@@ -1,0 +1,31 @@
+#include "engine/net/broadcast_addresses.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr uint32_t Ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return a << 24 | b << 16 | c << 8 | d;
+}
+
+TEST(BroadcastAddresses, EveryInterfaceThatIsUpGivesItsDirectedBroadcastOnce) {
+  std::vector<InterfaceAddress> interfaces{
+      {Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), true, true},
+      {Ip(10, 1, 2, 3), Ip(255, 0, 0, 0), true, true},
+      {Ip(172, 16, 5, 9), Ip(255, 255, 240, 0), false, true},   // down
+      {Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false},        // loopback cannot broadcast
+      {Ip(192, 168, 1, 77), Ip(255, 255, 255, 0), true, true},  // same network again
+      {Ip(100, 64, 7, 1), Ip(255, 255, 255, 252), true, true}};
+  EXPECT_EQ(DirectedBroadcasts(interfaces),
+            (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "100.64.7.3"}));
+}
+
+TEST(BroadcastAddresses, AForcedOrLoopbackAddressReplacesTheWholeList) {
+  EXPECT_EQ(DiscoveryTargets("127.255.255.255", "255.255.255.255"),
+            (std::vector<std::string>{"127.255.255.255"}));
+  EXPECT_EQ(DiscoveryTargets("", "127.255.255.255"), (std::vector<std::string>{"127.255.255.255"}));
+}
+
+}  // namespace
+}  // namespace engine

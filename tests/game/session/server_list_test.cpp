@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/levels/level_catalogue.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/text.h"
+#include "game/session/join_server_btn.h"
+#include "game/session/main_menu.h"
+#include "tests/game/session/front_door.h"
+
+namespace {
+
+using testing_support::FrontDoor;
+using testing_support::GamePeer;
+
+const vendle::LevelInfo kArena{content::kSandboxArena, false, false};
+
+struct Entry {
+  std::string caption;
+  std::string address;
+  int port;
+};
+
+// The server list as a player sees it: one entry a host.
+std::vector<Entry> Entries(GamePeer& peer) {
+  std::vector<Entry> entries;
+  auto* menu = peer.Find<vendle::MainMenu>();
+  for (engine::Transform* child : menu->serverContent->children()) {
+    engine::GameObject& item = child->gameObject();
+    if (item.destroyRequested()) continue;
+    auto* join = item.GetComponent<vendle::JoinServerBtn>();
+    auto labels = item.GetComponentsInChildren<engine::Text>(true);
+    entries.push_back({labels.at(0)->text, join->networkAddress, join->port});
+  }
+  return entries;
+}
+
+bool Lists(GamePeer& peer, const std::string& caption) {
+  auto entries = Entries(peer);
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry& e) { return e.caption == caption; });
+}
+
+// Hosts advertising on one discovery port and a player searching on it from the menu.
+struct ServerList : testing::Test {
+  FrontDoor games;
+  GamePeer& searcher = games.Add("searcher", "Zed");
+  uint16_t discoveryPort = 0;
+
+  GamePeer& Host(const std::string& nickname,
+                 uint64_t handshake = vendle::NetworkDiscovery::kDefaultHandshake) {
+    GamePeer& host = games.Add("host " + nickname, nickname);
+    EXPECT_TRUE(games.RunUntil([&] { return host.scene() == content::kMenuScene; }));
+    vendle::NetworkDiscovery& discovery = *host.manager().discovery;
+    discovery.secretHandshake = handshake;
+    discovery.port = discoveryPort;  // 0 for the first: a free port the others share
+    host.Do([&] { EXPECT_TRUE(host.manager().HostLevel(kArena)); });
+    if (discoveryPort == 0) discoveryPort = discovery.boundPort();
+    return host;
+  }
+
+  void Search() {
+    EXPECT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kMenuScene; }));
+    vendle::NetworkDiscovery& discovery = *searcher.manager().discovery;
+    discovery.port = discoveryPort;
+    discovery.requestInterval = 0.2f;
+    searcher.Do([&] { discovery.StartDiscovery(); });
+  }
+};
+
+TEST_F(ServerList, EveryHostIsListedOnceByItsNicknameAndTheSendersAddress) {
+  GamePeer& ada = Host("Ada");
+  GamePeer& nameless = Host("");
+  GamePeer& stranger = Host("Mallory", 0x1234);
+  nameless.Do([&] { nameless.world->prefs().DeleteKey("nickname"); });  // the menu gave it one
+  Search();
+  ASSERT_TRUE(games.RunUntil([&] { return Entries(searcher).size() >= 2; }));
+  games.Run(1.0f);  // several requests, several answers from each host
+
+  std::vector<Entry> entries = Entries(searcher);
+  ASSERT_EQ(entries.size(), 2u);  // Ada and the nameless host, once each; never the stranger
+  EXPECT_TRUE(Lists(searcher, "Ada`s game."));
+  EXPECT_TRUE(Lists(searcher, "`s game."));
+  EXPECT_FALSE(Lists(searcher, "Mallory`s game."));
+  for (const Entry& entry : entries) {
+    // The URI names this machine's host name; the entry connects where the answer came from.
+    EXPECT_EQ(entry.address, "127.0.0.1");
+    int expected = entry.caption == "Ada`s game." ? ada.boundPort() : nameless.boundPort();
+    EXPECT_EQ(entry.port, expected) << entry.caption;
+  }
+  (void)stranger;
+}
+
+TEST_F(ServerList, AHostThatFallsSilentLeavesTheList) {
+  Host("Ada");
+  GamePeer& bo = Host("Bo");
+  Search();
+  ASSERT_TRUE(games.RunUntil([&] { return Entries(searcher).size() == 2; }));
+  bo.Do([&] { bo.manager().discovery->StopDiscovery(); });
+  ASSERT_TRUE(games.RunUntil([&] { return Entries(searcher).size() == 1; }, 5));
+  EXPECT_TRUE(Lists(searcher, "Ada`s game."));
+  auto* menu = searcher.Find<vendle::MainMenu>();
+  EXPECT_EQ(menu->discoveredServers.size(), 1u);
+}
+
+TEST_F(ServerList, AnEntryJoinsItsHostsLobby) {
+  GamePeer& ada = Host("Ada");
+  Search();
+  ASSERT_TRUE(games.RunUntil([&] { return !Entries(searcher).empty(); }));
+  auto* menu = searcher.Find<vendle::MainMenu>();
+  searcher.Do([&] {
+    menu->serverContent->children()
+        .front()
+        ->gameObject()
+        .GetComponent<vendle::JoinServerBtn>()
+        ->Connect();
+  });
+  ASSERT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kLobbyScene; }));
+  EXPECT_EQ(ada.scene(), content::kLobbyScene);
+}
+
+TEST(Uri, TheHostPartIsReplacedAndThePortKept) {
+  struct Case {
+    const char* uri;
+    const char* withHost;
+    int port;
+  };
+  for (Case c : {Case{"tcp4://far.away:7777", "tcp4://10.0.0.9:7777", 7777},
+                 Case{"tcp4://far.away:4242/game", "tcp4://10.0.0.9:4242/game", 4242},
+                 Case{"kcp://[::1]:99", "kcp://10.0.0.9:99", 99},
+                 Case{"tcp4://noport", "tcp4://10.0.0.9", -1},
+                 Case{"tcp4://host:99999", "tcp4://10.0.0.9:99999", -1}}) {
+    EXPECT_EQ(vendle::UriWithHost(c.uri, "10.0.0.9"), c.withHost) << c.uri;
+    EXPECT_EQ(vendle::UriPort(c.uri), c.port) << c.uri;
+  }
+}
+
+}  // namespace

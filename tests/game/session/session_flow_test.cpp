@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "content/levels/level_catalogue.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/text.h"
+#include "game/player/ragdoll.h"
+#include "game/player/stickman_controller.h"
+#include "game/session/lobby.h"
+#include "game/session/main_menu.h"
+#include "game/session/pause_menu.h"
+#include "tests/game/session/front_door.h"
+
+namespace {
+
+using testing_support::FrontDoor;
+using testing_support::GamePeer;
+using vendle::LevelInfo;
+using vendle::PauseMenu;
+
+const LevelInfo kArena{content::kSandboxArena, false, false};
+const LevelInfo kTeamArena{content::kTeamArena, true, false};
+const LevelInfo kFirstLevel{content::kFirstStepsLevel, false, false};
+const LevelInfo kLastLevel{content::kGapsLevel, false, true};  // restarts on a forced respawn
+
+// A host and two clients, in the level after the host's start.
+struct InLevel : testing::Test {
+  FrontDoor games;
+  GamePeer& host = games.Add("host", "Ada");
+  GamePeer& first = games.Add("client 1", "Bo");
+  GamePeer& second = games.Add("client 2", "Cy");
+
+  void Start(const LevelInfo& level) {
+    ASSERT_TRUE(games.HostAndJoin(level));
+    host.Do([&] { host.Find<vendle::LobbyStart>()->StartBtn(); });
+    ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(level.name, 3); })) << host.scene();
+  }
+  PauseMenu& Menu(GamePeer& peer) { return *peer.Find<PauseMenu>(); }
+  bool Shown(GamePeer& peer) { return Menu(peer).pauseMenu->activeSelf(); }
+  bool CanContinue(GamePeer& peer) { return Menu(peer).continueButton->interactable; }
+};
+
+TEST_F(InLevel, TheWholeFlowFromTheMenuToTheArenaAndBack) {
+  ASSERT_TRUE(games.RunUntil([&] { return host.scene() == content::kMenuScene; }));
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  EXPECT_FALSE(host.manager().discovery->advertising());  // the started session is not listed
+
+  host.Do([&] { Menu(host).PauseGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return Shown(first) && Shown(second); }));
+  first.Do([&] { Menu(first).ExitGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return first.scene() == content::kMenuScene; }));
+  EXPECT_EQ(first.timeScale(), 1);
+  EXPECT_TRUE(first.manager().failure.empty());  // leaving on purpose is no failure
+  EXPECT_TRUE(games.RunUntil([&] { return host.bodies() == 2 && second.bodies() == 2; }));
+}
+
+TEST_F(InLevel, AClientsPauseIsItsOwn) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  first.Do([&] { Menu(first).PauseGame(); });
+  games.Run(0.2f);
+  EXPECT_TRUE(Shown(first));
+  EXPECT_EQ(first.timeScale(), 1);
+  EXPECT_TRUE(CanContinue(first));
+  EXPECT_FALSE(Menu(first).skip->interactable);
+  EXPECT_FALSE(Menu(first).prev->interactable);
+  EXPECT_FALSE(Menu(first).restartButton->interactable);
+  for (GamePeer* other : {&host, &second}) {
+    EXPECT_FALSE(Shown(*other));
+    EXPECT_EQ(other->timeScale(), 1);
+  }
+}
+
+TEST_F(InLevel, TheHostsPauseStopsEveryPeerAndOnlyTheHostResumes) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  host.Do([&] { Menu(host).PauseGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return Shown(first) && Shown(second); }));
+  for (GamePeer* peer : {&host, &first, &second}) EXPECT_EQ(peer->timeScale(), 0) << peer->scene();
+  EXPECT_TRUE(CanContinue(host));
+  EXPECT_FALSE(CanContinue(first));
+  EXPECT_FALSE(CanContinue(second));
+  EXPECT_TRUE(Menu(host).skip->interactable);
+
+  host.Do([&] { Menu(host).UnpauseGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return !Shown(first) && !Shown(second) && !Shown(host); }));
+  for (GamePeer* peer : {&host, &first, &second}) EXPECT_EQ(peer->timeScale(), 1);
+}
+
+TEST_F(InLevel, AClientLeavingAPausedGameRunsAgainInTheMenu) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  host.Do([&] { Menu(host).PauseGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return first.timeScale() == 0; }));
+  first.Do([&] { Menu(first).ExitGame(); });
+  ASSERT_TRUE(games.RunUntil([&] { return first.scene() == content::kMenuScene; }));
+  games.Run(0.1f);
+  EXPECT_EQ(first.timeScale(), 1);
+}
+
+TEST_F(InLevel, TheRespawnButtonShowsAtHalfHealthAndNotAbove) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  struct Case {
+    int attached, of;
+    bool shown;
+  };
+  for (Case c : {Case{11, 11, false}, Case{1, 2, true}, Case{51, 100, false}, Case{0, 3, true}}) {
+    vendle::StickmanController& controller = *first.local()->controller;
+    auto limbs = controller.limbs;
+    controller.limbs.assign(static_cast<size_t>(c.of), {});
+    for (int i = 0; i < c.attached; ++i) controller.limbs[static_cast<size_t>(i)] = limbs[0];
+    first.world->Tick(1.0f / 60);
+    EXPECT_EQ(Menu(first).respawn->activeSelf(), c.shown) << c.attached << "/" << c.of;
+    controller.limbs = limbs;
+  }
+}
+
+TEST_F(InLevel, ARestartingLevelRestartsForAllOnlyWhenTheHostForcesTheRespawn) {
+  ASSERT_NO_FATAL_FAILURE(Start(kLastLevel));
+  int hostBodies = host.local()->ragdollCount;
+  int clientBodies = first.local()->ragdollCount;
+  first.Do([&] { Menu(first).ForceRespawn(); });
+  ASSERT_TRUE(games.RunUntil([&] { return first.local()->ragdollCount == clientBodies + 1; }));
+  EXPECT_EQ(host.local()->ragdollCount, hostBodies);
+  EXPECT_FALSE(host.world->scenes().loadPending());
+
+  host.Do([&] { Menu(host).ForceRespawn(); });
+  EXPECT_TRUE(host.world->scenes().loadPending());  // the whole session reloads the level
+  ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(kLastLevel.name, 3); }));
+}
+
+TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
+  struct Case {
+    LevelInfo from;
+    std::string next;  // empty: stays
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  for (Case c :
+       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kLastLevel.name}, Case{kLastLevel, ""}}) {
+    host.Do([&] {
+      vendle::LevelManager::SetLevel(c.from);
+      Menu(host).SkipLevel();
+    });
+    if (c.next.empty()) {
+      EXPECT_FALSE(host.world->scenes().loadPending()) << c.from.name;
+      continue;
+    }
+    ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(c.next, 3); })) << c.from.name;
+  }
+}
+
+TEST(Lobby, TheTeamComesFromTheDropDownOnTeamLevelsOnly) {
+  struct Case {
+    LevelInfo level;
+    int choice;
+    int team;
+  };
+  for (Case c : {Case{kTeamArena, 2, 3}, Case{kTeamArena, 0, 1}, Case{kArena, 2, 0}}) {
+    FrontDoor games;
+    GamePeer& host = games.Add("host", "Ada");
+    GamePeer& client = games.Add("client", "Bo");
+    ASSERT_TRUE(games.HostAndJoin(c.level));
+    auto* selector = client.Find<vendle::Lobby>()->teamSelector.get();
+    ASSERT_TRUE(
+        games.RunUntil([&] { return selector->gameObject().activeSelf() == c.level.teams; }));
+    selector->SetValue(c.choice);
+    ASSERT_TRUE(games.RunUntil([&] {
+      vendle::Player* copy = nullptr;
+      host.Do([&] {
+        for (vendle::Player* player : host.world->FindObjectsOfType<vendle::Player>()) {
+          if (!player->isLocalPlayer()) copy = player;
+        }
+      });
+      return copy && copy->team == c.team;
+    })) << c.level.name
+        << " choice " << c.choice;
+    EXPECT_EQ(client.Find<vendle::Lobby>()->levelInfo.value(), c.level);
+  }
+}
+
+TEST(Lobby, ClientsWaitForTheHostWhoSeesEveryPlayer) {
+  FrontDoor games;
+  GamePeer& host = games.Add("host", "Ada");
+  GamePeer& client = games.Add("client", "Bo");
+  ASSERT_TRUE(games.HostAndJoin(kArena));
+  games.Run(0.2f);
+  EXPECT_EQ(client.Find<vendle::LobbyStart>(), nullptr);
+  EXPECT_EQ(client.Find<vendle::Lobby>()->status->text, "Waiting for host to start...");
+  EXPECT_EQ(host.Find<vendle::Lobby>()->status->text,
+            "Waiting for players to connect...\n Players waiting: <color=#ffffff>Ada</color>, "
+            "<color=#ffffff>Bo</color>.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InLevel, WhenTheHostLeavesEveryClientIsBackOnTheTitleScreenAndToldWhy) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  host.Do([&] { Menu(host).ExitGame(); });
+  ASSERT_TRUE(games.RunUntil([&] {
+    return games.AllIn(content::kMenuScene, 0) && first.Find<vendle::MainMenu>() &&
+           first.Find<vendle::MainMenu>()->failurePanel->activeSelf();
+  }));
+  EXPECT_TRUE(host.manager().failure.empty());  // the host left on purpose
+  for (GamePeer* client : {&first, &second}) {
+    EXPECT_FALSE(client->manager().failure.empty());
+    EXPECT_EQ(client->Find<vendle::MainMenu>()->failureText->text, client->manager().failure);
+  }
+}
+
+}  // namespace
