@@ -192,10 +192,7 @@ TEST(LevelEditorFiles, UnreadableFileChangesNothingButTheClearedField) {
     EXPECT_TRUE(f.editor->loadLevelMenu->activeSelf()) << text;
     EXPECT_NE(f.editor->loadMessage->text.find("bad.json"), std::string::npos)
         << f.editor->loadMessage->text;
-    f.Click(*f.editor->loadLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->loadLevelMenu, "Cancel");
   }
 }
 
@@ -207,10 +204,7 @@ TEST(LevelEditorFiles, RefusedNamesWriteNothingAndSayWhy) {
     f.Save(name);
     EXPECT_TRUE(f.editor->saveLevelMenu->activeSelf()) << name;
     EXPECT_NE(f.editor->saveMessage->text.find("Nothing was saved"), std::string::npos) << name;
-    f.Click(*f.editor->saveLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->saveLevelMenu, "Cancel");
   }
   EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "escape.json"));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
@@ -570,10 +564,7 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   ASSERT_TRUE(f.editor->restoreOffer->activeSelf());
   f.Press(Key::kE);
   EXPECT_EQ(f.level().childCount(), 0) << "the offer waits for an answer";
-  f.Click(*f.editor->restoreOffer->transform()
-               .Find("Restore")
-               ->gameObject()
-               .GetComponent<engine::Button>());
+  f.ClickIn(*f.editor->restoreOffer, "Restore");
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 2);
   EXPECT_EQ(f.Child(1).name, "Ball(Clone)");
