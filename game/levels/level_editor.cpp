@@ -471,7 +471,7 @@ void LevelEditor::FillSavedLevelList() {
     if (!savedLevelPrefab) return;
     GameObject& row = world().Instantiate(*savedLevelPrefab, savedLevelList);
     row.name = display;
-    if (auto* label = row.GetComponentInChildren<engine::Text>()) label->text = display;
+    if (auto* label = row.GetComponentInChildren<engine::Text>(true)) label->text = display;
     auto* entry = row.GetComponent<engine::Button>();
     if (!entry) return;
     std::string fileName = file.filename().string();

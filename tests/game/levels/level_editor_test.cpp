@@ -588,8 +588,12 @@ TEST(LevelEditorExtras, LoadDialogListsNewestFirstAndDeletesAfterConfirmation) {
   f.Press(Key::kF2);
   f.Frame();
   std::vector<std::string> shown;
-  for (engine::Transform* entry : f.editor->savedLevelList->children())
+  for (engine::Transform* entry : f.editor->savedLevelList->children()) {
     shown.push_back(entry->gameObject().name);
+    engine::Text* caption = entry->gameObject().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, entry->gameObject().name) << "the row reads as its level";
+  }
   EXPECT_EQ(shown, (std::vector<std::string>{"newest", "middle", "old"}));
   f.Click(*f.editor->savedLevelList->GetChild(1)->gameObject().GetComponent<engine::Button>());
   EXPECT_EQ(f.editor->loadLevelName->text(), "middle.json");
