@@ -65,7 +65,7 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
   cli.add_option("--dump-state", options.dumpStateFile,
                  "on exit, write this peer's state to FILE as JSON");
   cli.add_option("--quit-when-bodies", options.quitWhenBodies,
-                 "quit once this many players have a body in a level")
+                 "quit once this many players have a body and a name in a level")
       ->check(CLI::Range(1, 1 << 16));
   cli.add_option("--play-input", options.playInputFile, "replay the input events of FILE")
       ->check(CLI::ExistingFile);

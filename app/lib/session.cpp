@@ -207,9 +207,12 @@ void SessionDirector::QuitWhenEnoughBodies(engine::World& world) {
   if (world.scenes().loadPending() || scene == content::kLobbyScene || scene == content::kMenuScene)
     return;
   auto players = world.FindObjectsOfType<vendle::Player>();
-  long bodies =
-      std::count_if(players.begin(), players.end(), [](vendle::Player* p) { return p->HasBody(); });
-  if (bodies >= options_.quitWhenBodies) world.RequestQuit();
+  // A player counts once both its body and its name have arrived, so a state dump taken at
+  // the quit shows whole players.
+  long ready = std::count_if(players.begin(), players.end(), [](vendle::Player* p) {
+    return p->HasBody() && p->nickname->has_value();
+  });
+  if (ready >= options_.quitWhenBodies) world.RequestQuit();
 }
 
 bool DumpState(engine::World& world, const std::string& file, std::string& error) {

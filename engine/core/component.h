@@ -86,7 +86,7 @@ class Component : public Object {
   bool pendingAwake_ = false;
   bool destroyRequested_ = false;
   bool dead_ = false;  // hooks have run; memory goes at the next sweep
-  uint8_t hooks_ = 0;  // which per-frame hooks the concrete class implements
+  uint8_t hooks_ = 0;  // which per-frame and physics hooks the concrete class implements
 };
 
 /// Bits of Component::hooks_.
@@ -94,15 +94,34 @@ enum ComponentHook : uint8_t {
   kHookFixedUpdate = 1,
   kHookUpdate = 2,
   kHookLateUpdate = 4,
+  kHookTrigger = 8,      // any of the OnTrigger...2D hooks
+  kHookCollision = 16,   // any of the OnCollision...2D hooks
+  kHookJointBreak = 32,  // OnJointBreak2D
 };
 
-/// The per-frame hooks that T declares itself or inherits from a class other than Component.
+/// The per-frame and physics hooks that T declares itself or inherits from a class other
+/// than Component.
 template <class T>
 constexpr uint8_t ImplementedHooks() {
+  using Trigger = void (Component::*)(Collider2D&);
+  using Collision = void (Component::*)(const Collision2D&);
   uint8_t hooks = 0;
   if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kHookFixedUpdate;
   if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
   if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), Trigger> ||
+      !std::is_same_v<decltype(&T::OnTriggerStay2D), Trigger> ||
+      !std::is_same_v<decltype(&T::OnTriggerExit2D), Trigger>) {
+    hooks |= kHookTrigger;
+  }
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), Collision> ||
+      !std::is_same_v<decltype(&T::OnCollisionStay2D), Collision> ||
+      !std::is_same_v<decltype(&T::OnCollisionExit2D), Collision>) {
+    hooks |= kHookCollision;
+  }
+  if (!std::is_same_v<decltype(&T::OnJointBreak2D), void (Component::*)(Joint2D&)>) {
+    hooks |= kHookJointBreak;
+  }
   return hooks;
 }
 

@@ -38,6 +38,7 @@ void GameObject::PropagateActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
   component->gameObject_ = this;
   component->hooks_ = hooks;
+  componentHooks_ |= hooks;
   Component& added = *component;
   components_.push_back(std::move(component));
   world_->RegisterComponent(added, hooks);

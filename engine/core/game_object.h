@@ -33,6 +33,9 @@ class GameObject final : public Object {
   void SetActive(bool active);
   bool CompareTag(std::string_view other) const { return tag == other; }
   bool destroyRequested() const { return destroyRequested_; }
+  /// Every ComponentHook bit of the components ever added (a removed one may leave its bits):
+  /// where none wants a physics notice, the physics skips the object.
+  uint8_t componentHooks() const { return componentHooks_; }
   /// The template this object was instantiated from (roots of copies only).
   const Prefab* prefab() const { return prefab_; }
 
@@ -125,6 +128,7 @@ class GameObject final : public Object {
   bool destroyRequested_ = false;
   bool dead_ = false;
   bool survivesLoads_ = false;
+  uint8_t componentHooks_ = 0;
 };
 
 template <class T>

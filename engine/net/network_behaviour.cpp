@@ -22,8 +22,16 @@ int NetworkBehaviour::ReserveBit(SyncVarSlot& slot, std::type_index level) {
   return static_cast<int>(slots_.size()) - 1;
 }
 
+void NetworkBehaviour::SetDirtyBit(int bit) {
+  dirtyBits_ |= uint64_t{1} << bit;
+  for (Ref<NetworkIdentity>& holder : holders_) {
+    if (holder) holder->MarkDirty();
+  }
+}
+
 NetworkIdentity* NetworkBehaviour::netIdentity() const {
-  if (!identity_) identity_ = GetComponentInParent<NetworkIdentity>(true);
+  if (NetworkIdentity* identity = identity_.get()) return identity;
+  identity_ = GetComponentInParent<NetworkIdentity>(true);
   return identity_.get();
 }
 

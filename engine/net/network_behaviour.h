@@ -70,13 +70,17 @@ class NetworkBehaviour : public Component {
     int count;
   };
 
+  friend class NetworkIdentity;
   int ReserveBit(SyncVarSlot& slot, std::type_index level);
-  void SetDirtyBit(int bit) { dirtyBits_ |= uint64_t{1} << bit; }
+  /// Sets the bit and tells the identities that hold this behaviour.
+  void SetDirtyBit(int bit);
 
   std::vector<SyncVarSlot*> slots_;
   std::vector<Level> levels_;
   uint64_t dirtyBits_ = 0;
   mutable Ref<NetworkIdentity> identity_;
+  // The identities whose behaviour lists include this one (its own, and any above it).
+  std::vector<Ref<NetworkIdentity>> holders_;
 };
 
 /// A synchronised variable; declare it as `SyncVar<bool> active{this};`.

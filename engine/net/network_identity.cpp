@@ -1,5 +1,7 @@
 #include "engine/net/network_identity.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_behaviour.h"
@@ -25,6 +27,19 @@ void NetworkIdentity::CollectBehaviours() {
   behaviours_.clear();
   for (NetworkBehaviour* behaviour : gameObject().GetComponentsInChildren<NetworkBehaviour>(true)) {
     behaviours_.emplace_back(behaviour);
+    auto& holders = behaviour->holders_;
+    std::erase_if(holders, [](const Ref<NetworkIdentity>& holder) { return !holder; });
+    if (std::find(holders.begin(), holders.end(), this) == holders.end()) {
+      holders.emplace_back(this);
+    }
+  }
+}
+
+void NetworkIdentity::MarkDirty() {
+  if (queuedForSend_ || !isServer_ || netId_ == 0) return;
+  if (NetworkServer* server = world().TryGet<NetworkServer>()) {
+    queuedForSend_ = true;
+    server->changed_.emplace_back(this);
   }
 }
 

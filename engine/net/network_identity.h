@@ -63,10 +63,13 @@ class NetworkIdentity final : public Component {
  private:
   friend class NetworkServer;
   friend class NetworkClient;
+  friend class NetworkBehaviour;
   friend std::map<uint64_t, NetworkIdentity*> AssignSceneIds(World& world);
 
   void CollectBehaviours();
   void ResetNetworkState();
+  /// A behaviour's variable changed: a spawned server object joins the server's send list.
+  void MarkDirty();
 
   uint32_t netId_ = 0;
   uint64_t sceneId_ = 0;
@@ -76,6 +79,7 @@ class NetworkIdentity final : public Component {
   bool isClient_ = false;
   bool isLocalPlayer_ = false;
   bool isOwned_ = false;
+  bool queuedForSend_ = false;  // on the server's list of changed objects
   std::vector<Ref<NetworkBehaviour>> behaviours_;
 };
 

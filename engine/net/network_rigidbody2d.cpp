@@ -64,9 +64,17 @@ void NetworkRigidbody2D::OnDisable() {
 // ---- authority ---------------------------------------------------------------------------
 
 void NetworkRigidbody2D::LateUpdate() {
-  if (!body_ || !hasAuthority()) return;
+  Rigidbody2D* body = body_.get();
+  if (!body || !hasAuthority()) return;
   double now = world().time().unscaledTime;
   if (sentOnce_ && now - lastSendTime_ < syncInterval) return;
+  // A body that sleeps where it slept when last weighed holds that state, which was sent or
+  // not worth sending.
+  const uint32_t pose = body->transform().poseVersion();
+  const bool sleeping = body->IsSleeping();
+  if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) return;
+  weighedSleeping_ = sleeping;
+  weighedPose_ = pose;
   State state = Read();
   if (sentOnce_ && !WorthSending(state)) return;
   Publish(state);

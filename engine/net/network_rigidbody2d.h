@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/net/network_behaviour.h"
@@ -78,6 +80,9 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   State lastSent_;
   bool sentOnce_ = false;
   double lastSendTime_ = 0;
+  // The body at the last weighing of its state.
+  bool weighedSleeping_ = false;
+  uint32_t weighedPose_ = 0;
   // Following side.
   State received_;
   bool haveReceived_ = false;

@@ -1,5 +1,7 @@
 #include "engine/net/network_server.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/net/messages.h"
@@ -51,6 +53,10 @@ void NetworkServer::ForgetSpawned() {
     if (identity) identity->ResetNetworkState();
   }
   spawned_.clear();
+  for (Ref<NetworkIdentity>& identity : changed_) {
+    if (identity) identity->queuedForSend_ = false;
+  }
+  changed_.clear();
 }
 
 bool NetworkServer::Listen(Transport& transport) {
@@ -473,16 +479,23 @@ void NetworkServer::Disconnect(NetworkConnection& connection, const std::string&
   transport_->ServerDisconnect(connection.connectionId());
 }
 
+// Only objects whose variables changed are looked at, in network id order.
 void NetworkServer::SendDeltas() {
   bool anyRemoteReady = false;
   for (auto& [id, connection] : connections_) {
     anyRemoteReady |= !connection->isLocal() && connection->isReady();
   }
-  for (auto& [netId, identity] : spawned_) {
-    if (!identity) continue;
-    if (anyRemoteReady && identity->dirty()) {
+  sending_.swap(changed_);
+  std::erase_if(sending_, [](const Ref<NetworkIdentity>& identity) { return !identity; });
+  std::sort(sending_.begin(), sending_.end(),
+            [](const auto& a, const auto& b) { return a->netId_ < b->netId_; });
+  for (Ref<NetworkIdentity>& ref : sending_) {
+    NetworkIdentity* identity = ref.get();
+    identity->queuedForSend_ = false;
+    if (FindIdentity(identity->netId_) != identity) continue;
+    if (anyRemoteReady) {
       NetworkWriter message = Message(MessageType::kState);
-      message.WritePackedUInt32(netId);
+      message.WritePackedUInt32(identity->netId_);
       if (identity->SerializeDelta(message)) {
         for (auto& [id, connection] : connections_) {
           if (!connection->isLocal() && connection->isReady()) SendTo(*connection, message);
@@ -491,6 +504,7 @@ void NetworkServer::SendDeltas() {
     }
     identity->ClearDirtyBits();
   }
+  sending_.clear();
 }
 
 void NetworkServer::OnNetworkSend() {

@@ -87,6 +87,8 @@ class NetworkServer final : public WorldSystem,
   void HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame);
 
  private:
+  friend class NetworkIdentity;
+
   void OnServerConnected(int connectionId) override;
   void OnServerFrame(int connectionId, std::span<const uint8_t> frame) override;
   void OnServerDisconnected(int connectionId) override;
@@ -117,6 +119,10 @@ class NetworkServer final : public WorldSystem,
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed
+  // Objects with a changed variable since the last send (NetworkIdentity::MarkDirty), and the
+  // list being sent.
+  std::vector<Ref<NetworkIdentity>> changed_;
+  std::vector<Ref<NetworkIdentity>> sending_;
   std::deque<std::vector<uint8_t>> fromLocal_;
   std::deque<std::vector<uint8_t>> toLocal_;
 };

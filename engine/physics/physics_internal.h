@@ -125,6 +125,10 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
     b2WorldManifold manifold;
     int count = 0;
   };
+  /// The ComponentHook bit of the receivers of a notice of the kind.
+  static uint8_t HookOf(NoticeKind kind);
+  /// Whether a component of the collider's object or of its body's object has the hook.
+  static bool Receives(const Collider2D& collider, uint8_t hook);
   void Deliver(NoticeKind kind, const Notice& notice);
   void DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other, const Notice& notice,
                    const ContactPoints& points, bool selfIsA);

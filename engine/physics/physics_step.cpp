@@ -179,18 +179,43 @@ void Physics2D::Impl::CollectContactEvents() {
   }
 }
 
+namespace {
+
+Vec2 CurrentVelocity(const Rigidbody2D* body) {
+  return body ? body->velocity() : Vec2{};
+}
+
+template <class Call>
+void CallComponents(GameObject& object, uint8_t hook, const Call& call) {
+  if (!(object.componentHooks() & hook)) return;
+  const auto& components = object.components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* receiver = components[i].get();
+    if (!receiver->destroyRequested()) call(*receiver);
+  }
+}
+
+}  // namespace
+
+uint8_t Physics2D::Impl::HookOf(NoticeKind kind) {
+  return kind == kTriggerEnter || kind == kTriggerStay || kind == kTriggerExit ? kHookTrigger
+                                                                               : kHookCollision;
+}
+
+bool Physics2D::Impl::Receives(const Collider2D& collider, uint8_t hook) {
+  if (collider.gameObject().componentHooks() & hook) return true;
+  const Rigidbody2D* body = collider.attachedRigidbody();
+  return body && (body->gameObject().componentHooks() & hook);
+}
+
 void Physics2D::Impl::Dispatch() {
   for (int kind = 0; kind < kNoticeKinds; ++kind) {
     auto& list = notices[kind];
     for (size_t i = 0; i < list.size(); ++i) Deliver(static_cast<NoticeKind>(kind), list[i]);
   }
   for (Joint2D* joint : broken) {
-    GameObject& object = joint->gameObject();
-    const auto& components = object.components();
-    for (size_t i = 0; i < components.size(); ++i) {
-      Component* receiver = components[i].get();
-      if (!receiver->destroyRequested()) receiver->OnJointBreak2D(*joint);
-    }
+    CallComponents(joint->gameObject(), kHookJointBreak,
+                   [joint](Component& receiver) { receiver.OnJointBreak2D(*joint); });
     world.Destroy(*joint);
   }
   broken.clear();
@@ -220,42 +245,29 @@ void Physics2D::Impl::Deliver(NoticeKind kind, const Notice& notice) {
     return found != touchIndex.end() && touches[found->second].contact == notice.contact;
   };
   if (!stillTouching()) return;
+  // Most contacts join objects without a receiver for them: those cost no more than this.
+  const uint8_t hook = HookOf(kind);
+  if (!Receives(*notice.a, hook) && !Receives(*notice.b, hook)) return;
   // Both sides see the same contact points, worked out once.
   ContactPoints points;
   if (notice.contact && (kind == kCollisionEnter || kind == kCollisionStay)) {
     notice.contact->GetWorldManifold(&points.manifold);
     points.count = notice.contact->GetManifold()->pointCount;
   }
-  DeliverSide(kind, *notice.a, *notice.b, notice, points, true);
+  if (Receives(*notice.a, hook)) DeliverSide(kind, *notice.a, *notice.b, notice, points, true);
   if (!stillTouching()) return;
-  DeliverSide(kind, *notice.b, *notice.a, notice, points, false);
+  if (Receives(*notice.b, hook)) DeliverSide(kind, *notice.b, *notice.a, notice, points, false);
 }
-
-namespace {
-
-Vec2 CurrentVelocity(const Rigidbody2D* body) {
-  return body ? body->velocity() : Vec2{};
-}
-
-template <class Call>
-void CallComponents(GameObject& object, const Call& call) {
-  const auto& components = object.components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* receiver = components[i].get();
-    if (!receiver->destroyRequested()) call(*receiver);
-  }
-}
-
-}  // namespace
 
 void Physics2D::Impl::DeliverSide(NoticeKind kind, Collider2D& self, Collider2D& other,
                                   const Notice& notice, const ContactPoints& points, bool selfIsA) {
   GameObject& object = self.gameObject();
   Rigidbody2D* body = self.attachedRigidbody();
   GameObject* bodyObject = body && &body->gameObject() != &object ? &body->gameObject() : nullptr;
+  const uint8_t hook = HookOf(kind);
   auto deliver = [&](const auto& call) {
-    CallComponents(object, call);
-    if (bodyObject) CallComponents(*bodyObject, call);
+    CallComponents(object, hook, call);
+    if (bodyObject) CallComponents(*bodyObject, hook, call);
   };
 
   switch (kind) {

@@ -112,6 +112,10 @@ bool Rigidbody2D::IsAwake() const {
   return body_ && body_->IsAwake();
 }
 
+bool Rigidbody2D::IsSleeping() const {
+  return body_ && !body_->IsAwake();
+}
+
 void Rigidbody2D::WakeUp() {
   if (body_) body_->SetAwake(true);
 }

@@ -57,6 +57,9 @@ class Rigidbody2D : public Component {
   CollisionDetectionMode2D collisionDetectionMode() const { return detection_; }
   void SetCollisionDetectionMode(CollisionDetectionMode2D mode);
   bool IsAwake() const;
+  /// Simulated but asleep: it keeps its pose and has no velocity until something wakes it or
+  /// moves its transform.
+  bool IsSleeping() const;
   void WakeUp();
 
   /// A continuous force acts during the next step; an impulse changes the velocity at once.

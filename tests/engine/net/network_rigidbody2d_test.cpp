@@ -330,6 +330,9 @@ TEST(NetworkRigidbody2DTest, SendsAtTheSyncIntervalAndNothingWhileResting) {
     ASSERT_FALSE(crate.IsAwake());
     f.Tick(2);  // the state of its last move
     EXPECT_EQ(f.Tick(120), 0);
+    // Put somewhere else while it sleeps: the new place is sent.
+    crate.transform().SetPosition(crate.transform().position() + engine::Vec3{3, 0, 0});
+    EXPECT_GE(f.Tick(10), 1);
   }
 }
 

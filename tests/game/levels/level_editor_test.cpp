@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "content/scenes/scenes.h"
 #include "engine/physics/colliders.h"
@@ -340,15 +341,33 @@ TEST(LevelEditorKeys, AnOpenDialogBlocksEditingAndTheCamera) {
   }
 }
 
-TEST(LevelEditorKeys, PhysicsRunsOnlyAfterP) {
+// Falling, drifting and turning pieces, and a rocket whose thrust must not pile up while the
+// level stands still.
+TEST(LevelEditorKeys, NothingMovesBeforeP) {
   EditorFixture f;
   f.Open();
-  GameObject& crate = f.Place("Crate", {0, 0});
-  for (int i = 0; i < 20; ++i) f.Frame();
-  EXPECT_EQ(crate.transform().position().y, 0);
+  const char* pieces[] = {"Crate", "Drifting Cloud", "Spinner", "Rocket"};
+  std::vector<GameObject*> placed;
+  float x = -6;
+  for (const char* piece : pieces) {
+    placed.push_back(&f.Place(piece, {x, 0}));
+    x += 4;
+  }
+  for (int i = 0; i < 120; ++i) f.Frame();
+  x = -6;
+  for (GameObject* object : placed) {
+    EXPECT_EQ(object->transform().position(), (engine::Vec3{x, 0, 0})) << object->name;
+    EXPECT_EQ(object->transform().rotation(), 0) << object->name;
+    x += 4;
+  }
   f.Press(Key::kP);
   for (int i = 0; i < 20; ++i) f.Frame();
-  EXPECT_LT(crate.transform().position().y, -0.1f);
+  EXPECT_LT(placed[0]->transform().position().y, -0.1f) << "the crate falls";
+  EXPECT_GT(placed[1]->transform().position().x, -2) << "the cloud drifts";
+  EXPECT_NE(placed[2]->transform().rotation(), 0) << "the spinner turns";
+  // A third of a second of thrust from rest, not two seconds' worth in one step.
+  EXPECT_LT(placed[3]->transform().position().x, 6 + 1) << "the rocket starts from rest";
+  EXPECT_GT(placed[3]->transform().position().x, 6) << "the rocket flies";
 }
 
 TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
@@ -521,7 +540,8 @@ TEST(LevelEditorExtras, EveryLevelPrefabSurvivesPhysicsAndAFile) {
     x += 1.5f;
   }
   f.Press(Key::kP);
-  for (int i = 0; i < 60; ++i) f.Frame();
+  // Longer than any effect lives: a piece stays in its level until someone removes it.
+  for (int i = 0; i < 4 * 60; ++i) f.Frame();
   f.Save("everything");
   f.Load("everything.json");
   f.Frame();
