@@ -4,10 +4,8 @@
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
-#include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/player/spawnpoint.h"
 #include "game/session/pit_game_start.h"
 
 namespace content {
@@ -70,10 +68,7 @@ void BuildCourse(engine::World& world, const Course& course) {
   BuildTouchOverlay(world);
   for (const Block& block : course.blocks)
     StaticBlock(world, block.name, block.center, block.size, kSolid);
-  engine::GameObject& spawn = world.CreateObject("Spawn");
-  spawn.transform().SetPosition(course.spawn);
-  spawn.AddComponent<engine::NetworkIdentity>();
-  spawn.AddComponent<vendle::Spawnpoint>();
+  SpawnRow(world, "Spawn", course.spawn, kSpawnSpacing, 0);
   EndPit(world, course.pit);
 }
 

@@ -195,6 +195,11 @@ void Player::BreakJoint(const std::string& name) {
 
 // ---- start-up and the per-frame and per-step updates ------------------------------------
 
+void Player::OnStartServer() {
+  // Outside team levels the first body is built at once, so it needs its place now.
+  if (!LevelManager::Level().teams) ChooseSpawnpoint();
+}
+
 void Player::Start() {
   bool teams = LevelManager::Level().teams;
   if (isLocalPlayer()) {
@@ -344,9 +349,17 @@ void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> an
   MoveCopyTo(position, std::move(angles));
 }
 
-void Player::CmdAskForRespawn() {
-  Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
+void Player::ChooseSpawnpoint() {
+  // Each player's place among the players spreads them over spawn points of equal priority.
+  const std::vector<Player*> players = world().FindObjectsOfType<Player>();
+  const auto turn =
+      static_cast<int>(std::find(players.begin(), players.end(), this) - players.begin());
+  Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team, turn);
   lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
+}
+
+void Player::CmdAskForRespawn() {
+  ChooseSpawnpoint();
   ragdollCount = ragdollCount + 1;
 }
 

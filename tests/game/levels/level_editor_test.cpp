@@ -193,10 +193,7 @@ TEST(LevelEditorFiles, UnreadableFileChangesNothingButTheClearedField) {
     EXPECT_TRUE(f.editor->loadLevelMenu->activeSelf()) << text;
     EXPECT_NE(f.editor->loadMessage->text.find("bad.json"), std::string::npos)
         << f.editor->loadMessage->text;
-    f.Click(*f.editor->loadLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->loadLevelMenu, "Cancel");
   }
 }
 
@@ -208,10 +205,7 @@ TEST(LevelEditorFiles, RefusedNamesWriteNothingAndSayWhy) {
     f.Save(name);
     EXPECT_TRUE(f.editor->saveLevelMenu->activeSelf()) << name;
     EXPECT_NE(f.editor->saveMessage->text.find("Nothing was saved"), std::string::npos) << name;
-    f.Click(*f.editor->saveLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->saveLevelMenu, "Cancel");
   }
   EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "escape.json"));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
@@ -590,10 +584,7 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   ASSERT_TRUE(f.editor->restoreOffer->activeSelf());
   f.Press(Key::kE);
   EXPECT_EQ(f.level().childCount(), 0) << "the offer waits for an answer";
-  f.Click(*f.editor->restoreOffer->transform()
-               .Find("Restore")
-               ->gameObject()
-               .GetComponent<engine::Button>());
+  f.ClickIn(*f.editor->restoreOffer, "Restore");
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 2);
   EXPECT_EQ(f.Child(1).name, "Ball(Clone)");
@@ -617,8 +608,12 @@ TEST(LevelEditorExtras, LoadDialogListsNewestFirstAndDeletesAfterConfirmation) {
   f.Press(Key::kF2);
   f.Frame();
   std::vector<std::string> shown;
-  for (engine::Transform* entry : f.editor->savedLevelList->children())
+  for (engine::Transform* entry : f.editor->savedLevelList->children()) {
     shown.push_back(entry->gameObject().name);
+    engine::Text* caption = entry->gameObject().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, entry->gameObject().name) << "the row reads as its level";
+  }
   EXPECT_EQ(shown, (std::vector<std::string>{"newest", "middle", "old"}));
   f.Click(*f.editor->savedLevelList->GetChild(1)->gameObject().GetComponent<engine::Button>());
   EXPECT_EQ(f.editor->loadLevelName->text(), "middle.json");
