@@ -30,8 +30,7 @@ using engine::Vec2;
 constexpr float kJumpForce = 90;
 // Roughly the time a jump spends in the air.
 constexpr float kJumpDelay = 1.2f;
-// Small enough that the names of players spawned side by side stay apart.
-constexpr float kLabelSize = 0.65f;
+constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
 constexpr int kReferenceHeight = 240;

@@ -10,6 +10,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "game/player/spawnpoint.h"
 
 namespace content {
 
@@ -27,7 +28,10 @@ void BuildRoom(engine::World& world) {
   StaticBlock(world, "Floor", {0, -1}, {40, 2}, kFloor);
   StaticBlock(world, "Left Wall", {-12, 4}, {1, 10}, kFloor);
   StaticBlock(world, "Right Wall", {12, 4}, {1, 10}, kFloor);
-  SpawnRow(world, "Spawn", {0, 0.5f}, kSpawnSpacing, 0);
+  engine::GameObject& spawn = world.CreateObject("Spawn");
+  spawn.transform().SetPosition({0, 0.5f});
+  spawn.AddComponent<engine::NetworkIdentity>();
+  spawn.AddComponent<vendle::Spawnpoint>();
 }
 
 }  // namespace

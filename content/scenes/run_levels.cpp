@@ -4,8 +4,10 @@
 #include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/player/spawnpoint.h"
 #include "game/session/pit_game_start.h"
 
 namespace content {
@@ -68,7 +70,10 @@ void BuildCourse(engine::World& world, const Course& course) {
   BuildTouchOverlay(world);
   for (const Block& block : course.blocks)
     StaticBlock(world, block.name, block.center, block.size, kSolid);
-  SpawnRow(world, "Spawn", course.spawn, kSpawnSpacing, 0);
+  engine::GameObject& spawn = world.CreateObject("Spawn");
+  spawn.transform().SetPosition(course.spawn);
+  spawn.AddComponent<engine::NetworkIdentity>();
+  spawn.AddComponent<vendle::Spawnpoint>();
   EndPit(world, course.pit);
 }
 

@@ -49,7 +49,7 @@ void BuildSandboxArena(engine::World& world) {
   StaticBlock(world, "Step", {4, 0.4f}, {3, 0.8f}, kSolid);
 
   SpawnPoint(world, "Spawn Low", {-4, 0.5f}, 0);
-  SpawnRow(world, "Spawn Main", {0, 0.5f}, -kSpawnSpacing, 1);
+  SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);
   // A spawn point that takes over once a figure has walked onto the right platform.
   vendle::Spawnpoint& ledge = SpawnPoint(world, "Spawn Ledge", {12, 5.5f}, 2);
   ledge.active = false;
@@ -58,7 +58,7 @@ void BuildSandboxArena(engine::World& world) {
   area.SetSize({6, 3});
   area.SetIsTrigger(true);
 
-  GluedCrate(world, {-11, 0.15f});
+  GluedCrate(world, {-8, 0.15f});
 }
 
 }  // namespace content

@@ -1,7 +1,5 @@
 #include "content/scenes/scene_parts.h"
 
-#include <string>
-
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
@@ -39,18 +37,6 @@ vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::V
   auto& point = object.AddComponent<vendle::Spawnpoint>();
   point.priority = priority;
   return point;
-}
-
-vendle::Spawnpoint& SpawnRow(engine::World& world, const char* name, engine::Vec2 first, float step,
-                             int priority) {
-  // Among equal priorities the respawn hands out the last one first, so the row is built
-  // from its far end back to `first`.
-  for (int turn = kSpawnRow - 1; turn > 0; --turn) {
-    const std::string numbered = std::string(name) + " " + std::to_string(turn + 1);
-    SpawnPoint(world, numbered.c_str(), {first.x + step * static_cast<float>(turn), first.y},
-               priority);
-  }
-  return SpawnPoint(world, name, first, priority);
 }
 
 engine::GameObject& Crate(engine::World& world, engine::Vec2 at) {

@@ -28,17 +28,6 @@ engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::
 vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
                                int priority);
 
-/// How many players a level's first spawn puts side by side.
-inline constexpr int kSpawnRow = 4;
-/// Room between two of those players for their figures and name labels.
-inline constexpr float kSpawnSpacing = 3.0f;
-
-/// `kSpawnRow` networked spawn points of one priority in a row on the ground, `step` apart
-/// along x: the first player takes the one at `first`, the next player the one beside it, and
-/// so on. Returns the one at `first`.
-vendle::Spawnpoint& SpawnRow(engine::World& world, const char* name, engine::Vec2 first, float step,
-                             int priority);
-
 /// A loose wooden crate with a body of its own.
 engine::GameObject& Crate(engine::World& world, engine::Vec2 at);
 

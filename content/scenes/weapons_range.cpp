@@ -37,14 +37,14 @@ void BuildWeaponsRange(engine::World& world) {
   StaticBlock(world, "Right Wall", {41, 8}, {2, 20}, kSolid);
   StaticBlock(world, "Rocket Rail", {-30, 7.6f}, {10, 0.4f}, kSolid);
 
-  SpawnRow(world, "Spawn Armoury", {0, 0.5f}, -kSpawnSpacing, 1);
+  SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
   SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
 
   OnStand(world, kPistolPrefab, 2, 0.1f);
   OnStand(world, kRiflePrefab, 5, 0.1f);
   OnStand(world, kSniperPrefab, 8, 0.1f);
-  OnStand(world, kDynamitePrefab, -11, 0.3f);
-  OnStand(world, kDynamitePrefab, -13.5f, 0.3f);
+  OnStand(world, kDynamitePrefab, -3, 0.3f);
+  OnStand(world, kDynamitePrefab, -6, 0.3f);
 
   // Targets down the range, and a stack of dynamite beside them for a chain reaction.
   for (int row = 0; row < 3; ++row) Crate(world, {26, 0.4f + 0.8f * row});

@@ -35,7 +35,7 @@ void BuildWorkshop(engine::World& world) {
   StaticBlock(world, "Left Wall", {-43, 8}, {2, 20}, kSolid);
   StaticBlock(world, "Right Wall", {43, 8}, {2, 20}, kSolid);
   SpawnPoint(world, "Spawn Left", {-3, 0.5f}, 0);
-  SpawnRow(world, "Spawn Main", {0, 0.5f}, -kSpawnSpacing, 1);
+  SpawnPoint(world, "Spawn Main", {0, 0.5f}, 1);
 
   // Right of the spawn: the button door, then every switch and machine on its own.
   Place(world, kButtonDoorPrefab, {2.2f, 0});
@@ -48,7 +48,7 @@ void BuildWorkshop(engine::World& world) {
 
   // Left of the spawn: a figure walking left pushes both levers over on its way to the door;
   // then the moving platforms and the ship.
-  Place(world, kTwoLeverGatePrefab, {-16, 0});
+  Place(world, kTwoLeverGatePrefab, {-14, 0});
   Place(world, kSwingingPlatformPrefab, {-5, 2.4f});
   Place(world, kClockPlatformPrefab, {-25, 0});
   engine::GameObject& sea = world.CreateObject("Sea");

@@ -195,11 +195,6 @@ void Player::BreakJoint(const std::string& name) {
 
 // ---- start-up and the per-frame and per-step updates ------------------------------------
 
-void Player::OnStartServer() {
-  // Outside team levels the first body is built at once, so it needs its place now.
-  if (!LevelManager::Level().teams) ChooseSpawnpoint();
-}
-
 void Player::Start() {
   bool teams = LevelManager::Level().teams;
   if (isLocalPlayer()) {
@@ -349,17 +344,9 @@ void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> an
   MoveCopyTo(position, std::move(angles));
 }
 
-void Player::ChooseSpawnpoint() {
-  // Each player's place among the players spreads them over spawn points of equal priority.
-  const std::vector<Player*> players = world().FindObjectsOfType<Player>();
-  const auto turn =
-      static_cast<int>(std::find(players.begin(), players.end(), this) - players.begin());
-  Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team, turn);
-  lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
-}
-
 void Player::CmdAskForRespawn() {
-  ChooseSpawnpoint();
+  Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
+  lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
   ragdollCount = ragdollCount + 1;
 }
 

@@ -137,14 +137,11 @@ class Player : public engine::NetworkBehaviour {
                                                                                "RpcBreakJoint"};
   static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
 
-  void OnStartServer() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
 
  private:
-  /// On the server: puts `lastSpawnpoint` on the spawn point this player's turn picks.
-  void ChooseSpawnpoint();
   void Jump(engine::Vec2 left);
   void ReadPoseAngles();
   void FeedController();

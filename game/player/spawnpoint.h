@@ -18,9 +18,7 @@ class Spawnpoint final : public engine::NetworkBehaviour {
 
   /// The spawn point a player of `team` respawns at: the active one of that team with the
   /// highest priority, the later in `candidates` among equals; nullptr when none serves.
-  /// `turn` spreads players over equals: turn 0 takes the last, turn 1 the one before it, and
-  /// so on, wrapping round, so players with different turns stand side by side.
-  static Spawnpoint* Choose(const std::vector<Spawnpoint*>& candidates, int team, int turn = 0);
+  static Spawnpoint* Choose(const std::vector<Spawnpoint*>& candidates, int team);
 
   void OnTriggerEnter2D(engine::Collider2D& other) override;
 };

@@ -114,10 +114,9 @@ TEST_P(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJo
   for (Peer* peer : {&ann, &host, &bob}) {
     Player& copy = *peer->CopyOf(ann);
     EXPECT_EQ(copy.ragdollCount, 1);
-    // "Spawn Main 2", beside the host's "Spawn Main": Ann joined second.
-    EXPECT_EQ(copy.lastSpawnpoint.value(), (engine::Vec3{-3, 0.5f, 0}));
+    EXPECT_EQ(copy.lastSpawnpoint.value(), (engine::Vec3{0, 0.5f, 0}));  // "Spawn Main"
     EXPECT_EQ(copy.transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 2u);
-    EXPECT_LT(std::fabs(BodyPosition(copy).x + 3), 0.3f);
+    EXPECT_LT(std::fabs(BodyPosition(copy).x), 0.3f);
     EXPECT_FLOAT_EQ(copy.Health(), 1);
   }
   EXPECT_TRUE(old->GetComponentsInChildren<vendle::StickmanLimb>().empty());  // a corpse

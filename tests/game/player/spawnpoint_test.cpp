@@ -25,7 +25,6 @@ TEST(Spawnpoint, ChoiceByPriorityTeamAndOrder) {
     std::vector<Point> points;
     int team;
     const char* chosen;  // nullptr: none (the body goes to the origin)
-    int turn = 0;
   };
   const std::vector<Case> cases = {
       {"highest priority wins", {{"a", 0, 5, true}, {"b", 0, 9, true}, {"c", 0, 1, true}}, 0, "b"},
@@ -36,18 +35,6 @@ TEST(Spawnpoint, ChoiceByPriorityTeamAndOrder) {
       {"team filter", {{"a", 0, 9, true}, {"b", 2, 1, true}, {"c", 2, 0, true}}, 2, "b"},
       {"none for the team", {{"a", 1, 1, true}}, 0, nullptr},
       {"no points", {}, 0, nullptr},
-      {"second turn: the one before the last",
-       {{"a", 0, 3, true}, {"b", 0, 3, true}, {"c", 0, 3, true}},
-       0,
-       "b",
-       1},
-      {"turns wrap round the equals", {{"a", 0, 3, true}, {"b", 0, 3, true}}, 0, "b", 2},
-      {"turns stay on the best priority", {{"a", 0, 1, true}, {"b", 0, 3, true}}, 0, "b", 1},
-      {"turns skip inactive and other teams",
-       {{"a", 0, 3, true}, {"b", 0, 3, false}, {"c", 1, 3, true}, {"d", 0, 3, true}},
-       0,
-       "a",
-       1},
   };
   for (const Case& c : cases) {
     engine::World world(testing_support::Quiet());
@@ -60,7 +47,7 @@ TEST(Spawnpoint, ChoiceByPriorityTeamAndOrder) {
       point.active = p.active;
       points.push_back(&point);
     }
-    Spawnpoint* chosen = Spawnpoint::Choose(points, c.team, c.turn);
+    Spawnpoint* chosen = Spawnpoint::Choose(points, c.team);
     if (!c.chosen) {
       EXPECT_EQ(chosen, nullptr) << c.what;
     } else {
