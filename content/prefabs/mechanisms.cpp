@@ -39,7 +39,6 @@ constexpr Color kHousing = Color::Bytes(72, 76, 88);
 constexpr Color kCap = Color::Bytes(222, 92, 52);
 constexpr Color kMarkOff = Color::Bytes(190, 40, 40);
 constexpr Color kMarkOn = Color::Bytes(70, 210, 90);
-constexpr Color kWood = Color::Bytes(150, 100, 60);
 constexpr Color kDarkWood = Color::Bytes(96, 62, 36);
 constexpr Color kKnob = Color::Bytes(200, 50, 50);
 constexpr Color kLampOff = Color::Bytes(70, 60, 30);
@@ -128,9 +127,10 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   Box(housing, {1.7f, 0.12f}, kHousing);
 
   // Lips at both ends keep the cap over the housing when a figure pushes it sideways; a
-  // figure's foot passes through them onto the cap.
+  // figure's foot passes through them onto the cap. They stand clear of the cap's ends with
+  // both shapes' contact skins, or a cap pushed down at one end wedges between them.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& lip = Part(housing, "Lip", {side * 0.83f, 0.16f});
+    GameObject& lip = Part(housing, "Lip", {side * 0.85f, 0.16f});
     lip.layer = vendle::Layers::kGuide;
     lip.AddComponent<engine::BoxCollider2D>().SetSize({0.04f, 0.22f});
     Sprite(lip, {0.04f, 0.22f}, kHousing);

@@ -14,7 +14,9 @@ inline constexpr const char* kRiflePrefab = "Level Prefabs/Rifle";
 inline constexpr const char* kSniperPrefab = "Level Prefabs/Sniper";
 inline constexpr const char* kRocketPrefab = "Level Prefabs/Rocket";
 inline constexpr const char* kDynamitePrefab = "Level Prefabs/Dynamite";
-inline constexpr const char* kExplosionPrefab = "Level Prefabs/Explosion";
+/// An explosion goes off the moment it is made and then removes itself: an effect, not a piece
+/// to place in a level.
+inline constexpr const char* kExplosionPrefab = "Effects/Explosion";
 inline constexpr const char* kBulletPrefab = "Projectiles/Bullet";
 inline constexpr const char* kSniperBulletPrefab = "Projectiles/Sniper Bullet";
 

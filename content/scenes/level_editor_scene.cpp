@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/scenes/scenes.h"
+#include "content/ui/theme.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -20,7 +21,6 @@ namespace content {
 
 namespace {
 
-using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
@@ -28,94 +28,113 @@ using vendle::LevelEditor;
 namespace ui = engine::ui;
 
 constexpr const char* kPaletteEntry = "Editor/Palette Entry";
-constexpr Color kBackground = Color::Bytes(34, 40, 52);
-constexpr Color kPanel = Color::Bytes(22, 26, 36, 230);
-constexpr Color kDialog = Color::Bytes(28, 33, 46, 245);
-constexpr Color kTitle = Color::Bytes(255, 216, 102);
-constexpr Color kMuted = Color::Bytes(170, 180, 200);
-constexpr Color kWarning = Color::Bytes(255, 140, 120);
-constexpr float kSideWidth = 230;
+constexpr const char* kSavedLevelEntry = "Editor/Saved Level Entry";
+constexpr float kSideWidth = 240;
 constexpr float kSideHeight = 590;
-constexpr float kRow = 36;
+constexpr float kBarHeight = 32;
+constexpr float kFieldHeight = 30;
+constexpr float kFieldWidth = 140;
+constexpr float kLabelWidth = 130;
+constexpr float kDialogButtonWidth = 150;
 
 constexpr const char* kKeyHelp =
     "Q select  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
     "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
     "Ctrl+Z/Y undo/redo  Ctrl+D copy  G grid  H help";
 
-// One palette entry: a button whose caption the editor sets to the template's name.
-void PaletteEntry(GameObject& root) {
+// A row of the palette or the saved-level list: a quiet button whose caption the editor sets.
+engine::Button& ListEntry(GameObject& root) {
   auto& box = root.AddComponent<engine::RectTransform>();
-  box.sizeDelta = {0, 34};
+  box.sizeDelta = {0, theme::kToolRowHeight};
   auto& button = root.AddComponent<engine::Button>();
-  auto& select = root.AddComponent<vendle::ButtonSelectPrefab>();
-  button.onClick.Add(select, &vendle::ButtonSelectPrefab::Select);
-  engine::Text& caption =
-      ui::CreateText(root.transform(), "Text", "", {}, 18, engine::TextAlign::kCenter);
+  engine::Text& caption = ui::CreateText(root.transform(), "Text", "", {}, theme::kSmallSize,
+                                         engine::TextAlign::kCenter);
   caption.rectTransform()->Stretch();
-  caption.color = Color::Bytes(20, 24, 32);
   caption.wrap = false;
+  theme::StyleButton(button, true);
+  theme::StyleCaption(button, theme::kText, theme::kSmallSize);
+  return button;
 }
 
-engine::Text& Label(Transform& parent, const char* text, ui::Box box, float size = 18) {
-  engine::Text& label = ui::CreateText(parent, text, text, box, size);
-  label.color = kMuted;
+void PaletteEntry(GameObject& root) {
+  engine::Button& button = ListEntry(root);
+  auto& select = root.AddComponent<vendle::ButtonSelectPrefab>();
+  button.onClick.Add(select, &vendle::ButtonSelectPrefab::Select);
+}
+
+void SavedLevelEntry(GameObject& root) {
+  ListEntry(root);
+}
+
+engine::Text& Label(Transform& parent, const char* text, ui::Box box) {
+  engine::Text& label = ui::CreateText(parent, text, text, box, theme::kSmallSize);
+  label.color = theme::kMutedText;
   return label;
 }
 
-engine::Text& Title(Transform& parent, const char* text, float width) {
-  engine::Text& title = ui::CreateText(parent, "Title", text, {{0.5f, 1}, {0, -12}, {width, 32}},
-                                       24, engine::TextAlign::kCenter);
-  title.color = kTitle;
-  return title;
+engine::Text& PanelTitle(Transform& parent, const char* text, float width) {
+  return theme::Heading(parent, "Title", text,
+                        {{0.5f, 1}, {0, -theme::kSpacing}, {width, theme::kHeadingSize + 8}});
+}
+
+// The y of the inspector's row `row`, under its title.
+float RowY(int row) {
+  return -(theme::kHeadingSize + 2 * theme::kSpacing) - row * theme::kToolRowHeight;
 }
 
 // A labelled number field of the inspector at row `row`, bound to the editor's action.
 engine::InputField& Field(Transform& panel, LevelEditor& editor, const char* label, int row,
                           void (LevelEditor::*action)()) {
-  float y = -56 - row * kRow;
-  Label(panel, label, {{0, 1}, {12, y}, {100, 30}}, 17);
-  engine::InputField& field = ui::CreateInputField(panel, label, "", {{1, 1}, {-12, y}, {120, 30}});
-  field.fontSize = 15;
+  const float y = RowY(row);
+  Label(panel, label, {{0, 1}, {theme::kSpacing, y}, {kLabelWidth, kFieldHeight}});
+  engine::InputField& field =
+      theme::Field(panel, label, "", {{1, 1}, {-theme::kSpacing, y}, {kFieldWidth, kFieldHeight}});
+  field.fontSize = theme::kSmallSize;
   field.onEndEdit.Add(editor, action);
   return field;
 }
 
 engine::Slider& ColourSlider(Transform& panel, LevelEditor& editor, const char* label, int row) {
-  float y = -56 - row * kRow;
-  Label(panel, label, {{0, 1}, {12, y}, {100, 26}}, 17);
-  engine::Slider& slider = ui::CreateSlider(panel, label, {{1, 1}, {-14, y - 4}, {110, 22}});
+  const float y = RowY(row);
+  Label(panel, label, {{0, 1}, {theme::kSpacing, y}, {kLabelWidth, kFieldHeight}});
+  engine::Slider& slider =
+      ui::CreateSlider(panel, label, {{1, 1}, {-theme::kSpacing, y - 4}, {kFieldWidth, 22}});
+  slider.fillColor = theme::kButton;
   slider.onValueChanged.Add(editor, &LevelEditor::SetColor);
   return slider;
 }
 
 void BuildPalette(Transform& canvas, LevelEditor& editor) {
-  engine::Panel& panel =
-      ui::CreatePanel(canvas, "Palette", {{0, 0.5f}, {10, 4}, {kSideWidth, kSideHeight}}, kPanel);
-  panel.cornerRadius = 10;
-  Title(panel.transform(), "Pieces", kSideWidth);
+  engine::Panel& panel = theme::Panel(
+      canvas, "Palette", {{0, 0.5f}, {theme::kSpacing * 0.5f, 0}, {kSideWidth, kSideHeight}});
+  PanelTitle(panel.transform(), "Pieces", kSideWidth);
+  const float top = theme::kHeadingSize + 2 * theme::kSpacing;
   engine::ScrollList& list =
-      ui::CreateScrollList(panel.transform(), "Prefab Selector",
-                           {{0.5f, 0}, {0, 10}, {kSideWidth - 20, kSideHeight - 64}});
-  list.spacing = 6;
+      theme::List(panel.transform(), "Prefab Selector",
+                  {{0.5f, 0},
+                   {0, theme::kSpacing},
+                   {kSideWidth - 2 * theme::kSpacing, kSideHeight - top - theme::kSpacing}});
   editor.prefabSelector = &list.transform();
 }
 
 void BuildInspector(Transform& canvas, LevelEditor& editor) {
-  engine::Panel& panel = ui::CreatePanel(
-      canvas, "Inspector", {{1, 0.5f}, {-10, 4}, {kSideWidth + 20, kSideHeight}}, kPanel);
-  panel.cornerRadius = 10;
+  engine::Panel& panel =
+      theme::Panel(canvas, "Inspector",
+                   {{1, 0.5f}, {-theme::kSpacing * 0.5f, 0}, {kSideWidth + 60, kSideHeight}});
   Transform& at = panel.transform();
-  Title(at, "Inspector", kSideWidth + 20);
+  PanelTitle(at, "Inspector", kSideWidth + 60);
   editor.posX = &Field(at, editor, "Position X", 0, &LevelEditor::TransformInspectorSetPosX);
   editor.posY = &Field(at, editor, "Position Y", 1, &LevelEditor::TransformInspectorSetPosY);
   editor.scaleX = &Field(at, editor, "Scale X", 2, &LevelEditor::TransformInspectorSetScaleX);
   editor.scaleY = &Field(at, editor, "Scale Y", 3, &LevelEditor::TransformInspectorSetScaleY);
   editor.rot = &Field(at, editor, "Rotation", 4, &LevelEditor::TransformInspectorSetRotation);
-  engine::Toggle& dynamic =
-      ui::CreateToggle(at, "Dynamic", "Dynamic body", {{0, 1}, {14, -56 - 5 * kRow}, {200, 28}});
+  engine::Toggle& dynamic = ui::CreateToggle(at, "Dynamic", "Dynamic body",
+                                             {{0, 1}, {theme::kSpacing, RowY(5)}, {220, 28}});
   dynamic.onValueChanged.Add(editor, &LevelEditor::SetRigidbodyType);
-  if (engine::Text* caption = ui::CaptionOf(dynamic.gameObject())) caption->fontSize = 18;
+  if (engine::Text* caption = ui::CaptionOf(dynamic.gameObject())) {
+    caption->fontSize = theme::kSmallSize;
+    caption->color = theme::kText;
+  }
   editor.physicsToggle = &dynamic;
   editor.physDensity = &Field(at, editor, "Density", 6, &LevelEditor::SetPhysMaterial);
   editor.physFriction = &Field(at, editor, "Friction", 7, &LevelEditor::SetPhysMaterial);
@@ -124,94 +143,121 @@ void BuildInspector(Transform& canvas, LevelEditor& editor) {
   editor.colorS = &ColourSlider(at, editor, "Saturation", 10);
   editor.colorV = &ColourSlider(at, editor, "Value", 11);
   editor.colorA = &ColourSlider(at, editor, "Alpha", 12);
-  editor.colorH->fillColor = Color::Bytes(230, 120, 90);
 }
 
-// A centred dialog panel with a title, hidden until the editor opens it.
-Transform& Dialog(Transform& canvas, const char* name, const char* title, Vec2 size) {
-  engine::Panel& panel = ui::CreatePanel(canvas, name, {{0.5f, 0.5f}, {}, size}, kDialog);
-  panel.cornerRadius = 12;
-  Title(panel.transform(), title, size.x);
+// A themed dialog with a heading, hidden until the editor opens it; returns its panel.
+Transform& EditorDialog(Transform& canvas, const char* name, const char* heading, Vec2 size,
+                        engine::GameObject*& shown) {
+  engine::Panel& panel = theme::Dialog(canvas, name, size);
+  PanelTitle(panel.transform(), heading, size.x - 2 * theme::kPadding);
+  shown = &panel.transform().parent()->gameObject();
   return panel.transform();
 }
 
-engine::Button& DialogButton(Transform& dialog, const char* label, float x, LevelEditor& editor,
-                             void (LevelEditor::*action)()) {
-  engine::Button& button = ui::CreateButton(dialog, label, label, {{0.5f, 0}, {x, 18}, {130, 42}});
+ui::Box ButtonBox(float x) {
+  return {{0.5f, 0}, {x, theme::kPadding}, {kDialogButtonWidth, theme::kButtonHeight}};
+}
+
+engine::Button& MainButton(Transform& dialog, const char* label, float x, LevelEditor& editor,
+                           void (LevelEditor::*action)()) {
+  engine::Button& button = theme::Button(dialog, label, label, ButtonBox(x));
+  button.onClick.Add(editor, action);
+  return button;
+}
+
+engine::Button& SideButton(Transform& dialog, const char* label, float x, LevelEditor& editor,
+                           void (LevelEditor::*action)()) {
+  engine::Button& button = theme::QuietButton(dialog, label, label, ButtonBox(x));
   button.onClick.Add(editor, action);
   return button;
 }
 
 engine::Text& Message(Transform& dialog, float y, float width) {
-  engine::Text& message = ui::CreateText(dialog, "Message", "", {{0.5f, 0}, {0, y}, {width, 44}},
-                                         17, engine::TextAlign::kCenter);
-  message.color = kWarning;
+  engine::Text& message =
+      ui::CreateText(dialog, "Message", "", {{0.5f, 0}, {0, y}, {width, 2 * theme::kSmallSize + 4}},
+                     theme::kSmallSize, engine::TextAlign::kCenter);
+  message.color = theme::kWarning;
   return message;
 }
 
+// Above the buttons along a dialog's bottom edge.
+constexpr float kAboveButtons = theme::kPadding + theme::kButtonHeight + theme::kSpacing;
+
 void BuildSaveDialog(Transform& canvas, LevelEditor& editor) {
-  Transform& dialog = Dialog(canvas, "Save Level Menu", "Save level", {480, 240});
-  editor.levelName =
-      &ui::CreateInputField(dialog, "Level Name", "Level name", {{0.5f, 1}, {0, -62}, {420, 44}});
+  GameObject* shown = nullptr;
+  Transform& dialog = EditorDialog(canvas, "Save Level Menu", "Save level", {560, 330}, shown);
+  editor.saveLevelMenu = shown;
+  editor.levelName = &theme::Field(dialog, "Level Name", "Level name",
+                                   {{0.5f, 1}, {0, -96}, {480, theme::kButtonHeight}});
   editor.levelName->characterLimit = 64;
-  editor.saveMessage = &Message(dialog, 70, 440);
-  editor.saveLevelBtn = &DialogButton(dialog, "Save", -75, editor, &LevelEditor::SaveLevel);
-  DialogButton(dialog, "Cancel", 75, editor, &LevelEditor::CloseSaveLevelMenu);
-  editor.saveLevelMenu = &dialog.gameObject();
+  editor.saveMessage = &Message(dialog, kAboveButtons, 500);
+  editor.saveLevelBtn = &MainButton(dialog, "Save", -85, editor, &LevelEditor::SaveLevel);
+  SideButton(dialog, "Cancel", 85, editor, &LevelEditor::CloseSaveLevelMenu);
 }
 
 void BuildLoadDialog(Transform& canvas, LevelEditor& editor) {
-  Transform& dialog = Dialog(canvas, "Load Level Menu", "Load level", {520, 520});
-  Label(dialog, "Saved levels, newest first", {{0.5f, 1}, {0, -50}, {460, 24}}, 16);
+  GameObject* shown = nullptr;
+  Transform& dialog = EditorDialog(canvas, "Load Level Menu", "Load level", {600, 620}, shown);
+  editor.loadLevelMenu = shown;
+  Label(dialog, "Saved levels, newest first", {{0.5f, 1}, {0, -80}, {520, 28}}).alignment =
+      engine::TextAlign::kCenter;
   engine::ScrollList& list =
-      ui::CreateScrollList(dialog, "Saved Levels", {{0.5f, 1}, {0, -78}, {460, 240}});
-  list.spacing = 4;
+      theme::List(dialog, "Saved Levels", {{0.5f, 1}, {0, -112}, {520, 250}});
   editor.savedLevelList = &list.transform();
-  editor.loadLevelName = &ui::CreateInputField(
-      dialog, "Load Level Name", "File name, e.g. my_level.json", {{0.5f, 0}, {0, 128}, {460, 44}});
-  editor.loadMessage = &Message(dialog, 74, 480);
-  editor.loadLevelBtn = &DialogButton(dialog, "Load", -145, editor, &LevelEditor::LoadLevel);
-  editor.deleteLevelBtn =
-      &DialogButton(dialog, "Delete", 0, editor, &LevelEditor::DeleteSavedLevel);
-  editor.deleteLevelBtn->normalColor = Color::Bytes(240, 170, 160);
-  DialogButton(dialog, "Cancel", 145, editor, &LevelEditor::CloseLoadLevelMenu);
-  editor.loadLevelMenu = &dialog.gameObject();
+  editor.savedLevelPrefab = dialog.world().resources().Load(kSavedLevelEntry);
+  const float messageY = kAboveButtons;
+  editor.loadMessage = &Message(dialog, messageY, 540);
+  editor.loadLevelName = &theme::Field(dialog, "Load Level Name", "File name, e.g. my_level.json",
+                                       {{0.5f, 0},
+                                        {0, messageY + 2 * theme::kSmallSize + theme::kSpacing},
+                                        {520, theme::kButtonHeight}});
+  editor.loadLevelBtn = &MainButton(dialog, "Load", -170, editor, &LevelEditor::LoadLevel);
+  editor.deleteLevelBtn = &SideButton(dialog, "Delete", 0, editor, &LevelEditor::DeleteSavedLevel);
+  editor.deleteLevelBtn->normalColor = theme::kWarningPanel;
+  SideButton(dialog, "Cancel", 170, editor, &LevelEditor::CloseLoadLevelMenu);
 }
 
 void BuildRestoreOffer(Transform& canvas, LevelEditor& editor) {
-  Transform& dialog = Dialog(canvas, "Restore Offer", "Restore your last level?", {560, 200});
-  engine::Text& text = ui::CreateText(
-      dialog, "Explanation", "The editor kept the level you were building when it last closed.",
-      {{0.5f, 1}, {0, -60}, {500, 56}}, 18, engine::TextAlign::kCenter);
-  text.color = kMuted;
-  DialogButton(dialog, "Restore", -75, editor, &LevelEditor::RestoreAutosave);
-  DialogButton(dialog, "Discard", 75, editor, &LevelEditor::DiscardAutosave);
-  editor.restoreOffer = &dialog.gameObject();
+  GameObject* shown = nullptr;
+  Transform& dialog =
+      EditorDialog(canvas, "Restore Offer", "Restore your last level?", {640, 300}, shown);
+  editor.restoreOffer = shown;
+  theme::Body(dialog, "Explanation",
+              "The editor kept the level you were building when it last closed.",
+              {{0.5f, 1}, {0, -90}, {560, 2 * theme::kBodySize + 8}})
+      .color = theme::kMutedText;
+  MainButton(dialog, "Restore", -85, editor, &LevelEditor::RestoreAutosave);
+  SideButton(dialog, "Discard", 85, editor, &LevelEditor::DiscardAutosave);
 }
 
 void BuildBars(Transform& canvas, LevelEditor& editor) {
-  engine::Panel& top = ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, 28}}, kPanel);
+  engine::Panel& top =
+      ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, kBarHeight}}, theme::kPanel);
   engine::Text& help =
-      ui::CreateText(top.transform(), "Text", kKeyHelp, {{0.5f, 0.5f}, {}, {1274, 24}}, 13,
-                     engine::TextAlign::kCenter);
-  help.color = kMuted;
+      ui::CreateText(top.transform(), "Text", kKeyHelp, {{0.5f, 0.5f}, {}, {1270, kBarHeight}},
+                     theme::kFineSize, engine::TextAlign::kCenter);
+  help.color = theme::kMutedText;
   help.wrap = false;
   editor.keyHelp = &top.gameObject();
-  engine::Panel& bottom = ui::CreatePanel(canvas, "Status", {{0.5f, 0}, {}, {1280, 30}}, kPanel);
+  engine::Panel& bottom =
+      ui::CreatePanel(canvas, "Status", {{0.5f, 0}, {}, {1280, kBarHeight}}, theme::kPanel);
   editor.statusLine =
-      &ui::CreateText(bottom.transform(), "Text", "", {{0, 0.5f}, {14, 0}, {1240, 26}}, 17);
+      &ui::CreateText(bottom.transform(), "Text", "",
+                      {{0, 0.5f}, {theme::kSpacing, 0}, {1240, kBarHeight}}, theme::kSmallSize);
+  editor.statusLine->color = theme::kText;
   editor.statusLine->wrap = false;
+  editor.statusAccent = theme::kTitle;
+  editor.statusRunning = theme::kGood;
 }
 
 // The marker on the selected object: a ring in screen space that lets the pointer through.
 void BuildPivot(Transform& canvas, LevelEditor& editor) {
-  engine::Panel& ring =
-      ui::CreatePanel(canvas, "Pivot", {{0, 0}, {}, {16, 16}}, Color::Bytes(255, 216, 102, 200));
+  engine::Panel& ring = ui::CreatePanel(canvas, "Pivot", {{0, 0}, {}, {16, 16}}, theme::kTitle);
   ring.cornerRadius = 8;
   ring.raycastTarget = false;
   ring.rectTransform()->pivot = {0.5f, 0.5f};
   engine::Panel& hole =
-      ui::CreatePanel(ring.transform(), "Hole", {{0.5f, 0.5f}, {}, {8, 8}}, kBackground);
+      ui::CreatePanel(ring.transform(), "Hole", {{0.5f, 0.5f}, {}, {8, 8}}, theme::kSky);
   hole.cornerRadius = 4;
   hole.raycastTarget = false;
   editor.pivot = &ring.gameObject();
@@ -221,6 +267,7 @@ void BuildPivot(Transform& canvas, LevelEditor& editor) {
 
 void RegisterLevelEditorParts(engine::Resources& resources) {
   resources.Register(kPaletteEntry, PaletteEntry);
+  resources.Register(kSavedLevelEntry, SavedLevelEntry);
 }
 
 void BuildLevelEditor(engine::World& world) {
@@ -228,7 +275,7 @@ void BuildLevelEditor(engine::World& world) {
   camera.tag = "MainCamera";
   camera.transform().SetPosition({0, 0, -10});
   auto& view = camera.AddComponent<engine::Camera>();
-  view.backgroundColor = kBackground;
+  view.backgroundColor = theme::kSky;
   view.orthographicSize = 8;
 
   GameObject& level = world.CreateObject("Level");
@@ -238,7 +285,9 @@ void BuildLevelEditor(engine::World& world) {
   editor.level = &level.transform();
   editor.buttonPrefab = world.resources().Load(kPaletteEntry);
   editorObject.AddComponent<vendle::EditorGrid>().sortingOrder = -1000;
-  editorObject.AddComponent<vendle::SelectionOutline>().sortingOrder = 1000;
+  auto& outline = editorObject.AddComponent<vendle::SelectionOutline>();
+  outline.sortingOrder = 1000;
+  outline.color = theme::kTitle;
 
   Transform& canvas = ui::CreateCanvas(world, "Canvas").transform();
   BuildPivot(canvas, editor);

@@ -32,7 +32,6 @@ using engine::Vec2;
 using engine::ui::Box;
 using vendle::MainMenu;
 
-constexpr Color kSky = Color::Bytes(46, 62, 92);
 constexpr Color kGround = Color::Bytes(70, 82, 104);
 constexpr Color kDynamite = Color::Bytes(200, 48, 40);
 constexpr Color kWick = Color::Bytes(230, 220, 190);
@@ -46,7 +45,7 @@ void BuildScenery(engine::World& world) {
   cameraObject.transform().SetPosition({0, 2.0f, -10});
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.orthographicSize = 3;
-  camera.backgroundColor = kSky;
+  camera.backgroundColor = theme::kSky;
 
   StaticBlock(world, "Ground", {0, -1}, {30, 2}, kGround);
   constexpr Vec2 kTreadmill{-3.6f, 0.1f};

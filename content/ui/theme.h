@@ -24,6 +24,7 @@ namespace content::theme {
 
 using engine::Color;
 
+inline constexpr Color kSky = Color::Bytes(46, 62, 92);  // the world behind the title and editor
 inline constexpr Color kBackdrop = Color::Bytes(6, 8, 14, 190);  // dims the world behind a menu
 inline constexpr Color kPanel = Color::Bytes(34, 42, 62);
 inline constexpr Color kInset = Color::Bytes(20, 25, 38);  // lists and wells inside panels
@@ -40,13 +41,16 @@ inline constexpr Color kButtonText = Color::Bytes(24, 22, 18);
 inline constexpr Color kQuietButton = Color::Bytes(62, 74, 98);  // secondary actions
 inline constexpr Color kQuietButtonHover = Color::Bytes(84, 100, 130);
 inline constexpr Color kFocusRing = Color::Bytes(120, 220, 255);
+inline constexpr Color kGood = Color::Bytes(127, 220, 127);  // something running or done
 
 inline constexpr float kTitleSize = 88;
 inline constexpr float kHeadingSize = 38;
 inline constexpr float kBodySize = 26;
 inline constexpr float kSmallSize = 21;
+inline constexpr float kFineSize = 13;  // a one-line key help
 inline constexpr float kButtonHeight = 58;
-inline constexpr float kRowHeight = 62;  // one entry of a list
+inline constexpr float kRowHeight = 62;      // one entry of a list
+inline constexpr float kToolRowHeight = 36;  // one row of a tool panel (the editor's)
 inline constexpr float kSpacing = 14;
 inline constexpr float kPadding = 28;
 inline constexpr float kCorner = 12;

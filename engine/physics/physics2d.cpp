@@ -112,7 +112,12 @@ void Physics2D::Simulate(float dt) {
 }
 
 void Physics2D::OnFixedStep(float dt) {
-  if (autoSimulation) impl_->Step(dt, velocityIterations, positionIterations);
+  if (autoSimulation) {
+    impl_->Step(dt, velocityIterations, positionIterations);
+  } else {
+    // A force lasts one fixed step, simulated or not: a stopped world must not wind bodies up.
+    impl_->b2world.ClearForces();
+  }
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -30,7 +30,7 @@ struct RaycastHit2D {
 
 /// The 2D physics world of one World, on Box2D. Steps after every FixedUpdate of a fixed step
 /// while `autoSimulation` is on, then delivers trigger, collision and joint-break
-/// notifications.
+/// notifications. While it is off, the forces of each fixed step are dropped unused.
 class Physics2D final : public WorldSystem {
  public:
   /// Every layer but layer 2 (the layer that queries skip unless asked).

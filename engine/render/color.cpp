@@ -28,6 +28,19 @@ std::optional<Color> Color::FromHex(std::string_view text) {
   return Bytes(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
+std::string Color::Hex() const {
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = "#";
+  const float channels[] = {r, g, b, a};
+  for (size_t i = 0; i < (a >= 1 ? 3u : 4u); ++i) {
+    const float channel = channels[i];
+    const int byte = static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+    text += kDigits[byte / 16];
+    text += kDigits[byte % 16];
+  }
+  return text;
+}
+
 HSV RGBToHSV(const Color& color) {
   float high = std::max({color.r, color.g, color.b});
   float low = std::min({color.r, color.g, color.b});

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -20,6 +21,8 @@ struct Color {
 
   /// "#rrggbb" or "#rrggbbaa" (the '#' optional); nullopt when malformed.
   static std::optional<Color> FromHex(std::string_view text);
+  /// "#rrggbb", or "#rrggbbaa" when not opaque: the form `FromHex` and rich text read.
+  std::string Hex() const;
   static constexpr Color Bytes(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
   }

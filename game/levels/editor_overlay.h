@@ -23,7 +23,7 @@ class EditorGrid final : public engine::WorldDrawable {
 /// Outlines the editor's selected object (every sprite of it) on top of the level.
 class SelectionOutline final : public engine::WorldDrawable {
  public:
-  engine::Color color = engine::Color::Bytes(255, 216, 102);
+  engine::Color color = engine::Color::White();
   float width = 3;  // pixels
 
   void Draw(engine::DrawContext& context) override;

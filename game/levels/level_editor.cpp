@@ -24,7 +24,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_system.h"
 #include "game/levels/level_files.h"
 
@@ -469,10 +468,14 @@ void LevelEditor::FillSavedLevelList() {
   engine::Ref<LevelEditor> self(this);
   for (const std::filesystem::path& file : files) {
     std::string display = LevelDisplayName(file.string());
-    engine::Button& entry =
-        engine::ui::CreateButton(*savedLevelList, display, display, {{0.5f, 1}, {}, {200, 36}});
+    if (!savedLevelPrefab) return;
+    GameObject& row = world().Instantiate(*savedLevelPrefab, savedLevelList);
+    row.name = display;
+    if (auto* label = row.GetComponentInChildren<engine::Text>(true)) label->text = display;
+    auto* entry = row.GetComponent<engine::Button>();
+    if (!entry) return;
     std::string fileName = file.filename().string();
-    entry.onClick.Add([self, fileName] {
+    entry->onClick.Add([self, fileName] {
       if (LevelEditor* editor = self.get(); editor && editor->loadLevelName) {
         editor->loadLevelName->SetText(fileName);
         editor->deleteArmed_ = false;
@@ -692,9 +695,9 @@ void LevelEditor::UpdateStatus() {
       count += !child->gameObject().destroyRequested();
   }
   std::string placing = selectedPrefab ? selectedPrefab->name : "nothing";
-  statusLine->text = "Level: <color=#ffd866>" + name +
-                     "</color>   Objects: " + std::to_string(count) +
-                     "   Physics: " + (physics ? "<color=#7fdc7f>running</color>" : "stopped") +
+  statusLine->text = "Level: <color=" + statusAccent.Hex() + ">" + name +
+                     "</color>   Objects: " + std::to_string(count) + "   Physics: " +
+                     (physics ? "<color=" + statusRunning.Hex() + ">running</color>" : "stopped") +
                      "   Grid snap: " + (gridSnap ? "on" : "off") + "   Placing (E): " + placing;
 }
 

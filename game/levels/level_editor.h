@@ -82,6 +82,11 @@ class LevelEditor final : public engine::Component {
   engine::Text* saveMessage = nullptr;
   engine::Text* loadMessage = nullptr;
   engine::Transform* savedLevelList = nullptr;
+  /// One entry of the saved-level list: a Button with a Text in its children.
+  const engine::Prefab* savedLevelPrefab = nullptr;
+  /// The status line's colours for the level's name and for running physics.
+  engine::Color statusAccent = engine::Color::White();
+  engine::Color statusRunning = engine::Color::White();
   engine::Button* deleteLevelBtn = nullptr;
   engine::GameObject* restoreOffer = nullptr;
   /// Snapping dragged positions to a half-unit grid (G).

@@ -6,7 +6,7 @@
 namespace vendle {
 
 /// Drifts its object at a constant velocity along the object's own axes, every frame on
-/// every peer.
+/// every peer while the World's physics runs.
 class Mover final : public engine::Component {
  public:
   /// Displacement per second.
@@ -15,7 +15,8 @@ class Mover final : public engine::Component {
   void Update() override;
 };
 
-/// Turns its object at a constant rate, every frame on every peer.
+/// Turns its object at a constant rate, every frame on every peer while the World's physics
+/// runs.
 class Spinner final : public engine::Component {
  public:
   /// Degrees per second, added to `speed`.

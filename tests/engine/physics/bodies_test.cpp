@@ -311,6 +311,20 @@ TEST_F(BodyTest, ForcesActDuringTheNextStepImpulsesAtOnce) {
   EXPECT_GT(body.angularVelocity(), 0) << "a push right of the centre turns it left";
 }
 
+TEST_F(BodyTest, ForcesOfStoppedStepsDoNotPileUp) {
+  physics.SetGravity({0, 0});
+  Rigidbody2D& body = BodyBox("Body", {0, 0});  // 1 kg
+  physics.autoSimulation = false;
+  for (int i = 0; i < 30; ++i) {
+    body.AddForce({50, 0});
+    Step();
+  }
+  physics.autoSimulation = true;
+  body.AddForce({50, 0});
+  Step();
+  EXPECT_NEAR(body.velocity().x, 1, 1e-4f) << "only the force of the simulated step acts";
+}
+
 TEST_F(BodyTest, ConstantForcePushesOnlyWhileEnabled) {
   physics.SetGravity({0, 0});
   Rigidbody2D& body = BodyBox("Rocket", {0, 0});

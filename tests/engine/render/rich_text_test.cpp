@@ -27,7 +27,8 @@ TEST(RichText, ParsesTagsAndKeepsBrokenOnesAsText) {
       {"<color=#ff0000>Ann</color>, Bob.", {{"Ann", kRed}, {", Bob.", kBase}}},
       {"<color=#FF000080>x</color>", {{"x", kRed.WithAlpha(128 / 255.0f)}}},
       // Nested: the inner colour wins, the outer comes back after it.
-      {"<color=#ff0000>a<color=#00ff00>b</color>c</color>", {{"a", kRed}, {"b", kGreen}, {"c", kRed}}},
+      {"<color=#ff0000>a<color=#00ff00>b</color>c</color>",
+       {{"a", kRed}, {"b", kGreen}, {"c", kRed}}},
       // Unclosed, stray closing and malformed tags are shown as they are.
       {"<color=#ff0000>open", {{"<color=#ff0000>open", kBase}}},
       {"stray</color>", {{"stray</color>", kBase}}},
@@ -68,6 +69,18 @@ TEST(RichText, ArbitraryBytesNeverBreakIt) {
   std::string joined;
   for (const TextRun& run : ParseRichText(junk, kBase)) joined += run.text;
   EXPECT_LE(joined.size(), junk.size());  // only matched tags are removed
+}
+
+TEST(ColorHex, WritesWhatRichTextReads) {
+  const Color cases[] = {Color::Bytes(255, 204, 51), Color::Bytes(0, 16, 255, 128), Color::Black(),
+                         Color::Clear()};
+  for (const Color& color : cases) {
+    const std::string hex = color.Hex();
+    EXPECT_EQ(Color::FromHex(hex), color) << hex;
+    EXPECT_EQ(ParseRichText("<color=" + hex + ">x</color>", kBase)[0].color, color) << hex;
+  }
+  EXPECT_EQ(Color::Bytes(255, 204, 51).Hex(), "#ffcc33");
+  EXPECT_EQ(Color(2, -1, 0.5f).Hex(), "#ff0080");  // out-of-range channels clamp
 }
 
 TEST(TextLayout, WrapsBetweenWordsAndAtLineBreaks) {

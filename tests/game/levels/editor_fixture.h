@@ -1,8 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "content/content.h"
 #include "engine/core/data_folder.h"
@@ -103,6 +106,13 @@ struct EditorFixture {
     Frame();
     input.SetMousePosition(back);
     Frame();
+  }
+  /// Clicks the button named `name` somewhere inside `dialog`.
+  void ClickIn(const engine::GameObject& dialog, std::string_view name) {
+    for (engine::Button* button : dialog.GetComponentsInChildren<engine::Button>()) {
+      if (button->gameObject().name == name) return Click(*button);
+    }
+    ADD_FAILURE() << "no button '" << name << "' in " << dialog.name;
   }
   /// Replaces a field's text as typed and ends the edit with Return.
   void Type(engine::InputField& field, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "content/scenes/scenes.h"
 #include "engine/physics/colliders.h"
@@ -192,10 +193,7 @@ TEST(LevelEditorFiles, UnreadableFileChangesNothingButTheClearedField) {
     EXPECT_TRUE(f.editor->loadLevelMenu->activeSelf()) << text;
     EXPECT_NE(f.editor->loadMessage->text.find("bad.json"), std::string::npos)
         << f.editor->loadMessage->text;
-    f.Click(*f.editor->loadLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->loadLevelMenu, "Cancel");
   }
 }
 
@@ -207,10 +205,7 @@ TEST(LevelEditorFiles, RefusedNamesWriteNothingAndSayWhy) {
     f.Save(name);
     EXPECT_TRUE(f.editor->saveLevelMenu->activeSelf()) << name;
     EXPECT_NE(f.editor->saveMessage->text.find("Nothing was saved"), std::string::npos) << name;
-    f.Click(*f.editor->saveLevelMenu->transform()
-                 .Find("Cancel")
-                 ->gameObject()
-                 .GetComponent<engine::Button>());
+    f.ClickIn(*f.editor->saveLevelMenu, "Cancel");
   }
   EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "escape.json"));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
@@ -346,15 +341,33 @@ TEST(LevelEditorKeys, AnOpenDialogBlocksEditingAndTheCamera) {
   }
 }
 
-TEST(LevelEditorKeys, PhysicsRunsOnlyAfterP) {
+// Falling, drifting and turning pieces, and a rocket whose thrust must not pile up while the
+// level stands still.
+TEST(LevelEditorKeys, NothingMovesBeforeP) {
   EditorFixture f;
   f.Open();
-  GameObject& crate = f.Place("Crate", {0, 0});
-  for (int i = 0; i < 20; ++i) f.Frame();
-  EXPECT_EQ(crate.transform().position().y, 0);
+  const char* pieces[] = {"Crate", "Drifting Cloud", "Spinner", "Rocket"};
+  std::vector<GameObject*> placed;
+  float x = -6;
+  for (const char* piece : pieces) {
+    placed.push_back(&f.Place(piece, {x, 0}));
+    x += 4;
+  }
+  for (int i = 0; i < 120; ++i) f.Frame();
+  x = -6;
+  for (GameObject* object : placed) {
+    EXPECT_EQ(object->transform().position(), (engine::Vec3{x, 0, 0})) << object->name;
+    EXPECT_EQ(object->transform().rotation(), 0) << object->name;
+    x += 4;
+  }
   f.Press(Key::kP);
   for (int i = 0; i < 20; ++i) f.Frame();
-  EXPECT_LT(crate.transform().position().y, -0.1f);
+  EXPECT_LT(placed[0]->transform().position().y, -0.1f) << "the crate falls";
+  EXPECT_GT(placed[1]->transform().position().x, -2) << "the cloud drifts";
+  EXPECT_NE(placed[2]->transform().rotation(), 0) << "the spinner turns";
+  // A third of a second of thrust from rest, not two seconds' worth in one step.
+  EXPECT_LT(placed[3]->transform().position().x, 6 + 1) << "the rocket starts from rest";
+  EXPECT_GT(placed[3]->transform().position().x, 6) << "the rocket flies";
 }
 
 TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
@@ -527,7 +540,8 @@ TEST(LevelEditorExtras, EveryLevelPrefabSurvivesPhysicsAndAFile) {
     x += 1.5f;
   }
   f.Press(Key::kP);
-  for (int i = 0; i < 60; ++i) f.Frame();
+  // Longer than any effect lives: a piece stays in its level until someone removes it.
+  for (int i = 0; i < 4 * 60; ++i) f.Frame();
   f.Save("everything");
   f.Load("everything.json");
   f.Frame();
@@ -570,10 +584,7 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   ASSERT_TRUE(f.editor->restoreOffer->activeSelf());
   f.Press(Key::kE);
   EXPECT_EQ(f.level().childCount(), 0) << "the offer waits for an answer";
-  f.Click(*f.editor->restoreOffer->transform()
-               .Find("Restore")
-               ->gameObject()
-               .GetComponent<engine::Button>());
+  f.ClickIn(*f.editor->restoreOffer, "Restore");
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 2);
   EXPECT_EQ(f.Child(1).name, "Ball(Clone)");
@@ -597,8 +608,12 @@ TEST(LevelEditorExtras, LoadDialogListsNewestFirstAndDeletesAfterConfirmation) {
   f.Press(Key::kF2);
   f.Frame();
   std::vector<std::string> shown;
-  for (engine::Transform* entry : f.editor->savedLevelList->children())
+  for (engine::Transform* entry : f.editor->savedLevelList->children()) {
     shown.push_back(entry->gameObject().name);
+    engine::Text* caption = entry->gameObject().GetComponentInChildren<engine::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, entry->gameObject().name) << "the row reads as its level";
+  }
   EXPECT_EQ(shown, (std::vector<std::string>{"newest", "middle", "old"}));
   f.Click(*f.editor->savedLevelList->GetChild(1)->gameObject().GetComponent<engine::Button>());
   EXPECT_EQ(f.editor->loadLevelName->text(), "middle.json");

@@ -57,7 +57,7 @@ class WorkshopSession : public ::testing::Test {
   Session session{false, {content::kWorkshop, false, false}};
 };
 
-TEST_F(WorkshopSession, AClientStandingOnTheButtonOpensTheDoorOnEveryPeer) {
+TEST_F(WorkshopSession, AClientStandingOnTheButtonHoldsTheDoorOpenOnEveryPeerUntilItLeaves) {
   Peer& host = session.StartHost();
   Peer& walker = session.Join("Walker");
   Peer& watcher = session.Join("Watcher");
@@ -89,6 +89,12 @@ TEST_F(WorkshopSession, AClientStandingOnTheButtonOpensTheDoorOnEveryPeer) {
     EXPECT_EQ(assembly.Get<vendle::LevelButton>()->marker->color,
               assembly.Get<vendle::LevelButton>()->pressed);
   }
+
+  // The walker leaves the session while it stands there: its figure goes, the button rises.
+  walker.manager->StopClient();
+  EXPECT_TRUE(
+      RunUntil([&] { return !button->value.value() && !Find(host, "Button Door").open(); }, 4))
+      << "the button stays down without the figure that pressed it";
 }
 
 TEST_F(WorkshopSession, ALateJoinerStartsWithTheOpenDoorAndTheGatesState) {
