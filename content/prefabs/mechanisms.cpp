@@ -367,8 +367,9 @@ void RegisterMechanisms(engine::Resources& resources) {
   // A button whose door stands open while the button is held down.
   RegisterNetworked(resources, kButtonDoorPrefab, [](GameObject& root) {
     vendle::LevelButton& button = BuildButton(root, {0, 0});
-    // Close enough that a figure standing at the closed door still stands on the cap.
-    vendle::LevelDoor& door = BuildDoor(root, {1.08f, 0});
+    // Close enough that a figure standing at the closed door still stands on the cap, and
+    // clear of the button's lip by both contact skins, or the door rests pressed against it.
+    vendle::LevelDoor& door = BuildDoor(root, {1.1f, 0});
     WireSwitch(button.OnPressed, button.OnUnpressed, door);
   });
   // A door that opens while both levers are pushed over to the left.
