@@ -133,7 +133,10 @@ void World::Resume(Component& component) {
 
 void World::ResumeOn(Component& component, Component& cause) {
   cause.hasWaiters_ = true;
-  waiters_[&cause].emplace_back(&component);
+  std::vector<Ref<Component>>& waiting = waiters_[&cause];
+  if (std::find(waiting.begin(), waiting.end(), &component) == waiting.end()) {
+    waiting.emplace_back(&component);
+  }
 }
 
 void World::Signal(Component& cause) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ void NetworkBehaviour::SetDirtyBit(int bit) {
   for (Ref<NetworkIdentity>& holder : holders_) {
     if (holder) holder->MarkDirty();
   }
+  if (hasWaiters()) world().Signal(*this);
 }
 
 NetworkIdentity* NetworkBehaviour::netIdentity() const {

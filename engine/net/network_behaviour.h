@@ -84,7 +84,8 @@ class NetworkBehaviour : public Component {
 };
 
 /// A synchronised variable; declare it as `SyncVar<bool> active{this};`.
-/// Writing an equal value does nothing; a different one stores it and sets the change bit.
+/// Writing an equal value does nothing; a different one stores it, sets the change bit and
+/// signals the behaviour (World::Signal), on the server and on the clients alike.
 template <class T>
 class NetworkBehaviour::SyncVar final : public NetworkBehaviour::SyncVarSlot {
  public:

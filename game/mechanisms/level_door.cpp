@@ -1,5 +1,6 @@
 #include "game/mechanisms/level_door.h"
 
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/mechanisms/glide.h"
 
@@ -10,11 +11,20 @@ void LevelDoor::Awake() {
 }
 
 void LevelDoor::FixedUpdate() {
-  const engine::Transform* mark = active ? end.get() : start.get();
+  engine::Transform* mark = active ? end.get() : start.get();
   if (!mark) return;
   engine::Vec3 position = transform().position();
   engine::Vec3 next = position + (mark->position() - position) * kEasing;
-  GlideTo(transform(), body_.get(), next);
+  engine::Rigidbody2D* body = body_.get();
+  GlideTo(transform(), body, next);
+  // Resting at its mark it has nothing to do until it is switched, moved or its marks move.
+  if (!body || !body->IsSleeping() || body->position() != next.xy()) return;
+  body->SuspendWhileAsleep(*this);
+  engine::World& owner = world();
+  owner.ResumeOn(*this, *this);
+  for (engine::Transform* point : {start.get(), end.get()}) {
+    if (point) owner.ResumeOn(*this, *point);
+  }
 }
 
 }  // namespace vendle

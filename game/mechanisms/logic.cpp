@@ -1,5 +1,7 @@
 #include "game/mechanisms/logic.h"
 
+#include "engine/core/world.h"
+
 namespace vendle {
 
 std::optional<bool> Logic::Evaluate() const {
@@ -19,6 +21,13 @@ void Logic::FixedUpdate() {
   if (std::optional<bool> result = Evaluate()) state = *result;
   OnEdge(
       state, lastState, [this] { rpcInvokeOnTrue(*this); }, [this] { rpcInvokeOnFalse(*this); });
+  // The result holds until a source changes (or goes).
+  engine::World& owner = world();
+  owner.Suspend(*this);
+  owner.ResumeOn(*this, *this);
+  for (const engine::Ref<LogicOutput>& source : logicOutputs) {
+    if (LogicOutput* output = source.get()) owner.ResumeOn(*this, *output);
+  }
 }
 
 void Logic::RpcInvokeOnTrue() {

@@ -13,8 +13,8 @@ namespace vendle {
 class Logic;
 class LogicOutput;
 
-/// Shows a signal on a sprite, every frame on every peer: `on` while the source (or the
-/// gate's state) is true, else `off`.
+/// Shows a signal on a sprite on every peer: `on` while the source (or the gate's state) is
+/// true, else `off`, recoloured whenever the signal changes.
 class SignalLamp final : public engine::Component {
  public:
   engine::Ref<LogicOutput> source;

@@ -13,6 +13,7 @@
 #include "game/mechanisms/level_door.h"
 #include "game/mechanisms/level_lever.h"
 #include "game/mechanisms/logic.h"
+#include "game/mechanisms/signal_lamp.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {
@@ -144,6 +145,12 @@ TEST_F(WorkshopSession, AGateAtRestStillOpensItsDoorOnEveryPeerWhenItsLeversAreT
   session.Run(0.5f);
   for (auto* lever : levers) lever->lever->SetRotation(30);
   EXPECT_TRUE(RunUntil([&] { return gate.open() && Find(client, "Two Lever Gate").open(); }, 4));
+  for (Peer* peer : {&host, &client}) {
+    for (auto* lamp :
+         Find(*peer, "Two Lever Gate").root->GetComponentsInChildren<vendle::SignalLamp>()) {
+      EXPECT_EQ(lamp->lamp->color, lamp->on) << peer->world->settings().logPrefix;
+    }
+  }
 }
 
 }  // namespace
