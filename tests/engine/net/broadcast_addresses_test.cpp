@@ -11,14 +11,14 @@ constexpr uint32_t Ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 
 TEST(BroadcastAddresses, EveryInterfaceThatIsUpGivesItsDirectedBroadcastOnce) {
   std::vector<InterfaceAddress> interfaces{
-      {Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), true, true},
-      {Ip(10, 1, 2, 3), Ip(255, 0, 0, 0), true, true},
-      {Ip(172, 16, 5, 9), Ip(255, 255, 240, 0), false, true},   // down
+      {Ip(127, 1, 2, 20), Ip(255, 255, 255, 0), true, true},
+      {Ip(127, 2, 0, 3), Ip(255, 255, 0, 0), true, true},
+      {Ip(127, 16, 5, 9), Ip(255, 255, 240, 0), false, true},   // down
       {Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false},        // loopback cannot broadcast
-      {Ip(192, 168, 1, 77), Ip(255, 255, 255, 0), true, true},  // same network again
-      {Ip(100, 64, 7, 1), Ip(255, 255, 255, 252), true, true}};
+      {Ip(127, 1, 2, 77), Ip(255, 255, 255, 0), true, true},    // same network again
+      {Ip(127, 64, 7, 1), Ip(255, 255, 255, 252), true, true}};
   EXPECT_EQ(DirectedBroadcasts(interfaces),
-            (std::vector<std::string>{"192.168.1.255", "10.255.255.255", "100.64.7.3"}));
+            (std::vector<std::string>{"127.1.2.255", "127.2.255.255", "127.64.7.3"}));
 }
 
 TEST(BroadcastAddresses, AForcedOrLoopbackAddressReplacesTheWholeList) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,12 +83,12 @@ class FrontDoor {
   }
 
   /// Ticks every peer until `done` holds or `seconds` of game time have passed (loopback
-  /// sockets get a moment between frames).
+  /// sockets get the processor between frames).
   bool RunUntil(const std::function<bool()>& done, float seconds = 10) {
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
       if (done()) return true;
       Tick();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      std::this_thread::yield();
     }
     return done();
   }

@@ -17,8 +17,8 @@ TEST(ServerAddress, TypedAddressesWithAndWithoutPort) {
     ServerAddress parsed;
   };
   for (const Case& c :
-       {Case{"192.168.1.20", true, {"192.168.1.20", 7777}},
-        Case{" 192.168.1.20:4000 ", true, {"192.168.1.20", 4000}},
+       {Case{"127.0.0.20", true, {"127.0.0.20", 7777}},
+        Case{" 127.0.0.20:4000 ", true, {"127.0.0.20", 4000}},
         Case{"game-box.local:7778", true, {"game-box.local", 7778}}, Case{"", false, {}},
         Case{":7777", false, {}}, Case{"host:0", false, {}}, Case{"host:65536", false, {}},
         Case{"host:", false, {}}, Case{"host:12x", false, {}}, Case{"a b", false, {}},
@@ -37,8 +37,8 @@ TEST(ServerAddress, TheLastFiveJoinedAreRememberedNewestFirst) {
   settings.dataFolder = data.path();
   engine::World world(settings);
   engine::Prefs& prefs = world.prefs();
-  for (int port = 1; port <= 6; ++port) vendle::RememberServer(prefs, {"10.0.0.1", port});
-  vendle::RememberServer(prefs, {"10.0.0.1", 3});  // joined again: moves to the front
+  for (int port = 1; port <= 6; ++port) vendle::RememberServer(prefs, {"127.0.0.1", port});
+  vendle::RememberServer(prefs, {"127.0.0.1", 3});  // joined again: moves to the front
   std::vector<ServerAddress> recent = vendle::RecentServers(prefs);
   ASSERT_EQ(recent.size(), 5u);
   std::vector<int> ports;

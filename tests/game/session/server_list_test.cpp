@@ -126,12 +126,12 @@ TEST(Uri, TheHostPartIsReplacedAndThePortKept) {
     const char* withHost;
     int port;
   };
-  for (Case c : {Case{"tcp4://far.away:7777", "tcp4://10.0.0.9:7777", 7777},
-                 Case{"tcp4://far.away:4242/game", "tcp4://10.0.0.9:4242/game", 4242},
-                 Case{"kcp://[::1]:99", "kcp://10.0.0.9:99", 99},
-                 Case{"tcp4://noport", "tcp4://10.0.0.9", -1},
-                 Case{"tcp4://host:99999", "tcp4://10.0.0.9:99999", -1}}) {
-    EXPECT_EQ(vendle::UriWithHost(c.uri, "10.0.0.9"), c.withHost) << c.uri;
+  for (Case c : {Case{"tcp4://far.away:7777", "tcp4://127.0.0.9:7777", 7777},
+                 Case{"tcp4://far.away:4242/game", "tcp4://127.0.0.9:4242/game", 4242},
+                 Case{"kcp://[::1]:99", "kcp://127.0.0.9:99", 99},
+                 Case{"tcp4://noport", "tcp4://127.0.0.9", -1},
+                 Case{"tcp4://host:99999", "tcp4://127.0.0.9:99999", -1}}) {
+    EXPECT_EQ(vendle::UriWithHost(c.uri, "127.0.0.9"), c.withHost) << c.uri;
     EXPECT_EQ(vendle::UriPort(c.uri), c.port) << c.uri;
   }
 }
