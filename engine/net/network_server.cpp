@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
-constexpr int kBrokenFrame = 256;  // a malformed kind beside the message types
-constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
   NetworkWriter writer;
@@ -304,19 +302,10 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
     Disconnect(connection, "Handshake expected.");
     return;
   }
-  const double now = world_.time().unscaledTime;
-  if (now - connection.malformedSince_ >= kMalformedWindowSeconds) {
-    connection.malformedSince_ = now;
-    connection.malformedCount_ = 0;
-  }
-  ++connection.malformedCount_;
-  auto logged = connection.malformedLoggedAt_.find(kind);
-  if (logged == connection.malformedLoggedAt_.end() ||
-      now - logged->second >= kMalformedWindowSeconds) {
-    connection.malformedLoggedAt_[kind] = now;
+  if (connection.malformed_.Count(kind, world_.time().unscaledTime)) {
     world_.log().Error(from + " sent " + what);
   }
-  if (connection.malformedCount_ > malformedBudget) {
+  if (connection.malformed_.count() > malformedBudget) {
     world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
                        " malformed messages in a second; disconnecting");
     Disconnect(connection, "Too many malformed messages.");
@@ -337,7 +326,7 @@ void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const u
   });
   NetworkConnection* still = FindConnection(id);
   if (!intact && still && !still->closing_) {
-    Malformed(*still, kBrokenFrame, "a broken frame; the rest of it was dropped");
+    Malformed(*still, MalformedTally::kBrokenFrame, "a broken frame; the rest of it was dropped");
   }
 }
 
@@ -431,7 +420,10 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
                          identity->gameObject().name + "'");
     return;
   }
-  call->invoke(target, reader);
+  if (std::optional<std::string> refusal = call->invoke(target, reader)) {
+    Malformed(connection, MalformedTally::RefusedCall(call->id),
+              "a " + call->className + "." + call->methodName + " " + *refusal + "; refused");
+  }
 }
 
 void NetworkServer::SetClientReady(NetworkConnection& connection) {

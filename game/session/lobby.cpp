@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "game/levels/level_manager.h"
@@ -63,7 +64,7 @@ std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
   std::string list;
   for (const WaitingPlayer& player : players) {
     std::string digits = player.teamColor ? HexDigits(*player.teamColor) : "ffffff";
-    list += "<color=#" + digits + ">" + player.nickname + "</color>, ";
+    list += "<color=#" + digits + ">" + engine::EscapeRichText(player.nickname) + "</color>, ";
   }
   if (!players.empty()) {
     list.erase(list.size() - 2);
