@@ -1,7 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/levels/level_catalogue.h"
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 #include "content/ui/pause_overlay.h"
 #include "engine/core/world.h"
 
