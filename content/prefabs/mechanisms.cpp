@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -336,7 +336,7 @@ void BuildShip(GameObject& root) {
   auto& ship = root.AddComponent<vendle::ShipSteering>();
   ship.move = {&deck.transform()};
   ship.hinje = &steering;
-  ship.speed = 1;
+  ship.speed = 1.0f / 60;  // a full turn of the wheel sails the ship 6 m
 }
 
 // ---- templates ---------------------------------------------------------------------------

@@ -13,14 +13,16 @@
 #include "engine/render/rich_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
+#include "game/interaction/grab.h"
+#include "game/interaction/interactable.h"
+#include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
 #include "game/player/joysticks.h"
 #include "game/player/ragdoll.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/grab.h"
 
 namespace vendle {
 
@@ -237,7 +239,7 @@ void Player::Update() {
 }
 
 void Player::Jump(engine::Vec2 left) {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still
@@ -346,6 +348,16 @@ void Player::CmdBreakJoint(std::string name) {
 
 void Player::RpcBreakJoint(std::string name) {
   BreakJoint(name);
+}
+
+void Player::Use() {
+  cmdUse(*this, handId);
+}
+
+void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
+  if (!rag) return;
+  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  if (usable) usable->Interact(*this);
 }
 
 }  // namespace vendle

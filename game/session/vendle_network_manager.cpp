@@ -5,7 +5,7 @@
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
 #include "engine/render/rich_text.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
 
