@@ -40,25 +40,34 @@ const LevelDocument::Entry* LevelDocument::Find(PieceId id) const {
   return at == entries_.end() ? nullptr : &*at;
 }
 
+engine::GameObject* LevelDocument::Alive(const Entry& entry) {
+  engine::GameObject* object = entry.object.get();
+  return object && !object->destroyRequested() ? object : nullptr;
+}
+
 engine::GameObject* LevelDocument::ObjectOf(PieceId id) const {
   const Entry* entry = id == PieceId::kNone ? nullptr : Find(id);
-  engine::GameObject* object = entry ? entry->object.get() : nullptr;
-  return object && !object->destroyRequested() ? object : nullptr;
+  return entry ? Alive(*entry) : nullptr;
 }
 
 std::vector<PieceId> LevelDocument::pieces() const {
   std::vector<PieceId> ids;
   for (const Entry& entry : entries_) {
-    if (ObjectOf(entry.id)) ids.push_back(entry.id);
+    if (Alive(entry)) ids.push_back(entry.id);
   }
   return ids;
+}
+
+size_t LevelDocument::pieceCount() const {
+  return std::count_if(entries_.begin(), entries_.end(),
+                       [](const Entry& entry) { return Alive(entry) != nullptr; });
 }
 
 PieceId LevelDocument::PieceOf(const engine::GameObject& part) const {
   for (const engine::Transform* at = &part.transform(); at && root_; at = at->parent()) {
     if (at->parent() != root_.get()) continue;
     for (const Entry& entry : entries_) {
-      if (entry.object == &at->gameObject()) return ObjectOf(entry.id) ? entry.id : PieceId::kNone;
+      if (entry.object == &at->gameObject()) return Alive(entry) ? entry.id : PieceId::kNone;
     }
   }
   return PieceId::kNone;
@@ -98,7 +107,7 @@ std::optional<BodyMaterial> LevelDocument::Material(PieceId id) {
 PieceList LevelDocument::Capture() const {
   PieceList captured;
   for (const Entry& entry : entries_) {
-    if (engine::GameObject* object = ObjectOf(entry.id))
+    if (engine::GameObject* object = Alive(entry))
       captured.push_back({entry.id, GameObjectToLevelObject(*object)});
   }
   return captured;

@@ -47,6 +47,7 @@ class LevelDocument {
   // ---- the pieces ----
   /// The pieces in the level, in child order.
   std::vector<PieceId> pieces() const;
+  size_t pieceCount() const;
   engine::GameObject* ObjectOf(PieceId id) const;
   /// The piece a scene object belongs to (itself, or its ancestor directly under the root);
   /// kNone for an object outside the level.
@@ -136,6 +137,8 @@ class LevelDocument {
   };
 
   const Entry* Find(PieceId id) const;
+  /// The entry's object while it is in the level (not destroyed, nor being destroyed).
+  static engine::GameObject* Alive(const Entry& entry);
   PieceId NewId() { return static_cast<PieceId>(++lastId_); }
   /// Puts a spawned object under the root as the piece `id`; kNone for no object.
   PieceId Attach(PieceId id, engine::GameObject* spawned);

@@ -298,7 +298,7 @@ void LevelEditorView::ShowStatus() {
   std::string placing = editor->selectedPrefab ? editor->selectedPrefab->name : "nothing";
   statusLine->text =
       "Level: <color=" + statusAccent.Hex() + ">" + name +
-      "</color>   Objects: " + std::to_string(document.pieces().size()) + "   Physics: " +
+      "</color>   Objects: " + std::to_string(document.pieceCount()) + "   Physics: " +
       (editor->physics ? "<color=" + statusRunning.Hex() + ">running</color>" : "stopped") +
       "   Grid snap: " + (editor->gridSnap ? "on" : "off") + "   Placing (E): " + placing;
 }
