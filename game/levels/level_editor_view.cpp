@@ -263,10 +263,11 @@ void LevelEditorView::ShowInspector(PieceId selected) {
     const Ref<engine::InputField>* fields[] = {&physDensity, &physBounciness, &physFriction};
     bool typing = std::any_of(std::begin(fields), std::end(fields),
                               [](const auto* field) { return *field && (*field)->isFocused(); });
-    if (std::optional<BodyMaterial> material; !typing && (material = document.Material(selected))) {
-      Show(physDensity, material->density);
-      Show(physBounciness, material->bounciness);
-      Show(physFriction, material->friction);
+    if (!typing) {
+      BodyMaterial material = document.Material(selected).value();  // there is a body
+      Show(physDensity, material.density);
+      Show(physBounciness, material.bounciness);
+      Show(physFriction, material.friction);
     }
   }
   if (tintable) {
