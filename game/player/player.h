@@ -156,9 +156,6 @@ class Player : public engine::NetworkBehaviour {
   void SendSync();
 
   void Grab();
-  /// Server: `object` is within reach of a hand; a client's figure reaches from the position
-  /// its last accepted sync gave.
-  bool WithinReach(const engine::GameObject& object) const;
   /// Server: the sync's position is one the figure could have reached; logs a refusal.
   bool AcceptTravel(engine::Vec3 position);
   /// Server: marks the part named `name` of the current body as lost.

@@ -11,7 +11,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "game/player/player.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/interactable.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {

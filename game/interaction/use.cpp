@@ -1,4 +1,6 @@
-// The use command of Player: the held object's Interact on the server.
+// The reach check of a use: the held object's Interact runs only within reach of a hand.
+
+#include "game/interaction/use.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -6,10 +8,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/player/player.h"
-#include "game/player/ragdoll.h"
-#include "game/weapons/hand.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/hand.h"
+#include "game/interaction/interactable.h"
 
 namespace vendle {
 
@@ -36,27 +36,26 @@ bool HandReaches(const Hand* hand, const engine::GameObject& object) {
   return hand && Reaches(hand->world(), hand->transform().position().xy(), kUseReach, object);
 }
 
+IInteractable* Usable(const engine::Ref<engine::NetworkIdentity>& id) {
+  return id ? id->gameObject().GetComponent<IInteractable>() : nullptr;
+}
+
 }  // namespace
 
-// A client's figure is where its last accepted sync put it, whatever the copy's hands touch.
-bool Player::WithinReach(const engine::GameObject& object) const {
-  if (!rag) return false;
-  if (!isLocalPlayer()) {
-    std::optional<engine::Vec2> at = travel_.at();
-    return at && Reaches(world(), *at, kArmReach + kUseReach, object);
+IInteractable* UsableInReach(engine::Ref<engine::NetworkIdentity> id, const Hand* left,
+                             const Hand* right) {
+  IInteractable* usable = Usable(id);
+  if (!usable) return nullptr;
+  if (!HandReaches(left, id->gameObject()) && !HandReaches(right, id->gameObject())) {
+    return nullptr;
   }
-  return HandReaches(rag->leftHand.get(), object) || HandReaches(rag->rightHand.get(), object);
+  return usable;
 }
 
-void Player::Use() {
-  cmdUse(*this, handId);
-}
-
-void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
-  if (!id) return;
-  auto* usable = id->gameObject().GetComponent<IInteractable>();
-  if (!usable || !WithinReach(id->gameObject())) return;
-  usable->Interact(*this);
+IInteractable* UsableInReachOf(engine::Ref<engine::NetworkIdentity> id, engine::Vec2 body) {
+  IInteractable* usable = Usable(id);
+  if (!usable) return nullptr;
+  return Reaches(id->world(), body, kArmReach + kUseReach, id->gameObject()) ? usable : nullptr;
 }
 
 }  // namespace vendle
