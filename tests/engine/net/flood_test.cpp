@@ -115,8 +115,8 @@ TEST(FloodTest, TheSenderOfAFloodIsDroppedAndTheHonestClientKeepsItsPace) {
     size_t length;
   };
   const Case cases[] = {
-      // 4.2 MB relayed to every client: more than a client's send queue holds.
-      {"130 shouts of 32,000 characters", 130, 32000},
+      // 4.3 MB relayed to every client: more than a client's send queue holds.
+      {"130 shouts of the longest string", 130, 32766},
       {"20,000 short shouts", 20000, 8},
   };
   for (const Case& c : cases) {

@@ -84,6 +84,8 @@ struct Teleport : ::testing::Test {
     }
     ASSERT_TRUE(session.RunUntilEveryoneHasABody());
     session.Run(1);
+    // From here on Ann's client sends only the syncs the test makes.
+    ann.local()->cameraHolder.Reset();
   }
   // Ann's sync, with her real pose, from `at`.
   void SyncFrom(engine::Vec2 at) {
@@ -96,11 +98,12 @@ struct Teleport : ::testing::Test {
 };
 
 TEST_F(Teleport, ASyncFartherThanAStepIsRefusedAndTheFigureStaysWhereTheServerHadIt) {
-  const engine::Vec2 target = BodyPosition(*host.local()) + engine::Vec2{0, 0.5f};
+  // Back and forth through the host's figure, ten units each way.
   const engine::Vec2 start = BodyPosition(*host.CopyOf(ann));
+  const engine::Vec2 through = BodyPosition(*host.local()) + engine::Vec2{0, 0.5f};
   host.world->log().Clear();
   for (int frame = 0; frame < 60; ++frame) {
-    SyncFrom(target + engine::Vec2{0, static_cast<float>(frame % 2)});
+    SyncFrom(through + engine::Vec2{frame % 2 == 0 ? 10.0f : -10.0f, 0});
     session.Run(1.0f / 60);
   }
   EXPECT_TRUE(host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync from"));
