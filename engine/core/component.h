@@ -92,7 +92,11 @@ class Component : public Object {
   bool suspended_ = false;  // left out of the per-frame and physics calls (World::Suspend)
   bool hasWaiters_ = false;
   uint8_t listed_ = 0;   // the per-frame hook lists that hold it now
-  uint64_t serial_ = 0;  // creation order, which the per-frame hook lists keep
+  bool hooksRun_ = false;  // the walks call its per-frame hooks (see UpdateHooksRun)
+  uint64_t serial_ = 0;    // creation order, which the per-frame hook lists keep
+
+  // One flag for the walks to test: active and enabled, started and not suspended.
+  void UpdateHooksRun() { hooksRun_ = activeAndEnabled_ && started_ && !suspended_; }
 };
 
 /// Bits of Component::hooks_.
