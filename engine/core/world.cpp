@@ -425,8 +425,8 @@ void World::RunUpdates(std::vector<Component*>& list) {
   DropSuspended();
   ++hookWalks_;
   // The walk ends before the components made during it (they have not started). Its place
-  // stays in registers while the list keeps its size; when a component joins the list, the
-  // place is found again from the serial of the one that ran.
+  // stays in registers; only when a component joins a hook list meanwhile (made or resumed)
+  // is it found again, from the creation order of the one that ran.
   const uint64_t endSerial = nextSerial_;
   uint64_t growth = hookListGrowth_;
   Component* const* at = list.data();

@@ -303,8 +303,8 @@ class World {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
-  int hookWalks_ = 0;         // walks of the hook lists under way; lists shrink only when none is
-  uint64_t hookListGrowth_ = 0;  // counts insertions into the hook lists, which walks watch
+  int hookWalks_ = 0;  // walks of the hook lists under way; lists shrink only when none is
+  uint64_t hookListGrowth_ = 0;   // counts insertions into the hook lists, which walks watch
   bool suspendedListed_ = false;  // a suspended component still sits in a hook list
   std::unordered_map<const Component*, std::vector<Ref<Component>>> waiters_;
   uint64_t nextSerial_ = 1;

@@ -83,7 +83,8 @@ TEST(Suspend, AWalkKeepsItsPlaceWhileComponentsAreMadeAndResumedDuringIt) {
   three.Step();
   three.a.onFixed = [&] {
     // Enough new components to move the hook lists elsewhere in memory.
-    for (int i = 0; i < 64; ++i) three.world.CreateObject("n").AddComponent<Stepper>(three.log, 'n');
+    for (int i = 0; i < 64; ++i)
+      three.world.CreateObject("n").AddComponent<Stepper>(three.log, 'n');
     three.world.Resume(three.b);
   };
   // The new ones start after the fixed steps, so they join the Update walk of this frame.
