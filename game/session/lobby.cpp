@@ -1,7 +1,5 @@
 #include "game/session/lobby.h"
 
-#include <cstdio>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -20,16 +18,6 @@ namespace vendle {
 namespace {
 
 constexpr int kEditorBuildIndex = 1;
-
-std::string HexDigits(const engine::Color& color) {
-  auto byte = [](float channel) {
-    float clamped = channel < 0 ? 0 : (channel > 1 ? 1 : channel);
-    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
-  };
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02x%02x%02x", byte(color.r), byte(color.g), byte(color.b));
-  return digits;
-}
 
 bool ServerRunning(engine::World& world) {
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
@@ -62,8 +50,8 @@ std::string LevelDisplayName(const LevelInfo& level) {
 std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
   std::string list;
   for (const WaitingPlayer& player : players) {
-    std::string digits = player.teamColor ? HexDigits(*player.teamColor) : "ffffff";
-    list += "<color=#" + digits + ">" + player.nickname + "</color>, ";
+    std::string colour = player.teamColor ? player.teamColor->WithAlpha(1).Hex() : "#ffffff";
+    list += "<color=" + colour + ">" + player.nickname + "</color>, ";
   }
   if (!players.empty()) {
     list.erase(list.size() - 2);

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
-#include "engine/render/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"

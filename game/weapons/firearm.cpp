@@ -9,12 +9,8 @@
 
 namespace vendle {
 
-namespace {
-constexpr float kRadiansToDegrees = 57.29578f;
-}  // namespace
-
 float DirectionAngle(engine::Vec2 direction) {
-  return std::atan2(direction.y, direction.x) * kRadiansToDegrees;
+  return std::atan2(direction.y, direction.x) * engine::kRad2Deg;
 }
 
 bool Firearm::TakeShot() {
