@@ -27,20 +27,21 @@ bool ServerRunning(engine::World& world) {
 }  // namespace
 
 void Lobby::FixedUpdate() {
-  if (isServer()) levelInfo = LevelManager::Level();
+  if (isServer()) levelInfo = LevelManager::Level(world());
   if (!isServer()) LevelManager::SetLevel(world(), levelInfo);
   bool teams = levelInfo->teams;
   if (teamSelector) teamSelector->gameObject().SetActive(teams);
-  Player::SelectedTeam() = teams && teamSelector ? teamSelector->value() + 1 : 0;
-  if (Player* local = Player::Local()) Player::cmdSetTeam(*local, Player::SelectedTeam());
+  Player::SelectedTeam(world()) = teams && teamSelector ? teamSelector->value() + 1 : 0;
+  if (Player* local = Player::Local(world()))
+    Player::cmdSetTeam(*local, Player::SelectedTeam(world()));
 }
 
 void Lobby::Update() {
-  if (levelName) levelName->text = LevelDisplayName(levelInfo);
+  if (levelName) levelName->text = LevelDisplayName(world(), levelInfo);
 }
 
-std::string LevelDisplayName(const LevelInfo& level) {
-  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
+  const std::vector<LevelInfo>& levels = LevelManager::Levels(world);
   for (size_t i = 0; i < levels.size(); ++i) {
     if (levels[i] == level) return "Level " + LevelCaption(static_cast<int>(i));
   }
@@ -62,10 +63,11 @@ std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
 
 void LobbyStart::StartBtn() {
   if (!engine::RequireServer(world(), "System.Void LobbyStart::StartBtn()")) return;
-  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
-    manager->ServerChangeScene(LevelManager::Level().name);
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world())) {
+    manager->ServerChangeScene(LevelManager::Level(world()).name);
   }
-  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery()) discovery->StopDiscovery();
+  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world()))
+    discovery->StopDiscovery();
 }
 
 void LobbyStart::Start() {
@@ -89,7 +91,7 @@ void LobbyStart::Update() {
 }
 
 void LeaveSession::Leave() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) manager->Leave();
 }
 
 void LeaveSession::Update() {

@@ -21,7 +21,7 @@ bool Firearm::TakeShot() {
 }
 
 void Firearm::ShowShot(engine::Vec2 direction) {
-  Player::ShakeCameraAtPoint(transform().position(), shake, shake);
+  Player::ShakeCameraAtPoint(world(), transform().position(), shake, shake);
   if (auto* body = GetComponent<engine::Rigidbody2D>()) {
     body->AddForce(direction * -backforce, engine::ForceMode2D::Impulse);
   }
