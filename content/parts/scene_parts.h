@@ -36,6 +36,9 @@ engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::
 vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
                                int priority);
 
+/// The level's shared clock (SharedClock): one networked object per playable level.
+void SharedClockObject(engine::World& world);
+
 /// A loose wooden crate with a body of its own.
 engine::GameObject& Crate(engine::World& world, engine::Vec2 at);
 

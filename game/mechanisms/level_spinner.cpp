@@ -13,7 +13,6 @@ void LevelSpinner::Start() {
 }
 
 void LevelSpinner::FixedUpdate() {
-  if (!isServer()) return;
   value = engine::math::Wrap360(transform().localRotation());
   // A sleeping wheel keeps its turn until it wakes or is turned.
   if (engine::Rigidbody2D* body = body_.get()) body->SuspendWhileAsleep(*this);

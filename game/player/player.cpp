@@ -233,7 +233,7 @@ void Player::Update() {
 }
 
 void Player::Jump(engine::Vec2 left) {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still

@@ -70,7 +70,8 @@ class Player : public engine::NetworkBehaviour {
   float jumpForce = 0;
   /// Least seconds between jumps.
   float jumpDelay = 0;
-  float nextJumpTime = 0;
+  /// Game-clock time before which no jump is granted.
+  double nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
 
   /// This device's player in the World, or nullptr.

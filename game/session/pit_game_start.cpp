@@ -26,7 +26,7 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
   LevelManager* manager = LevelManager::Instance(world());
   if (manager && !LevelManager::Level(world()).teams) {
     int index = LevelManager::LevelIndex(world());
-    float elapsed = static_cast<float>(world().time().time) - manager->startTime;
+    float elapsed = static_cast<float>(world().time().time - manager->startTime);
     if (index >= 0) RecordBestTime(world().prefs(), index, elapsed);
   }
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();

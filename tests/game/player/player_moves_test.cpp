@@ -92,7 +92,7 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
     for (engine::Key key : c.keys) ann.input().SetKey(key, true);
     // The peak height of the torso after each granted jump, until the next one.
     std::vector<float> peaks;
-    float granted = me.nextJumpTime;
+    double granted = me.nextJumpTime;
     for (int frame = 0; frame < 8 * 60; ++frame) {
       session.Run(1.0f / 60);
       if (me.nextJumpTime != granted) {
@@ -114,6 +114,25 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
 }
 
 // The explosion template beside the figure, on every peer as each peer pushes its copy.
+TEST_F(Runway, AfterTwelveDaysEveryJumpStillWaitsTheJumpDelay) {
+  Player& me = *ann.local();
+  engine::Time& clock = ann.world->time();
+  clock.time += 12 * 24 * 3600.0;
+  clock.fixedTime += 12 * 24 * 3600.0;
+  ann.input().SetKey(engine::Key::kUp, true);
+  int grants = 0;
+  double granted = me.nextJumpTime;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    session.Run(1.0f / 60);
+    if (me.nextJumpTime == granted) continue;
+    granted = me.nextJumpTime;
+    ++grants;
+    EXPECT_NEAR(granted - clock.time, me.jumpDelay, 1e-4) << "jump " << grants;
+  }
+  ann.input().SetKey(engine::Key::kUp, false);
+  EXPECT_GE(grants, 2);
+}
+
 TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
   struct Case {
     const char* name;

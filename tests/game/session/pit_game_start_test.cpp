@@ -43,8 +43,7 @@ TEST(EndPit, BestTimesByThePelvisAndTheNextLevelOnTheHost) {
     std::string key = LevelManager::BestTimeKey(index);
     if (c.stored >= 0) host.world->prefs().SetFloat(key, c.stored);
     host.Do([&] {
-      LevelManager::Instance(*host.world)->startTime =
-          static_cast<float>(host.world->time().time) - c.run;
+      LevelManager::Instance(*host.world)->startTime = host.world->time().time - c.run;
       host.Find<vendle::PitGameStart>()->OnTriggerEnter2D(PartCollider(*host.local(), c.part));
     });
     if (c.kept < 0) {

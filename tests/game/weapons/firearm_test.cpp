@@ -149,3 +149,37 @@ TEST(Bullets, ABulletIsGoneFiveSecondsAfterItWasMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A firearm whose only business is its fire interval.
+class Trigger final : public vendle::Firearm {
+ public:
+  void Interact(vendle::Player& /*player*/) override {}
+  using Firearm::TakeShot;
+};
+
+// Shots granted in `seconds` of 60 Hz frames from game time `from`, pulling every frame.
+int ShotsFrom(double from, float seconds) {
+  engine::World world(testing_support::Quiet());
+  Trigger* trigger = nullptr;
+  world.Build([&] {
+    trigger = &world.CreateObject("Gun").AddComponent<Trigger>();
+    trigger->fireRate = 0.1f;
+  });
+  world.time().time = world.time().fixedTime = from;
+  int shots = 0;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    world.Tick(1.0f / 60);
+    if (trigger->TakeShot()) ++shots;
+  }
+  return shots;
+}
+
+TEST(Guns, TheFireIntervalHoldsAfterTwelveDaysOfUptime) {
+  int fresh = ShotsFrom(400, 3);
+  EXPECT_GE(fresh, 25);
+  EXPECT_EQ(ShotsFrom(400 + 12 * 24 * 3600.0, 3), fresh);
+}
+
+}  // namespace
