@@ -124,7 +124,10 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
   }
   engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
   body.transform().SetPosition(position);
+  shownLostLimbs_ = 0;
   SetRagdoll(body.GetComponent<Ragdoll>());
+  // The syncs report the main body, which stands above the body's origin.
+  travel_.Place(rag && rag->mainBody ? rag->mainBody->transform().position().xy() : position.xy());
 }
 
 void Player::SetRagdoll(Ragdoll* body) {
@@ -177,11 +180,45 @@ void Player::SendLimbLoss(StickmanLimb& limb) {
   }
 }
 
+namespace {
+// The parts of a body that can be marked lost, in the order of the lostLimbs bits.
+std::vector<engine::Rigidbody2D*> LosableParts(Ragdoll& body) {
+  std::vector<engine::Rigidbody2D*> parts =
+      body.gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true);
+  if (parts.size() > 32) parts.resize(32);
+  return parts;
+}
+
+// The lostLimbs bits of the parts named `name`.
+uint32_t LimbBits(Ragdoll& body, const std::string& name) {
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(body);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->gameObject().name == name) bits |= uint32_t{1} << i;
+  }
+  return bits;
+}
+}  // namespace
+
+void Player::RecordLostLimb(const std::string& name) {
+  if (rag) lostLimbs = lostLimbs | LimbBits(*rag, name);
+}
+
+void Player::ShowLostLimbs() {
+  uint32_t fresh = lostLimbs & ~shownLostLimbs_;
+  if (fresh == 0 || isLocalPlayer() || !rag) return;
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(*rag);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (fresh & (uint32_t{1} << i)) BreakJoint(parts[i]->gameObject().name);
+  }
+}
+
 void Player::BreakJoint(const std::string& name) {
   if (isLocalPlayer() || !rag) return;
+  shownLostLimbs_ |= LimbBits(*rag, name);
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
-    if (part.name != name) continue;
+    if (part.name != name || hinge->destroyRequested()) continue;  // broken already
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);
@@ -219,6 +256,7 @@ void Player::Update() {
     lastRagdollCount = ragdollCount;
     CreateNewRagdoll(lastSpawnpoint);
   }
+  ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
     Jump(Joysticks::Left(world()));
     ReadPoseAngles();
@@ -279,6 +317,7 @@ void Player::UpdateNameLabel() {
 }
 
 void Player::FixedUpdate() {
+  if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
@@ -329,9 +368,19 @@ void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> an
                           " pose angles for " + std::to_string(kLimbCount) + " limbs");
     return;
   }
+  if (!isLocalPlayer() && !AcceptTravel(state.position)) return;
   inputs = state.inputs;
   if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
   rpcSync(*this, state.position, state.limbAngles, state.inputs);
+}
+
+bool Player::AcceptTravel(engine::Vec3 position) {
+  if (travel_.Accept(position.xy(), world().time().fixedDeltaTime)) return true;
+  if (refusals_.Allow(0, world().time().unscaledTime)) {
+    world().log().Warning("CmdSync from " + gameObject().name +
+                          " refused: the figure cannot travel that far in a step");
+  }
+  return false;
 }
 
 void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
@@ -345,9 +394,11 @@ void Player::CmdAskForRespawn() {
   Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
   lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
   ragdollCount = ragdollCount + 1;
+  lostLimbs = 0;
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);
 }
@@ -362,7 +413,13 @@ void Player::Use() {
 
 void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
   if (!rag) return;
-  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  // A client's figure reaches from where the server last accepted it.
+  IInteractable* usable = nullptr;
+  if (isLocalPlayer()) {
+    usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  } else if (std::optional<engine::Vec2> accepted = travel_.at()) {
+    usable = UsableInReachOf(id, *accepted);
+  }
   if (usable) usable->Interact(*this);
 }
 
