@@ -327,10 +327,9 @@ class World {
 };
 
 /// Per-World storage for what would otherwise be a static field (Player::Local, ...).
-/// PerWorld<PlayerStatics>::Get(world) returns that World's block; Get() the current one's.
+/// PerWorld<PlayerStatics>::Get(world) returns that World's block.
 template <class T>
 struct PerWorld {
-  static T& Get() { return World::Current().Get<T>(); }
   static T& Get(World& world) { return world.Get<T>(); }
 };
 
