@@ -36,7 +36,11 @@ class NetworkConnection {
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time
+  // Malformed messages and refused calls, and which of them were logged lately.
   MalformedTally malformed_;
+  // What arrived in the current tick, against the server's budgets.
+  int tickMessages_ = 0;
+  size_t tickBytes_ = 0;
 };
 
 }  // namespace engine

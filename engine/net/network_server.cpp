@@ -243,6 +243,10 @@ void NetworkServer::OnNetworkReceive() {
     SpawnSceneObjects();
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
   }
+  for (auto& [id, connection] : connections_) {
+    connection->tickMessages_ = 0;
+    connection->tickBytes_ = 0;
+  }
   if (transport_) transport_->ServerPoll(*this);
   CloseStaleHandshakes();
   std::deque<std::vector<uint8_t>> local;
@@ -317,12 +321,26 @@ void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> fra
   if (connection && !connection->closing_) HandleFrame(*connection, frame);
 }
 
+bool NetworkServer::Spend(NetworkConnection& connection, int messages, size_t bytes) {
+  if (connection.isLocal()) return true;
+  connection.tickMessages_ += messages;
+  connection.tickBytes_ += bytes;
+  if (connection.tickMessages_ <= messageBudget && connection.tickBytes_ <= byteBudget) {
+    return true;
+  }
+  world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
+                     " sent more than " + std::to_string(messageBudget) + " messages or " +
+                     std::to_string(byteBudget) + " bytes in one tick; disconnecting");
+  Disconnect(connection, "Too much traffic.");
+  return false;
+}
+
 void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame) {
+  if (!Spend(connection, 0, frame.size())) return;
   int id = connection.connectionId();
   bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
-    if (NetworkConnection* still = FindConnection(id); still && !still->closing_) {
-      HandleMessage(*still, message);
-    }
+    NetworkConnection* still = FindConnection(id);
+    if (still && !still->closing_ && Spend(*still, 1, 0)) HandleMessage(*still, message);
   });
   NetworkConnection* still = FindConnection(id);
   if (!intact && still && !still->closing_) {
@@ -415,9 +433,11 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {
-    world_.log().Warning("Command " + call->methodName + " refused: connection " +
-                         std::to_string(connection.connectionId()) + " does not own '" +
-                         identity->gameObject().name + "'");
+    if (connection.malformed_.AllowLog(MalformedTally::kNotOwner, world_.time().unscaledTime)) {
+      world_.log().Warning("Command " + call->methodName + " refused: connection " +
+                           std::to_string(connection.connectionId()) + " does not own '" +
+                           identity->gameObject().name + "'");
+    }
     return;
   }
   if (std::optional<std::string> refusal = call->invoke(target, reader)) {

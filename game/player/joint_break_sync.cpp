@@ -31,9 +31,9 @@ void JointBreakSync::OnTriggerEnter2D(engine::Collider2D& other) {
 void JointBreakSync::OnJointBreak2D(engine::Joint2D& joint) {
   if (isServer()) rpcBreakJoint(*this);
   engine::Vec3 at = joint.transform().position();
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (local && local->debrisPrefab) world().Instantiate(*local->debrisPrefab, at, 0);
-  Player::ShakeCameraAtPoint(transform().position(), kShakeDuration, kShakeMagnitude);
+  Player::ShakeCameraAtPoint(world(), transform().position(), kShakeDuration, kShakeMagnitude);
 }
 
 void JointBreakSync::RpcBreakJoint() {

@@ -39,20 +39,20 @@ struct PlayerStatics {
   std::vector<engine::Ref<Player>> players;
 };
 
-PlayerStatics& Statics() {
-  return engine::PerWorld<PlayerStatics>::Get();
+PlayerStatics& Statics(engine::World& world) {
+  return engine::PerWorld<PlayerStatics>::Get(world);
 }
 
 }  // namespace
 
-Player* Player::Local() {
-  return Statics().local.get();
+Player* Player::Local(engine::World& world) {
+  return Statics(world).local.get();
 }
-int& Player::SelectedTeam() {
-  return Statics().selectedTeam;
+int& Player::SelectedTeam(engine::World& world) {
+  return Statics(world).selectedTeam;
 }
-std::vector<engine::Ref<Player>>& Player::Players() {
-  return Statics().players;
+std::vector<engine::Ref<Player>>& Player::Players(engine::World& world) {
+  return Statics(world).players;
 }
 
 std::optional<std::string> Player::MyNickname(engine::World& world) {
@@ -65,26 +65,21 @@ void Player::SetMyNickname(engine::World& world, const std::string& name) {
   world.prefs().SetString(kNicknameKey, name);
 }
 
-std::optional<std::string> Player::MyNickname() {
-  return MyNickname(engine::World::Current());
-}
-void Player::SetMyNickname(const std::string& name) {
-  SetMyNickname(engine::World::Current(), name);
-}
-
 // ---- camera ---------------------------------------------------------------------------
 
-void Player::ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude) {
-  Player* local = Local();
-  engine::Transform* camera = local ? MainCameraTransform(local->world()) : nullptr;
+void Player::ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                float magnitude) {
+  Player* local = Local(world);
+  engine::Transform* camera = local ? MainCameraTransform(world) : nullptr;
   if (!camera) return;
   float distance = engine::Distance(position.xy(), camera->position().xy());
   ShakeAtDistance shake = ShakeForDistance(distance, magnitude);
-  local->StartSequence(ShakeCamera(shake.delay, duration, shake.magnitude));
+  local->StartSequence(ShakeCamera(world, shake.delay, duration, shake.magnitude));
 }
 
-engine::Sequence Player::ShakeCamera(float delay, float duration, float magnitude) {
-  return ShakeCameraSequence(delay, duration, magnitude);
+engine::Sequence Player::ShakeCamera(engine::World& world, float delay, float duration,
+                                     float magnitude) {
+  return ShakeCameraSequence(world, delay, duration, magnitude);
 }
 
 void Player::FollowWithCamera() {
@@ -130,7 +125,10 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
   }
   engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
   body.transform().SetPosition(position);
+  shownLostLimbs_ = 0;
   SetRagdoll(body.GetComponent<Ragdoll>());
+  // The syncs report the main body, which stands above the body's origin.
+  travel_.Place(rag && rag->mainBody ? rag->mainBody->transform().position().xy() : position.xy());
 }
 
 void Player::SetRagdoll(Ragdoll* body) {
@@ -183,11 +181,45 @@ void Player::SendLimbLoss(StickmanLimb& limb) {
   }
 }
 
+namespace {
+// The parts of a body that can be marked lost, in the order of the lostLimbs bits.
+std::vector<engine::Rigidbody2D*> LosableParts(Ragdoll& body) {
+  std::vector<engine::Rigidbody2D*> parts =
+      body.gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true);
+  if (parts.size() > 32) parts.resize(32);
+  return parts;
+}
+
+// The lostLimbs bits of the parts named `name`.
+uint32_t LimbBits(Ragdoll& body, const std::string& name) {
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(body);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->gameObject().name == name) bits |= uint32_t{1} << i;
+  }
+  return bits;
+}
+}  // namespace
+
+void Player::RecordLostLimb(const std::string& name) {
+  if (rag) lostLimbs = lostLimbs | LimbBits(*rag, name);
+}
+
+void Player::ShowLostLimbs() {
+  uint32_t fresh = lostLimbs & ~shownLostLimbs_;
+  if (fresh == 0 || isLocalPlayer() || !rag) return;
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(*rag);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (fresh & (uint32_t{1} << i)) BreakJoint(parts[i]->gameObject().name);
+  }
+}
+
 void Player::BreakJoint(const std::string& name) {
   if (isLocalPlayer() || !rag) return;
+  shownLostLimbs_ |= LimbBits(*rag, name);
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
-    if (part.name != name) continue;
+    if (part.name != name || hinge->destroyRequested()) continue;  // broken already
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);
@@ -199,11 +231,11 @@ void Player::BreakJoint(const std::string& name) {
 // ---- start-up and the per-frame and per-step updates ------------------------------------
 
 void Player::Start() {
-  bool teams = LevelManager::Level().teams;
+  bool teams = LevelManager::Level(world()).teams;
   if (isLocalPlayer()) {
-    Player* previous = Local();
+    Player* previous = Local(world());
     if (previous && previous != this) previous->SetEnabled(false);
-    Statics().local.Reset(this);
+    Statics(world()).local.Reset(this);
     world().Get<engine::Physics2D>().autoSimulation = true;
     if (controller) controller->movementEnabled = true;
     mainCamera = engine::Camera::main(world());
@@ -212,10 +244,10 @@ void Player::Start() {
       cameraHolder = mainCamera->transform().parent();
     }
     cmdSetName(*this, MyNickname(world()));
-    if (teams) cmdSetTeam(*this, SelectedTeam());
+    if (teams) cmdSetTeam(*this, SelectedTeam(world()));
   }
   if (teams) lastRagdollCount = 0;
-  auto& players = Players();
+  auto& players = Players(world());
   std::erase_if(players, [](const engine::Ref<Player>& entry) { return !entry; });
   if (std::find(players.begin(), players.end(), this) == players.end()) players.emplace_back(this);
 }
@@ -225,8 +257,9 @@ void Player::Update() {
     lastRagdollCount = ragdollCount;
     CreateNewRagdoll(lastSpawnpoint);
   }
+  ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
-    Jump(Joysticks::Left());
+    Jump(Joysticks::Left(world()));
     ReadPoseAngles();
   }
   if (!HasBody()) {
@@ -285,6 +318,7 @@ void Player::UpdateNameLabel() {
 }
 
 void Player::FixedUpdate() {
+  if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
@@ -299,8 +333,8 @@ void Player::Grab() {
 
 void Player::SendSync() {
   if (!rag->mainBody) return;
-  PlayerInput read =
-      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint());
+  PlayerInput read = ReadPlayerInput(Joysticks::Left(world()), Joysticks::Right(world()),
+                                     Joysticks::KeyboardSprint(world()));
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }
@@ -313,7 +347,7 @@ void Player::CmdSetName(std::optional<std::string> name) {
 
 void Player::CmdSetTeam(int32_t newTeam) {
   // Not refused: the lobby's team choice may cross the host's change of level on the way.
-  team = LevelManager::Level().teams ? newTeam : 0;
+  team = LevelManager::Level(world()).teams ? newTeam : 0;
 }
 
 void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
@@ -323,9 +357,19 @@ void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>>
 
 void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
                      PlayerInput sent) {
+  if (!isLocalPlayer() && !AcceptTravel(position)) return;
   inputs = sent;
   if (!isLocalPlayer()) MoveCopyTo(position, angles);
   rpcSync(*this, position, angles, sent);
+}
+
+bool Player::AcceptTravel(engine::Vec3 position) {
+  if (travel_.Accept(position.xy(), world().time().fixedDeltaTime)) return true;
+  if (refusals_.Allow(0, world().time().unscaledTime)) {
+    world().log().Warning("CmdSync from " + gameObject().name +
+                          " refused: the figure cannot travel that far in a step");
+  }
+  return false;
 }
 
 void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
@@ -339,9 +383,11 @@ void Player::CmdAskForRespawn() {
   Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
   lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
   ragdollCount = ragdollCount + 1;
+  lostLimbs = 0;
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);
 }
@@ -356,7 +402,13 @@ void Player::Use() {
 
 void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
   if (!rag) return;
-  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  // A client's figure reaches from where the server last accepted it.
+  IInteractable* usable = nullptr;
+  if (isLocalPlayer()) {
+    usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  } else if (std::optional<engine::Vec2> accepted = travel_.at()) {
+    usable = UsableInReachOf(id, *accepted);
+  }
   if (usable) usable->Interact(*this);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log_rate_limit.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
@@ -16,6 +17,7 @@
 #include "game/common/net_types.h"
 #include "game/common/teams.h"
 #include "game/player/player_input.h"
+#include "game/player/sync_travel.h"
 
 namespace engine {
 struct Prefab;
@@ -66,6 +68,9 @@ class Player : public engine::NetworkBehaviour {
   SyncVar<std::optional<std::string>> nickname{this};
   SyncVar<engine::Vec3> lastSpawnpoint{this};
   SyncVar<int32_t> ragdollCount{this};
+  /// The parts of the current body that came off: bit i for the i-th rigid body under the
+  /// body, in hierarchy order. A peer that builds the body later takes them off too.
+  SyncVar<uint32_t> lostLimbs{this};
   /// The ragdollCount for which this peer last built a body.
   int lastRagdollCount = -1;
   int cameraPixelSize = 16;
@@ -85,24 +90,23 @@ class Player : public engine::NetworkBehaviour {
   double nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
 
-  /// This device's player in the current World, or nullptr.
-  static Player* Local();
+  /// This device's player in the World, or nullptr.
+  static Player* Local(engine::World& world);
   /// The team picked in the lobby.
-  static int& SelectedTeam();
+  static int& SelectedTeam(engine::World& world);
   /// Every player started on this peer; destroyed entries read empty until the next start-up.
-  static std::vector<engine::Ref<Player>>& Players();
+  static std::vector<engine::Ref<Player>>& Players(engine::World& world);
 
-  /// The World's stored preference "nickname", or no value; without a World, the current
-  /// one's.
+  /// The World's stored preference "nickname", or no value.
   static std::optional<std::string> MyNickname(engine::World& world);
   static void SetMyNickname(engine::World& world, const std::string& name);
-  static std::optional<std::string> MyNickname();
-  static void SetMyNickname(const std::string& name);
 
   /// Shakes this peer's camera for an event at `position`: later and weaker the farther away.
-  static void ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude);
-  /// The shake as a sequence for the caller to start on an object of its choice.
-  static engine::Sequence ShakeCamera(float delay, float duration, float magnitude);
+  static void ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                 float magnitude);
+  /// The shake as a sequence for the caller to start on an object of its World.
+  static engine::Sequence ShakeCamera(engine::World& world, float delay, float duration,
+                                      float magnitude);
 
   /// 0 without a body or head, else the share of the controller's limbs still attached;
   /// NaN while the controller lists no limbs.
@@ -169,11 +173,20 @@ class Player : public engine::NetworkBehaviour {
   void SendSync();
 
   void Grab();
+  /// Server: the sync's position is one the figure could have reached; logs a refusal.
+  bool AcceptTravel(engine::Vec3 position);
+  /// Server: marks the part named `name` of the current body as lost.
+  void RecordLostLimb(const std::string& name);
+  /// On a copy: takes off the lost parts this body still has.
+  void ShowLostLimbs();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
   void KeepCorpse(Ragdoll& body);
 
   std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
+  SyncTravel travel_;                          // on the server
+  uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
+  engine::LogRateLimit refusals_;
 };
 
 }  // namespace vendle

@@ -11,6 +11,7 @@
 #include "content/prefabs/weapons.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/player/spawnpoint.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {
@@ -25,13 +26,7 @@ using vendle::Player;
 constexpr engine::Vec2 kRunwayStart{60, 0};
 constexpr float kRunwayLength = 300;
 
-void MoveBody(Player& player, engine::Vec2 by) {
-  for (auto* part : player.rag->GetComponentsInChildren<engine::Rigidbody2D>()) {
-    part->SetPosition(part->position() + by);
-  }
-}
-
-// A host and a client whose figure stands at the start of the runway on both peers.
+// A host and a client whose figure respawned at the start of the runway, as the server has it.
 struct RunwaySession {
   Session session;
   Peer& host = session.StartHost("Host");
@@ -39,7 +34,6 @@ struct RunwaySession {
 
   RunwaySession() {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    engine::Vec2 by = kRunwayStart - engine::Vec2{BodyPosition(*ann.local()).x, 0};
     for (Peer* peer : {&host, &ann}) {
       engine::World::Scope scope(*peer->world);
       peer->world->Build([&] {
@@ -47,7 +41,25 @@ struct RunwaySession {
                              kRunwayStart + engine::Vec2{kRunwayLength / 2 - 5, -0.5f},
                              {kRunwayLength, 1}, engine::Color::Bytes(128, 136, 150));
       });
-      MoveBody(*peer->CopyOf(ann), by);
+    }
+    {
+      engine::World::Scope scope(*host.world);
+      host.world->Build([&] {
+        engine::GameObject& spawn = host.world->CreateObject("Runway Spawn");
+        spawn.transform().SetPosition({kRunwayStart.x, kRunwayStart.y, 0});
+        spawn.AddComponent<vendle::Spawnpoint>().priority = 100;
+      });
+    }
+    {
+      engine::World::Scope scope(*ann.world);
+      Player::cmdAskForRespawn(*ann.local());
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+      session.Run(1.0f / 60);
+      if (std::abs(BodyPosition(*ann.local()).x - kRunwayStart.x) < 1 &&
+          std::abs(BodyPosition(*host.CopyOf(ann)).x - kRunwayStart.x) < 1) {
+        break;
+      }
     }
     session.Run(1.5f);
   }

@@ -43,7 +43,7 @@ TEST(PlayerRules, TheServerKeepsNicknamesToOneToTwentyNineCharactersWithoutContr
       {Repeat("n", 29), Repeat("n", 29)},
       {Repeat(e, 30), "Ann"},
       {Repeat("n", 30), "Ann"},
-      {Repeat("n", 32767), "Ann"},
+      {Repeat("n", 16000), "Ann"},  // within the byte budget of a tick
       {"", "Ann"},
       {"\x01\x02\x7f", "Ann"},
       {std::nullopt, std::nullopt},  // no nickname stored

@@ -123,7 +123,8 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
            f.bob.CopyOf(f.ann)->nickname->value_or("") == "Ann";
   };
   auto noTeam = [](WireContract& f) { return f.bob.CopyOf(f.ann)->team == 0; };
-  const std::string longName(32767, 'x');
+  // Within a tick's byte budget: a longer command disconnects its sender before it is read.
+  const std::string longName(16000, 'x');
   const std::vector<WireCase> commands = {
       {"a position past every float coordinate", "Player", "CmdSync", annsPlayer,
        [](NetworkWriter& w) {
@@ -153,7 +154,7 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
        }},
       {"a 30-character name", "Player", "CmdSetName", annsPlayer,
        [](NetworkWriter& w) { w.WriteString(std::string(30, 'n')); }, nicknames},
-      {"a 32 KB name", "Player", "CmdSetName", annsPlayer,
+      {"a 16 KB name", "Player", "CmdSetName", annsPlayer,
        [&](NetworkWriter& w) { w.WriteString(longName); }, nicknames},
       {"an empty name", "Player", "CmdSetName", annsPlayer,
        [](NetworkWriter& w) { w.WriteString(""); }, nicknames},
@@ -165,7 +166,7 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
        [](NetworkWriter& w) { w.WritePackedInt32(-1); }, noTeam},
       {"a limb the figure has not", "Player", "CmdBreakJoint", annsPlayer,
        [](NetworkWriter& w) { w.WriteString("Tail"); }},
-      {"a 32 KB limb name", "Player", "CmdBreakJoint", annsPlayer,
+      {"a 16 KB limb name", "Player", "CmdBreakJoint", annsPlayer,
        [&](NetworkWriter& w) { w.WriteString(longName); }},
       {"bytes past no arguments", "Player", "CmdAskForRespawn", annsPlayer, TrailingBytes,
        [](WireContract& f) { return f.host.CopyOf(f.ann)->ragdollCount == 0; }},
@@ -210,7 +211,7 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
        }},
       {"a limb the figure has not", "Player", "RpcBreakJoint", bobsPlayer,
        [](NetworkWriter& w) { w.WriteString("Tail"); }, bobWhole},
-      {"a 32 KB limb name", "Player", "RpcBreakJoint", bobsPlayer,
+      {"a 16 KB limb name", "Player", "RpcBreakJoint", bobsPlayer,
        [&](NetworkWriter& w) { w.WriteString(longName); }, bobWhole},
       {"a muzzle past every float coordinate", "Gun", "RpcFire",
        [](WireContract& f) -> engine::NetworkBehaviour& {

@@ -41,7 +41,7 @@ TEST(Bullets, AHitBreaksTheLimbOfTheLocalFigureOnlyWhenFasterThanTwenty) {
   Peer& host = session.StartHost();
   Peer& other = session.Join("Other");
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
-  MoveFigure(other, {6, 0});
+  MoveFigure(session, other, {6, 0});
   session.Run(1);
 
   struct Case {
