@@ -90,8 +90,9 @@ engine::ParticleSystem& Particles(engine::Transform& at, const Burst& burst, boo
 }
 
 engine::Rigidbody2D& Body(engine::GameObject& root) {
-  root.AddComponent<engine::NetworkIdentity>();
-  return root.AddComponent<engine::Rigidbody2D>();
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  MakeLooseProp(root);
+  return body;
 }
 
 void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {

@@ -60,6 +60,12 @@ void NetworkIdentity::ResetNetworkState() {
   isServer_ = isClient_ = isLocalPlayer_ = isOwned_ = false;
 }
 
+void NetworkIdentity::SetOwner(int connectionId, bool ownedHere) {
+  ownerConnectionId_ = connectionId;
+  isOwned_ = ownedHere;
+  ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnAuthorityChanged(); });
+}
+
 void NetworkIdentity::SerializeFull(NetworkWriter& writer) const {
   for (const Ref<NetworkBehaviour>& behaviour : behaviours_) {
     if (behaviour) behaviour->SerializeFull(writer);

@@ -23,6 +23,11 @@ bool Finite(Vec2 v) {
   return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+bool Bounded(Vec2 v) {
+  return std::fabs(v.x) <= NetworkRigidbody2D::kMaxCoordinate &&
+         std::fabs(v.y) <= NetworkRigidbody2D::kMaxCoordinate;
+}
+
 bool Same(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
@@ -57,6 +62,12 @@ void NetworkRigidbody2D::OnStartServer() {
   ClearSyncVarDirtyBits();
 }
 
+// Whichever side takes over weighs the body afresh; the new follower waits for states.
+void NetworkRigidbody2D::OnAuthorityChanged() {
+  weighedSleeping_ = false;
+  world().Resume(*this);
+}
+
 void NetworkRigidbody2D::OnDisable() {
   SetFollowing(false);
 }
@@ -74,7 +85,7 @@ void NetworkRigidbody2D::LateUpdate() {
   const bool sleeping = body->IsSleeping();
   if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) {
     // The server's own body has nothing to send nor to follow until it wakes.
-    if (isServer() && !clientAuthority) body->SuspendWhileAsleep(*this);
+    if (isServer()) body->SuspendWhileAsleep(*this);
     return;
   }
   weighedSleeping_ = sleeping;
@@ -132,12 +143,18 @@ void NetworkRigidbody2D::CmdSync(Vec2 position, float rotation, Vec2 velocity,
 
 // ---- following ---------------------------------------------------------------------------
 
-// A received state that is not finite would poison the simulation: it is dropped.
+// A received state that is not finite would poison the simulation, one far outside any level
+// would lose the body: either is dropped.
 bool NetworkRigidbody2D::Accept(const State& state) {
   if (!Finite(state.position) || !Finite(state.velocity) || !std::isfinite(state.rotation) ||
       !std::isfinite(state.angularVelocity)) {
     world().log().Warning("NetworkRigidbody2D on '" + gameObject().name +
                           "': a state with non-finite values was dropped");
+    return false;
+  }
+  if (!Bounded(state.position)) {
+    world().log().Warning("NetworkRigidbody2D on '" + gameObject().name +
+                          "': a state outside the level's bounds was dropped");
     return false;
   }
   received_ = state;

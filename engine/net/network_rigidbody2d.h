@@ -13,7 +13,8 @@ class Rigidbody2D;
 
 /// Replicates the Rigidbody2D on its object from the side with authority: the server, or the
 /// owner's client when `clientAuthority` is set (the server takes over while nobody owns the
-/// object). The authority publishes position, rotation and velocities at most every
+/// object, so NetworkServer::SetAuthority hands the body to a client and takes it back; each
+/// side carries on from the body as it is, with no jump). The authority publishes position, rotation and velocities at most every
 /// `syncInterval`, and only when one of them moved past its threshold; the server relays a
 /// client's state to the other clients through the synchronised variables.
 ///
@@ -26,6 +27,8 @@ class NetworkRigidbody2D : public NetworkBehaviour {
  public:
   /// The owner's client, not the server, is the authority.
   bool clientAuthority = false;
+  /// The largest coordinate a received position may have; the level's own bound.
+  static constexpr float kMaxCoordinate = 10000;
   /// Seconds between states; 0 sends in every network send phase.
   float syncInterval = 0.1f;
   /// Change in metres (position) and metres per second (velocity) that is worth sending.
@@ -46,6 +49,7 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void LateUpdate() override;
   void OnDisable() override;
   void OnStartServer() override;
+  void OnAuthorityChanged() override;
 
   /// The owner's state, checked and applied on the server.
   void CmdSync(Vec2 position, float rotation, Vec2 velocity, float angularVelocity);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -14,12 +15,14 @@
 #include "game/common/layers.h"
 #include "game/levels/level_manager.h"
 #include "game/player/camera_shake.h"
+#include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
 #include "game/player/ragdoll.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
 #include "game/weapons/grab.h"
+#include "game/weapons/loose_prop.h"
 
 namespace vendle {
 
@@ -135,9 +138,12 @@ void Player::SetRagdoll(Ragdoll* body) {
     DisableRagdoll();
     KeepCorpse(*rag);
   }
+  headLost_ = false;  // that was the old body's head
   rag = body;
   if (controller) controller->SetRagdoll(body);
+  passedThrough_.clear();
   if (!body) return;
+  IgnoreFiguresAround(*body, passedThrough_);
   // The figure's parts are siblings below the body's root, not children of its main body.
   engine::GameObject& parts = body->gameObject();
   // A copy's limbs come off only when the owner says so.
@@ -165,10 +171,18 @@ void Player::KeepCorpse(Ragdoll& body) {
 
 void Player::DisableRagdoll() {
   if (!rag) return;
+  // A corpse falls apart no further: a joint it lost now could no longer be reported.
+  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    hinge->breakForce = INFINITY;
+  }
   for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);
   }
+}
+
+void Player::LoseHead() {
+  headLost_ = true;
 }
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
@@ -282,16 +296,23 @@ void Player::UpdateNameLabel() {
 }
 
 void Player::FixedUpdate() {
+  if (std::exchange(headLost_, false)) DisableRagdoll();
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
   }
-  if (!HasBody()) return;
-  Grab();
+  if (HasBody()) {
+    RestoreSeparatedFigures(*rag, passedThrough_);
+    Grab();
+  }
+  if (isServer()) {
+    LooseProp::UpdateHolds(HasBody() ? rag->leftHand.get() : nullptr,
+                           HasBody() ? rag->rightHand.get() : nullptr, *netIdentity(), heldProps_);
+  }
 }
 
 void Player::Grab() {
-  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId);
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId, netIdentity());
 }
 
 void Player::SendSync() {

@@ -37,7 +37,8 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void Interact(Player& player) override;
   /// Server only: explodes here and on every client, lit or not.
   void Detonate();
-  void RpcExplode();
+  /// Explodes this copy where the server's exploded: a flying stick's copy trails it a little.
+  void RpcExplode(engine::Vec3 position);
   /// This copy's explosion; a copy explodes once.
   void Explode();
 
