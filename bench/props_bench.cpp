@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/content.h"
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 #include "engine/core/world.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/network_behaviour.h"

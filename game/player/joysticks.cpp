@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "game/common/format.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 
 namespace vendle {

@@ -13,7 +13,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
+#include "game/interaction/grab.h"
+#include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
+#include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
 #include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
@@ -21,8 +25,6 @@
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/grab.h"
-#include "game/weapons/loose_prop.h"
 
 namespace vendle {
 
@@ -378,6 +380,16 @@ void Player::CmdBreakJoint(std::string name) {
 
 void Player::RpcBreakJoint(std::string name) {
   BreakJoint(name);
+}
+
+void Player::Use() {
+  cmdUse(*this, handId);
+}
+
+void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
+  if (!rag) return;
+  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  if (usable) usable->Interact(*this);
 }
 
 }  // namespace vendle

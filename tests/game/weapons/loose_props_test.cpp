@@ -11,7 +11,7 @@
 #include "engine/physics/relative_joint2d.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/explosion.h"
-#include "game/weapons/loose_prop.h"
+#include "game/interaction/loose_prop.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
 namespace {

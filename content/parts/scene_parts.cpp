@@ -1,4 +1,4 @@
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 
 #include "engine/core/world.h"
 #include "engine/core/resources.h"
@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/player/spawnpoint.h"
-#include "game/weapons/loose_prop.h"
+#include "game/interaction/loose_prop.h"
 
 namespace content {
 

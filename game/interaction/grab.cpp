@@ -1,13 +1,13 @@
-#include "game/weapons/grab.h"
+#include "game/interaction/grab.h"
 
 #include "engine/core/game_object.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/weapons/hand.h"
-#include "game/weapons/interactable.h"
-#include "game/weapons/loose_prop.h"
+#include "game/interaction/hand.h"
+#include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 
 namespace vendle {
 

@@ -1,17 +1,17 @@
-#include "game/weapons/loose_prop.h"
+#include "game/interaction/loose_prop.h"
 
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_server.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/common/layers.h"
-#include "game/weapons/hand.h"
+#include "game/interaction/hand.h"
 
 namespace vendle {
 
