@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/content.h"
+#include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
 #include "engine/core/world.h"
 #include "engine/net/memory_transport.h"
@@ -17,7 +18,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 
 namespace {
 
