@@ -7,6 +7,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/mechanisms/shared_clock.h"
 #include "game/player/spawnpoint.h"
 #include "game/interaction/loose_prop.h"
 
@@ -40,6 +41,12 @@ vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::V
   auto& point = object.AddComponent<vendle::Spawnpoint>();
   point.priority = priority;
   return point;
+}
+
+void SharedClockObject(engine::World& world) {
+  engine::GameObject& object = world.CreateObject("Shared Clock");
+  object.AddComponent<engine::NetworkIdentity>();
+  object.AddComponent<vendle::SharedClock>();
 }
 
 void MakeLooseProp(engine::GameObject& root) {

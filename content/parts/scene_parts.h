@@ -30,6 +30,9 @@ engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::
 vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::Vec2 at,
                                int priority);
 
+/// The level's shared clock (SharedClock): one networked object per playable level.
+void SharedClockObject(engine::World& world);
+
 /// Makes the body on `root` a loose prop: networked, simulated by the server, and by the
 /// client of the player whose hand holds it.
 void MakeLooseProp(engine::GameObject& root);

@@ -336,7 +336,7 @@ void BuildShip(GameObject& root) {
   auto& ship = root.AddComponent<vendle::ShipSteering>();
   ship.move = {&deck.transform()};
   ship.hinje = &steering;
-  ship.speed = 1;
+  ship.speed = 1.0f / 60;  // a full turn of the wheel sails the ship 6 m
 }
 
 // ---- templates ---------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 
+#include "engine/core/log_rate_limit.h"
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
 
@@ -34,11 +34,14 @@ class NetworkConnection {
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time
-  // Malformed messages: how many arrived in the current second, and when each kind was
-  // last logged.
+  // Malformed messages: how many arrived in the current second.
   double malformedSince_ = 0;
   int malformedCount_ = 0;
-  std::map<int, double> malformedLoggedAt_;
+  // What arrived in the current tick, against the server's budgets.
+  int tickMessages_ = 0;
+  size_t tickBytes_ = 0;
+  // The faults and refusals of this connection that were logged lately, by kind.
+  LogRateLimit logs_;
 };
 
 }  // namespace engine

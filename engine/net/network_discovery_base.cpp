@@ -157,8 +157,10 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
     udp::endpoint to(asio::ip::make_address(from.address, error), from.port);
     if (!error) sockets_->advertise->send_to(asio::buffer(answer.data()), to, 0, error);
   } catch (const NetworkReadError& error) {
-    world().log().Warning("Malformed discovery datagram from " + from.address +
-                          " dropped: " + error.what());
+    if (malformedLogs_.Allow(asServer ? 1 : 0, world().time().unscaledTime)) {
+      world().log().Warning("Malformed discovery datagram from " + from.address +
+                            " dropped: " + error.what());
+    }
   } catch (const NetworkWriteError& error) {
     world().log().Error(std::string("Discovery answer not sent: ") + error.what());
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log_rate_limit.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
 
@@ -21,7 +22,8 @@ struct DiscoveryEndpoint {
 /// LAN discovery over UDP. A searching client broadcasts a request at once and then every
 /// interval; an advertising host answers each valid request to its sender. A datagram is the
 /// 8-byte handshake followed by a request or answer record that the subclass writes and
-/// reads. Datagrams with another handshake are dropped silently, malformed ones are dropped.
+/// reads. Datagrams with another handshake are dropped silently, malformed ones are dropped
+/// with a warning at most once a second for requests and once for answers.
 /// Sockets are polled in Update, so the handlers run on the main thread.
 class NetworkDiscoveryBase : public Component {
  public:
@@ -84,6 +86,7 @@ class NetworkDiscoveryBase : public Component {
   std::unique_ptr<Sockets> sockets_;
   double nextRequestTime_ = 0;
   double lastRequestTime_ = 0;
+  LogRateLimit malformedLogs_;  // by kind: request or answer
 };
 
 }  // namespace engine

@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
-constexpr int kBrokenFrame = 256;  // a malformed kind beside the message types
+// Logged kinds beside the message types.
+constexpr int kBrokenFrame = 256;
+constexpr int kNotOwner = 257;
 constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
@@ -265,6 +267,10 @@ void NetworkServer::OnNetworkReceive() {
     SpawnSceneObjects();
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
   }
+  for (auto& [id, connection] : connections_) {
+    connection->tickMessages_ = 0;
+    connection->tickBytes_ = 0;
+  }
   if (transport_) transport_->ServerPoll(*this);
   CloseStaleHandshakes();
   std::deque<std::vector<uint8_t>> local;
@@ -330,12 +336,7 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
     connection.malformedCount_ = 0;
   }
   ++connection.malformedCount_;
-  auto logged = connection.malformedLoggedAt_.find(kind);
-  if (logged == connection.malformedLoggedAt_.end() ||
-      now - logged->second >= kMalformedWindowSeconds) {
-    connection.malformedLoggedAt_[kind] = now;
-    world_.log().Error(from + " sent " + what);
-  }
+  if (connection.logs_.Allow(kind, now)) world_.log().Error(from + " sent " + what);
   if (connection.malformedCount_ > malformedBudget) {
     world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
                        " malformed messages in a second; disconnecting");
@@ -348,12 +349,26 @@ void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> fra
   if (connection && !connection->closing_) HandleFrame(*connection, frame);
 }
 
+bool NetworkServer::Spend(NetworkConnection& connection, int messages, size_t bytes) {
+  if (connection.isLocal()) return true;
+  connection.tickMessages_ += messages;
+  connection.tickBytes_ += bytes;
+  if (connection.tickMessages_ <= messageBudget && connection.tickBytes_ <= byteBudget) {
+    return true;
+  }
+  world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
+                     " sent more than " + std::to_string(messageBudget) + " messages or " +
+                     std::to_string(byteBudget) + " bytes in one tick; disconnecting");
+  Disconnect(connection, "Too much traffic.");
+  return false;
+}
+
 void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame) {
+  if (!Spend(connection, 0, frame.size())) return;
   int id = connection.connectionId();
   bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
-    if (NetworkConnection* still = FindConnection(id); still && !still->closing_) {
-      HandleMessage(*still, message);
-    }
+    NetworkConnection* still = FindConnection(id);
+    if (still && !still->closing_ && Spend(*still, 1, 0)) HandleMessage(*still, message);
   });
   NetworkConnection* still = FindConnection(id);
   if (!intact && still && !still->closing_) {
@@ -451,9 +466,11 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {
-    world_.log().Warning("Command " + call->methodName + " refused: connection " +
-                         std::to_string(connection.connectionId()) + " does not own '" +
-                         identity->gameObject().name + "'");
+    if (connection.logs_.Allow(kNotOwner, world_.time().unscaledTime)) {
+      world_.log().Warning("Command " + call->methodName + " refused: connection " +
+                           std::to_string(connection.connectionId()) + " does not own '" +
+                           identity->gameObject().name + "'");
+    }
     return;
   }
   call->invoke(target, reader);

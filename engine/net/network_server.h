@@ -68,6 +68,12 @@ class NetworkServer final : public WorldSystem,
   /// Malformed messages a shaken-hands connection may send within a second; past it the
   /// connection is dropped. Each kind is logged at most once a second.
   int malformedBudget = 20;
+  /// Messages and bytes a remote connection may send within one tick. An honest client sends
+  /// one sync a physics step, a hundred bytes, and stays far below even when the host stalls
+  /// for seconds; past either budget the connection is dropped before the rest is handled,
+  /// so a flood costs the other clients nothing.
+  int messageBudget = 256;
+  size_t byteBudget = 32 * 1024;
 
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
@@ -100,6 +106,9 @@ class NetworkServer final : public WorldSystem,
   /// A message that did not decode or was not expected. Before the handshake the connection
   /// is dropped at once; after it, the fault is counted against the budget.
   void Malformed(NetworkConnection& connection, int kind, const std::string& what);
+  /// Counts what a connection sent this tick; false, with the connection dropped, once it is
+  /// over a budget.
+  bool Spend(NetworkConnection& connection, int messages, size_t bytes);
   void CloseStaleHandshakes();
   void MakeRoomForHandshake(int newcomer);
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);

@@ -109,7 +109,7 @@ void LevelManager::Awake() {
 
 void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (Instance() != this) return;  // a duplicate waiting for its removal
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   startTime = now;
   if (now < adDelay || !interstitialAd) return;
   interstitialAd->ShowIfLoaded();

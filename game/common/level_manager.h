@@ -23,9 +23,9 @@ class LevelManager final : public engine::Component {
   std::vector<LevelInfo> levels;
   std::vector<LevelInfo> arenas;
   /// Game-clock time at which the current scene finished loading.
-  float startTime = 0;
+  double startTime = 0;
   /// Game-clock time before which no interstitial is shown; each shown one adds 30.
-  float adDelay = 0;
+  double adDelay = 0;
 
   /// The live instance of the current World, or nullptr.
   static LevelManager* Instance(engine::World& world);

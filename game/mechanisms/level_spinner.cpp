@@ -20,7 +20,6 @@ void LevelSpinner::Start() {
 }
 
 void LevelSpinner::FixedUpdate() {
-  if (!isServer()) return;
   value = WrapDegrees(transform().localRotation());
   // A sleeping wheel keeps its turn until it wakes or is turned.
   if (engine::Rigidbody2D* body = body_.get()) body->SuspendWhileAsleep(*this);

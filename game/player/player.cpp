@@ -132,7 +132,10 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
   }
   engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
   body.transform().SetPosition(position);
+  shownLostLimbs_ = 0;
   SetRagdoll(body.GetComponent<Ragdoll>());
+  // The syncs report the main body, which stands above the body's origin.
+  travel_.Place(rag && rag->mainBody ? rag->mainBody->transform().position().xy() : position.xy());
 }
 
 void Player::SetRagdoll(Ragdoll* body) {
@@ -196,11 +199,45 @@ void Player::SendLimbLoss(StickmanLimb& limb) {
   }
 }
 
+namespace {
+// The parts of a body that can be marked lost, in the order of the lostLimbs bits.
+std::vector<engine::Rigidbody2D*> LosableParts(Ragdoll& body) {
+  std::vector<engine::Rigidbody2D*> parts =
+      body.gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true);
+  if (parts.size() > 32) parts.resize(32);
+  return parts;
+}
+
+// The lostLimbs bits of the parts named `name`.
+uint32_t LimbBits(Ragdoll& body, const std::string& name) {
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(body);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->gameObject().name == name) bits |= uint32_t{1} << i;
+  }
+  return bits;
+}
+}  // namespace
+
+void Player::RecordLostLimb(const std::string& name) {
+  if (rag) lostLimbs = lostLimbs | LimbBits(*rag, name);
+}
+
+void Player::ShowLostLimbs() {
+  uint32_t fresh = lostLimbs & ~shownLostLimbs_;
+  if (fresh == 0 || isLocalPlayer() || !rag) return;
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(*rag);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (fresh & (uint32_t{1} << i)) BreakJoint(parts[i]->gameObject().name);
+  }
+}
+
 void Player::BreakJoint(const std::string& name) {
   if (isLocalPlayer() || !rag) return;
+  shownLostLimbs_ |= LimbBits(*rag, name);
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
-    if (part.name != name) continue;
+    if (part.name != name || hinge->destroyRequested()) continue;  // broken already
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);
@@ -238,6 +275,7 @@ void Player::Update() {
     lastRagdollCount = ragdollCount;
     CreateNewRagdoll(lastSpawnpoint);
   }
+  ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
     Jump(Joysticks::Left());
     ReadPoseAngles();
@@ -252,7 +290,7 @@ void Player::Update() {
 }
 
 void Player::Jump(engine::Vec2 left) {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still
@@ -299,6 +337,7 @@ void Player::UpdateNameLabel() {
 
 void Player::FixedUpdate() {
   if (std::exchange(headLost_, false)) DisableRagdoll();
+  if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
@@ -355,9 +394,19 @@ void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> an
                           " pose angles for " + std::to_string(kLimbCount) + " limbs");
     return;
   }
+  if (!isLocalPlayer() && !AcceptTravel(state.position)) return;
   inputs = state.inputs;
   if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
   rpcSync(*this, state.position, state.limbAngles, state.inputs);
+}
+
+bool Player::AcceptTravel(engine::Vec3 position) {
+  if (travel_.Accept(position.xy(), world().time().fixedDeltaTime)) return true;
+  if (refusals_.Allow(0, world().time().unscaledTime)) {
+    world().log().Warning("CmdSync from " + gameObject().name +
+                          " refused: the figure cannot travel that far in a step");
+  }
+  return false;
 }
 
 void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
@@ -371,9 +420,11 @@ void Player::CmdAskForRespawn() {
   Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
   lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
   ragdollCount = ragdollCount + 1;
+  lostLimbs = 0;
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);
 }
@@ -388,7 +439,13 @@ void Player::Use() {
 
 void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
   if (!rag) return;
-  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  // A client's figure reaches from where the server last accepted it.
+  IInteractable* usable = nullptr;
+  if (isLocalPlayer()) {
+    usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  } else if (std::optional<engine::Vec2> accepted = travel_.at()) {
+    usable = UsableInReachOf(id, *accepted);
+  }
   if (usable) usable->Interact(*this);
 }
 

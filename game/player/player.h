@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log_rate_limit.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
@@ -15,6 +16,7 @@
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
 #include "game/player/player_input.h"
+#include "game/player/sync_travel.h"
 
 namespace engine {
 struct Prefab;
@@ -56,6 +58,9 @@ class Player : public engine::NetworkBehaviour {
   SyncVar<std::optional<std::string>> nickname{this};
   SyncVar<engine::Vec3> lastSpawnpoint{this};
   SyncVar<int32_t> ragdollCount{this};
+  /// The parts of the current body that came off: bit i for the i-th rigid body under the
+  /// body, in hierarchy order. A peer that builds the body later takes them off too.
+  SyncVar<uint32_t> lostLimbs{this};
   /// The ragdollCount for which this peer last built a body.
   int lastRagdollCount = -1;
   int cameraPixelSize = 16;
@@ -71,7 +76,8 @@ class Player : public engine::NetworkBehaviour {
   float jumpForce = 0;
   /// Least seconds between jumps.
   float jumpDelay = 0;
-  float nextJumpTime = 0;
+  /// Game-clock time before which no jump is granted.
+  double nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
 
   /// This device's player in the current World, or nullptr.
@@ -155,6 +161,12 @@ class Player : public engine::NetworkBehaviour {
   void SendSync();
 
   void Grab();
+  /// Server: the sync's position is one the figure could have reached; logs a refusal.
+  bool AcceptTravel(engine::Vec3 position);
+  /// Server: marks the part named `name` of the current body as lost.
+  void RecordLostLimb(const std::string& name);
+  /// On a copy: takes off the lost parts this body still has.
+  void ShowLostLimbs();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
   void KeepCorpse(Ragdoll& body);
@@ -163,6 +175,9 @@ class Player : public engine::NetworkBehaviour {
   std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold
   bool headLost_ = false;
   std::vector<engine::Ref<Ragdoll>> passedThrough_;  // figures the body appeared in
+  SyncTravel travel_;                          // on the server
+  uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
+  engine::LogRateLimit refusals_;
 };
 
 }  // namespace vendle

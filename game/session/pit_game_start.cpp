@@ -26,7 +26,7 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
   LevelManager* manager = LevelManager::Instance();
   if (manager && !LevelManager::Level().teams) {
     int index = LevelManager::LevelIndex();
-    float elapsed = static_cast<float>(world().time().time) - manager->startTime;
+    float elapsed = static_cast<float>(world().time().time - manager->startTime);
     if (index >= 0) RecordBestTime(world().prefs(), index, elapsed);
   }
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();

@@ -18,7 +18,7 @@ float DirectionAngle(engine::Vec2 direction) {
 }
 
 bool Firearm::TakeShot() {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (now < nextFireTime) return false;
   nextFireTime = now + fireRate;
   return true;

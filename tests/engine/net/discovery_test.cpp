@@ -101,6 +101,27 @@ TEST(DiscoveryTest, ForeignHandshakeIsIgnoredAndMalformedDropped) {
   EXPECT_TRUE(stranger.world.log().Contains(engine::LogLevel::kWarning, "Malformed discovery"));
 }
 
+// A stream of broken answers warns once a second, not once a datagram.
+TEST(DiscoveryTest, MalformedDatagramsWarnOncePerSecond) {
+  Peer searcher(2);
+  NetworkWriter cut;
+  cut.WriteUInt64(2);
+  cut.WriteUInt16(50);
+  auto warnings = [&] {
+    int count = 0;
+    for (const engine::LogLine& line : searcher.world.log().lines()) {
+      count += line.text.find("Malformed discovery") != std::string::npos;
+    }
+    return count;
+  };
+  for (int i = 0; i < 500; ++i) searcher.discovery->HandleDatagram(cut.data(), {"127.0.0.1", 1}, false);
+  EXPECT_EQ(warnings(), 1);
+  for (int frame = 0; frame < 70; ++frame) searcher.world.Tick(1.0f / 60);
+  for (int i = 0; i < 500; ++i) searcher.discovery->HandleDatagram(cut.data(), {"127.0.0.1", 1}, false);
+  EXPECT_EQ(warnings(), 2);
+  EXPECT_TRUE(searcher.discovery->found.empty());
+}
+
 // VENDLE_DISCOVERY_BROADCAST wins over the World's setting, which wins over the component's.
 TEST(DiscoveryTest, EnvironmentOverridesTheSettingWhichOverridesTheComponent) {
   struct Case {

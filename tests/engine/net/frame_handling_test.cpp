@@ -371,6 +371,7 @@ TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
     message.WriteString("Props/Sign");
     message.WriteVector3({});
     message.WriteFloat(0);
+    message.WriteBool(true);  // the sign's one behaviour is there
     message.WriteString(label);
     return message;
   };

@@ -133,7 +133,7 @@ TEST_F(TwoClients, AJumpStartsAtMostOncePerJumpDelayWhileGrounded) {
   Player& me = *ann.local();
   float standing = BodyPosition(me).y;
   ann.input().SetKey(engine::Key::kUp, true);
-  std::set<float> jumps;
+  std::set<double> jumps;
   float highest = standing;
   for (int frame = 0; frame < 180; ++frame) {
     session.Run(1.0f / 60);

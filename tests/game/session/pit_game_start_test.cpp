@@ -43,7 +43,7 @@ TEST(EndPit, BestTimesByThePelvisAndTheNextLevelOnTheHost) {
     std::string key = LevelManager::BestTimeKey(index);
     if (c.stored >= 0) host.world->prefs().SetFloat(key, c.stored);
     host.Do([&] {
-      LevelManager::Instance()->startTime = static_cast<float>(host.world->time().time) - c.run;
+      LevelManager::Instance()->startTime = host.world->time().time - c.run;
       host.Find<vendle::PitGameStart>()->OnTriggerEnter2D(PartCollider(*host.local(), c.part));
     });
     if (c.kept < 0) {

@@ -18,8 +18,8 @@ class ThreePeers : public ::testing::Test {
  protected:
   ThreePeers() : host(session.StartHost()), ann(session.Join("Ann")), bob(session.Join("Bob")) {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    MoveFigure(ann, {4, 0});
-    MoveFigure(bob, {-12, 0});
+    MoveFigure(session, ann, {4, 0});
+    MoveFigure(session, bob, {-12, 0});
     session.Run(1.5f);
   }
 

@@ -49,10 +49,19 @@ inline engine::Vec2 RightHand(vendle::Player& player) {
   return player.rag->rightHand->transform().position().xy();
 }
 
-/// Moves a figure that this peer owns (its copies follow through the sync).
-inline void MoveFigure(Peer& owner, engine::Vec2 by) {
-  engine::Transform& body = owner.local()->rag->transform();
-  body.SetPosition(body.position() + engine::Vec3{by.x, by.y, 0});
+/// Moves a figure that this peer owns by `by`, in hops short enough for one physics step
+/// each, so the server accepts every sync and the copies follow.
+inline void MoveFigure(Session& session, Peer& owner, engine::Vec2 by) {
+  constexpr float kHop = 0.5f;
+  const engine::Vec2 target = owner.local()->rag->mainBody->position() + by;
+  for (int hop = 0; hop < 200; ++hop) {
+    engine::Vec2 left = target - owner.local()->rag->mainBody->position();
+    if (left.Length() < 0.05f) return;
+    if (left.Length() > kHop) left = left * (kHop / left.Length());
+    engine::Transform& body = owner.local()->rag->transform();
+    body.SetPosition(body.position() + engine::Vec3{left.x, left.y, 0});
+    session.Step();
+  }
 }
 
 /// The parts of a player's figure whose hinge is gone (limbs that came off).
