@@ -64,7 +64,7 @@ class LooseProps : public ::testing::Test {
   void Relocate(Peer& who, Vec2 by) {
     constexpr float kLift = 8;
     for (Vec2 leg : {Vec2{0, kLift}, Vec2{by.x, 0}, Vec2{0, by.y - kLift}}) {
-      MoveFigure(who, leg);
+      MoveFigure(session, who, leg);
       session.Run(0.1f);
     }
   }
