@@ -54,7 +54,7 @@ struct Peer {
     engine::World::Scope scope(*world);
     content::Install(*world);
     content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel({content::kSandboxArena, false, false});
+    vendle::LevelManager::SetLevel(*world, {content::kSandboxArena, false, false});
     world->Build([&] {
       engine::GameObject& session = world->CreateObject("Network Manager");
       transport = &session.AddComponent<engine::MemoryTransport>();

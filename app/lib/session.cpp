@@ -34,8 +34,8 @@ constexpr double kJoinRetrySeconds = 0.5;
 // A dedicated host gives its players this long to join before it starts.
 constexpr float kDedicatedStartSeconds = 10;
 
-vendle::VendleNetworkManager* RunningManager() {
-  return dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton());
+vendle::VendleNetworkManager* RunningManager(engine::World& world) {
+  return dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton(world));
 }
 
 bool SceneIs(engine::World& world, const char* name) {
@@ -43,9 +43,9 @@ bool SceneIs(engine::World& world, const char* name) {
 }
 
 // A catalogue entry by scene name or caption; the first arena when `name` is empty.
-std::optional<vendle::LevelInfo> FindLevel(const std::string& name) {
-  const auto& arenas = vendle::LevelManager::Arenas();
-  const auto& levels = vendle::LevelManager::Levels();
+std::optional<vendle::LevelInfo> FindLevel(engine::World& world, const std::string& name) {
+  const auto& arenas = vendle::LevelManager::Arenas(world);
+  const auto& levels = vendle::LevelManager::Levels(world);
   if (name.empty()) return arenas.empty() ? std::nullopt : std::optional(arenas.front());
   for (const vendle::LevelInfo& arena : arenas) {
     if (arena.name == name || vendle::ArenaCaption(arena.name) == name) return arena;
@@ -112,7 +112,7 @@ SessionDirector::SessionDirector(Options options, bool dedicated)
 
 void SessionDirector::BeforeFrame(engine::World& world) {
   engine::World::Scope scope(world);
-  if (!RunningManager()) return;
+  if (!RunningManager(world)) return;
   if (!configured_) Configure(world);
   bool hosting = options_.host || dedicated_;
   if (!started_ && SceneIs(world, content::kMenuScene)) {
@@ -127,7 +127,7 @@ void SessionDirector::BeforeFrame(engine::World& world) {
 
 void SessionDirector::Configure(engine::World& world) {
   configured_ = true;
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   if (auto* tcp = manager->GetComponent<engine::TcpTransport>();
       tcp && (options_.host || dedicated_)) {
     tcp->port = static_cast<uint16_t>(options_.port);
@@ -146,7 +146,7 @@ void SessionDirector::Fail(engine::World& world, const std::string& message) {
 
 void SessionDirector::Host(engine::World& world) {
   started_ = true;
-  std::optional<vendle::LevelInfo> level = FindLevel(options_.level);
+  std::optional<vendle::LevelInfo> level = FindLevel(world, options_.level);
   // A scene outside the catalogues is hosted as a plain free-for-all.
   if (!level && world.scenes().Has(options_.level))
     level = vendle::LevelInfo{options_.level, false, false};
@@ -154,7 +154,7 @@ void SessionDirector::Host(engine::World& world) {
     Fail(world, "no level or arena named '" + options_.level + "'");
     return;
   }
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   if (!manager->HostLevel(*level)) {
     Fail(world, manager->failure);
     return;
@@ -176,7 +176,7 @@ void SessionDirector::Host(engine::World& world) {
 
 // Joins, and joins again while the host does not take the client, until the deadline.
 void SessionDirector::JoinAddress(engine::World& world) {
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   double now = world.time().unscaledTime;
   if (!started_) {
     started_ = true;
@@ -206,7 +206,7 @@ void SessionDirector::JoinFirstFound(engine::World& world) {
   std::printf("Found %s at %s:%d; joining.\n", vendle::ServerCaption(first).c_str(),
               first.EndPoint.address.c_str(), port);
   std::fflush(stdout);
-  RunningManager()->Join(first.EndPoint.address, port);
+  RunningManager(world)->Join(first.EndPoint.address, port);
 }
 
 void SessionDirector::PressStart(engine::World& world) {

@@ -24,6 +24,18 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, engine::Vec2 size,
   return sprite;
 }
 
+engine::GameObject& Part(engine::GameObject& parent, const char* name, engine::Vec2 at) {
+  engine::GameObject& part = parent.world().CreateObject(name, &parent.transform());
+  part.transform().SetLocalPosition(at);
+  return part;
+}
+
+engine::SpriteRenderer& PartSprite(engine::GameObject& parent, const char* name, engine::Vec2 at,
+                                   engine::Vec2 size, engine::Color color, int sortingOrder,
+                                   engine::SpriteShape shape) {
+  return AddSprite(Part(parent, name, at), size, color, sortingOrder, shape);
+}
+
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder) {
   engine::GameObject& block = world.CreateObject(name);

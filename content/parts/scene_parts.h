@@ -22,6 +22,14 @@ engine::SpriteRenderer& AddSprite(engine::GameObject& object, engine::Vec2 size,
                                   engine::Color color, int sortingOrder = 0,
                                   engine::SpriteShape shape = engine::SpriteShape::kBox);
 
+/// An empty child of `parent` at the local position `at`.
+engine::GameObject& Part(engine::GameObject& parent, const char* name, engine::Vec2 at);
+
+/// A child of `parent` at the local position `at`, drawn as a filled shape of `size`.
+engine::SpriteRenderer& PartSprite(engine::GameObject& parent, const char* name, engine::Vec2 at,
+                                   engine::Vec2 size, engine::Color color, int sortingOrder = 0,
+                                   engine::SpriteShape shape = engine::SpriteShape::kBox);
+
 /// A solid, drawn box of level geometry (ground, walls, platforms) with no body of its own.
 engine::GameObject& StaticBlock(engine::World& world, const char* name, engine::Vec2 center,
                                 engine::Vec2 size, engine::Color color, int sortingOrder = 0);

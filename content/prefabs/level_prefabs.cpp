@@ -40,11 +40,10 @@ constexpr Color kShine = Color(1, 1, 1, 0.35f);
 // A child sprite the level's tint leaves alone.
 SpriteRenderer& Detail(GameObject& owner, const char* name, SpriteShape shape, Vec2 at, Vec2 size,
                        Color color, float rotation = 0) {
-  GameObject& detail = owner.world().CreateObject(name, &owner.transform());
-  detail.tag = "IgnoreColor";
-  detail.transform().SetLocalPosition(at);
+  SpriteRenderer& detail = PartSprite(owner, name, at, size, color, 1, shape);
+  detail.gameObject().tag = "IgnoreColor";
   detail.transform().SetLocalRotation(rotation);
-  return AddSprite(detail, size, color, 1, shape);
+  return detail;
 }
 
 engine::Rigidbody2D& Body(GameObject& root, engine::RigidbodyType2D type) {

@@ -60,19 +60,10 @@ void BuildScenery(engine::World& world) {
 
   engine::GameObject& dynamite = world.CreateObject("Menu Dynamite");
   dynamite.transform().SetPosition({3.8f, kDynamiteHeight / 2});
-  auto& stick = dynamite.AddComponent<engine::SpriteRenderer>();
-  stick.size = {0.32f, kDynamiteHeight};
-  stick.color = kDynamite;
-  engine::GameObject& wick = world.CreateObject("Wick", &dynamite.transform());
-  wick.transform().SetLocalPosition({0, kDynamiteHeight / 2, 0});
-  engine::GameObject& cord = world.CreateObject("Cord", &wick.transform());
-  cord.transform().SetLocalPosition({0, kWickLength / 2, 0});
-  auto& cordSprite = cord.AddComponent<engine::SpriteRenderer>();
-  cordSprite.size = {0.05f, kWickLength};
-  cordSprite.color = kWick;
-  engine::GameObject& flame = world.CreateObject("Fire", &wick.transform());
-  flame.transform().SetLocalPosition({0, kWickLength, 0});
-  auto& fire = flame.AddComponent<engine::ParticleSystem>();
+  AddSprite(dynamite, {0.32f, kDynamiteHeight}, kDynamite);
+  engine::GameObject& wick = Part(dynamite, "Wick", {0, kDynamiteHeight / 2});
+  PartSprite(wick, "Cord", {0, kWickLength / 2}, {0.05f, kWickLength}, kWick);
+  auto& fire = Part(wick, "Fire", {0, kWickLength}).AddComponent<engine::ParticleSystem>();
   fire.rateOverTime = 60;
   fire.startSpeed = 0.8f;
   fire.startLifetime = 0.45f;

@@ -25,7 +25,4 @@ class LevelSpinner final : public ValueOutput {
 /// Marks an object as a wheel; it has no behaviour.
 class LevelWheel final : public engine::Component {};
 
-/// `degrees` wrapped into [0, 360).
-float WrapDegrees(float degrees);
-
 }  // namespace vendle

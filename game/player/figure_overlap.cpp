@@ -31,7 +31,7 @@ void SetPassThrough(Ragdoll& a, Ragdoll& b, bool passThrough) {
 }  // namespace
 
 void IgnoreFiguresAround(Ragdoll& body, std::vector<engine::Ref<Ragdoll>>& ignored) {
-  for (const engine::Ref<Player>& player : Player::Players()) {
+  for (const engine::Ref<Player>& player : Player::Players(body.world())) {
     Ragdoll* other = player ? player->rag.get() : nullptr;
     if (!other || other == &body || !other->head) continue;
     if (engine::Distance(Center(*other), Center(body)) >= kClearance) continue;

@@ -44,9 +44,9 @@ void JointBreakSync::OnJointBreak2D(engine::Joint2D& joint) {
 }
 
 void JointBreakSync::ShowBreak(engine::Vec3 at) {
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (local && local->debrisPrefab) world().Instantiate(*local->debrisPrefab, at, 0);
-  Player::ShakeCameraAtPoint(transform().position(), kShakeDuration, kShakeMagnitude);
+  Player::ShakeCameraAtPoint(world(), transform().position(), kShakeDuration, kShakeMagnitude);
 }
 
 void JointBreakSync::RpcBreakJoint() {

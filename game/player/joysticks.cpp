@@ -18,8 +18,7 @@ struct JoysticksStatics {
 // and all the way (a sprint) while Shift is held.
 constexpr float kKeyWalk = 0.4f;
 
-engine::Vec2 Axes(const char* x, const char* y) {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+engine::Vec2 Axes(const engine::Input& input, const char* x, const char* y) {
   return {input.GetAxis(x), input.GetAxis(y)};
 }
 
@@ -35,9 +34,8 @@ bool ShiftHeld(const engine::Input& input) {
 }
 
 // The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
-engine::Vec2 WalkingAxes() {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
-  engine::Vec2 axes = Axes("Horizontal", "Vertical");
+engine::Vec2 WalkingAxes(const engine::Input& input) {
+  engine::Vec2 axes = Axes(input, "Horizontal", "Vertical");
   using engine::Key;
   bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
   if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
@@ -50,24 +48,24 @@ bool LeftStickTouched(const Joysticks& overlay) {
 
 }  // namespace
 
-Joysticks* Joysticks::Instance() {
-  return engine::PerWorld<JoysticksStatics>::Get().instance.get();
+Joysticks* Joysticks::Instance(engine::World& world) {
+  return engine::PerWorld<JoysticksStatics>::Get(world).instance.get();
 }
 
-engine::Vec2 Joysticks::Left() {
-  Joysticks* overlay = Instance();
+engine::Vec2 Joysticks::Left(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->leftJoystick) return {};
   if (LeftStickTouched(*overlay)) {
     engine::Vec2 stick = overlay->leftJoystick->Direction();
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return WalkingAxes();
+  return WalkingAxes(world.Get<engine::Input>());
 }
 
-std::optional<bool> Joysticks::KeyboardSprint() {
-  Joysticks* overlay = Instance();
+std::optional<bool> Joysticks::KeyboardSprint(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->leftJoystick || LeftStickTouched(*overlay)) return std::nullopt;
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  const engine::Input& input = world.Get<engine::Input>();
   using engine::Key;
   if (!Held(input,
             {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS})) {
@@ -76,31 +74,31 @@ std::optional<bool> Joysticks::KeyboardSprint() {
   return ShiftHeld(input);
 }
 
-engine::Vec2 Joysticks::Right() {
-  Joysticks* overlay = Instance();
+engine::Vec2 Joysticks::Right(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->rightJoystick) return {};
   engine::Vec2 stick = overlay->rightJoystick->Direction();
   if (stick.Length() > 0) return stick;
-  return Axes("JX", "JY");
+  return Axes(world.Get<engine::Input>(), "JX", "JY");
 }
 
 void Joysticks::Awake() {
-  engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
+  engine::PerWorld<JoysticksStatics>::Get(world()).instance.Reset(this);
 }
 
 void Joysticks::Use() {
-  if (Player* local = Player::Local()) local->Use();
+  if (Player* local = Player::Local(world())) local->Use();
 }
 
 void Joysticks::Update() {
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (local) {
     bool zoomedOut = camButton && camButton->pressed;
     local->cameraPixelSize = zoomedOut ? kZoomedOutPixelSize : kNormalPixelSize;
   }
   UpdateUse(local);
-  LevelManager* levels = LevelManager::Instance();
-  if (time && !LevelManager::Level().teams) {
+  LevelManager* levels = LevelManager::Instance(world());
+  if (time && !LevelManager::Level(world()).teams) {
     double start = levels ? levels->startTime : 0;
     time->text = Format::Time(world().time().time - start);
   }
@@ -119,8 +117,8 @@ void Joysticks::UpdateUse(Player* local) {
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
-  if (LevelManager::Level().teams || !best) return;
-  std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex());
+  if (LevelManager::Level(world()).teams || !best) return;
+  std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex(world()));
   if (world().prefs().HasKey(key)) best->text = Format::Time(world().prefs().GetFloat(key));
 }
 

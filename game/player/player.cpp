@@ -41,20 +41,20 @@ struct PlayerStatics {
   std::vector<engine::Ref<Player>> players;
 };
 
-PlayerStatics& Statics() {
-  return engine::PerWorld<PlayerStatics>::Get();
+PlayerStatics& Statics(engine::World& world) {
+  return engine::PerWorld<PlayerStatics>::Get(world);
 }
 
 }  // namespace
 
-Player* Player::Local() {
-  return Statics().local.get();
+Player* Player::Local(engine::World& world) {
+  return Statics(world).local.get();
 }
-int& Player::SelectedTeam() {
-  return Statics().selectedTeam;
+int& Player::SelectedTeam(engine::World& world) {
+  return Statics(world).selectedTeam;
 }
-std::vector<engine::Ref<Player>>& Player::Players() {
-  return Statics().players;
+std::vector<engine::Ref<Player>>& Player::Players(engine::World& world) {
+  return Statics(world).players;
 }
 
 std::optional<std::string> Player::MyNickname(engine::World& world) {
@@ -67,26 +67,21 @@ void Player::SetMyNickname(engine::World& world, const std::string& name) {
   world.prefs().SetString(kNicknameKey, name);
 }
 
-std::optional<std::string> Player::MyNickname() {
-  return MyNickname(engine::World::Current());
-}
-void Player::SetMyNickname(const std::string& name) {
-  SetMyNickname(engine::World::Current(), name);
-}
-
 // ---- camera ---------------------------------------------------------------------------
 
-void Player::ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude) {
-  Player* local = Local();
-  engine::Transform* camera = local ? MainCameraTransform(local->world()) : nullptr;
+void Player::ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                float magnitude) {
+  Player* local = Local(world);
+  engine::Transform* camera = local ? MainCameraTransform(world) : nullptr;
   if (!camera) return;
   float distance = engine::Distance(position.xy(), camera->position().xy());
   ShakeAtDistance shake = ShakeForDistance(distance, magnitude);
-  local->StartSequence(ShakeCamera(shake.delay, duration, shake.magnitude));
+  local->StartSequence(ShakeCamera(world, shake.delay, duration, shake.magnitude));
 }
 
-engine::Sequence Player::ShakeCamera(float delay, float duration, float magnitude) {
-  return ShakeCameraSequence(delay, duration, magnitude);
+engine::Sequence Player::ShakeCamera(engine::World& world, float delay, float duration,
+                                     float magnitude) {
+  return ShakeCameraSequence(world, delay, duration, magnitude);
 }
 
 void Player::FollowWithCamera() {
@@ -249,11 +244,11 @@ void Player::BreakJoint(const std::string& name) {
 // ---- start-up and the per-frame and per-step updates ------------------------------------
 
 void Player::Start() {
-  bool teams = LevelManager::Level().teams;
+  bool teams = LevelManager::Level(world()).teams;
   if (isLocalPlayer()) {
-    Player* previous = Local();
+    Player* previous = Local(world());
     if (previous && previous != this) previous->SetEnabled(false);
-    Statics().local.Reset(this);
+    Statics(world()).local.Reset(this);
     world().Get<engine::Physics2D>().autoSimulation = true;
     if (controller) controller->movementEnabled = true;
     mainCamera = engine::Camera::main(world());
@@ -262,10 +257,10 @@ void Player::Start() {
       cameraHolder = mainCamera->transform().parent();
     }
     cmdSetName(*this, MyNickname(world()));
-    if (teams) cmdSetTeam(*this, SelectedTeam());
+    if (teams) cmdSetTeam(*this, SelectedTeam(world()));
   }
   if (teams) lastRagdollCount = 0;
-  auto& players = Players();
+  auto& players = Players(world());
   std::erase_if(players, [](const engine::Ref<Player>& entry) { return !entry; });
   if (std::find(players.begin(), players.end(), this) == players.end()) players.emplace_back(this);
 }
@@ -277,7 +272,7 @@ void Player::Update() {
   }
   ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
-    Jump(Joysticks::Left());
+    Jump(Joysticks::Left(world()));
     ReadPoseAngles();
   }
   if (!HasBody()) {
@@ -358,8 +353,8 @@ void Player::Grab() {
 
 void Player::SendSync() {
   if (!rag->mainBody) return;
-  PlayerInput read =
-      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint());
+  PlayerInput read = ReadPlayerInput(Joysticks::Left(world()), Joysticks::Right(world()),
+                                     Joysticks::KeyboardSprint(world()));
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }

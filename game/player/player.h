@@ -80,24 +80,23 @@ class Player : public engine::NetworkBehaviour {
   double nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
 
-  /// This device's player in the current World, or nullptr.
-  static Player* Local();
+  /// This device's player in the World, or nullptr.
+  static Player* Local(engine::World& world);
   /// The team picked in the lobby.
-  static int& SelectedTeam();
+  static int& SelectedTeam(engine::World& world);
   /// Every player started on this peer; destroyed entries read empty until the next start-up.
-  static std::vector<engine::Ref<Player>>& Players();
+  static std::vector<engine::Ref<Player>>& Players(engine::World& world);
 
-  /// The World's stored preference "nickname", or no value; without a World, the current
-  /// one's.
+  /// The World's stored preference "nickname", or no value.
   static std::optional<std::string> MyNickname(engine::World& world);
   static void SetMyNickname(engine::World& world, const std::string& name);
-  static std::optional<std::string> MyNickname();
-  static void SetMyNickname(const std::string& name);
 
   /// Shakes this peer's camera for an event at `position`: later and weaker the farther away.
-  static void ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude);
-  /// The shake as a sequence for the caller to start on an object of its choice.
-  static engine::Sequence ShakeCamera(float delay, float duration, float magnitude);
+  static void ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                 float magnitude);
+  /// The shake as a sequence for the caller to start on an object of its World.
+  static engine::Sequence ShakeCamera(engine::World& world, float delay, float duration,
+                                      float magnitude);
 
   /// 0 without a body or head, else the share of the controller's limbs still attached;
   /// NaN while the controller lists no limbs.

@@ -4,10 +4,10 @@
 #include <random>
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
-#include "engine/render/utf8.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -159,14 +159,15 @@ void MainMenu::JoinTypedAddress() {
     SetActive(failurePanel, true);
     return;
   }
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) {
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) {
     manager->Join(server.address, server.port);
   }
 }
 
 void MainMenu::DismissFailure() {
   SetActive(failurePanel, false);
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->failure.clear();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world()))
+    manager->failure.clear();
 }
 
 // ---- life ----------------------------------------------------------------------------
@@ -178,7 +179,7 @@ void MainMenu::Awake() {
 void MainMenu::Start() {
   EnsureNickname();
   world().time().timeScale = 1;
-  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery()) {
+  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world())) {
     discovery->StartDiscovery();
     discovery->AddServerFoundListener(*this, &MainMenu::OnServerFound);
   }
@@ -197,7 +198,7 @@ void MainMenu::EnsureNickname() {
 
 void MainMenu::FillLevels() {
   if (!levelItemPrefab || !levelContent) return;
-  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+  const std::vector<LevelInfo>& levels = LevelManager::Levels(world());
   for (size_t i = 0; i < levels.size(); ++i) {
     engine::GameObject& item = world().Instantiate(*levelItemPrefab, levelContent.get());
     auto* entry = item.GetComponent<LevelSelectStartServer>();
@@ -216,7 +217,7 @@ void MainMenu::FillLevels() {
 
 void MainMenu::FillArenas() {
   if (!levelItemPrefab || !arenaContent) return;
-  for (const LevelInfo& arena : LevelManager::Arenas()) {
+  for (const LevelInfo& arena : LevelManager::Arenas(world())) {
     engine::GameObject& item = world().Instantiate(*levelItemPrefab, arenaContent.get());
     auto* entry = item.GetComponent<LevelSelectStartServer>();
     if (!entry) continue;
@@ -235,7 +236,7 @@ void MainMenu::FillRecentServers() {
 }
 
 void MainMenu::ForgetSilentServers() {
-  NetworkDiscovery* discovery = VendleNetworkManager::Discovery();
+  NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world());
   if (!discovery) return;
   double silentFor = kSilentIntervals * static_cast<double>(discovery->requestInterval);
   double now = world().time().unscaledTime;
@@ -254,7 +255,7 @@ void MainMenu::ForgetSilentServers() {
 
 // The failure of the last session, or of a host that could not start from here.
 void MainMenu::ShowFailure() {
-  auto* manager = dynamic_cast<VendleNetworkManager*>(engine::NetworkManager::singleton());
+  auto* manager = dynamic_cast<VendleNetworkManager*>(engine::NetworkManager::singleton(world()));
   if (!manager || manager->failure.empty() || IsActive(failurePanel)) return;
   if (failureText) failureText->text = manager->failure;
   SetActive(failurePanel, true);

@@ -23,16 +23,16 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
       entering.name != "Pelvis") {
     return;
   }
-  LevelManager* manager = LevelManager::Instance();
-  if (manager && !LevelManager::Level().teams) {
-    int index = LevelManager::LevelIndex();
+  LevelManager* manager = LevelManager::Instance(world());
+  if (manager && !LevelManager::Level(world()).teams) {
+    int index = LevelManager::LevelIndex(world());
     float elapsed = static_cast<float>(world().time().time - manager->startTime);
     if (index >= 0) RecordBestTime(world().prefs(), index, elapsed);
   }
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
   if (!server || !server->active()) return;
-  if (LevelManager::HasLevelOffset(1))
-    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(1));
+  if (LevelManager::HasLevelOffset(world(), 1))
+    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(world(), 1));
   SetEnabled(false);
 }
 

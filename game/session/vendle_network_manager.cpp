@@ -10,19 +10,18 @@
 
 namespace vendle {
 
-VendleNetworkManager* VendleNetworkManager::Instance() {
-  engine::NetworkManager* running = engine::NetworkManager::singleton();
+VendleNetworkManager* VendleNetworkManager::Instance(engine::World& world) {
+  engine::NetworkManager* running = engine::NetworkManager::singleton(world);
   auto* manager = dynamic_cast<VendleNetworkManager*>(running);
-  if (!manager && engine::World::HasCurrent()) {
-    engine::World::Current().log().Error(
-        running ? "The running network manager is not a VendleNetworkManager"
-                : "No network manager is running");
+  if (!manager) {
+    world.log().Error(running ? "The running network manager is not a VendleNetworkManager"
+                              : "No network manager is running");
   }
   return manager;
 }
 
-NetworkDiscovery* VendleNetworkManager::Discovery() {
-  VendleNetworkManager* manager = Instance();
+NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
+  VendleNetworkManager* manager = Instance(world);
   return manager ? manager->discovery.get() : nullptr;
 }
 

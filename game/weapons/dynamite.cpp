@@ -27,8 +27,8 @@ std::vector<engine::Ref<Dynamite>>& EnabledList(engine::World& world) {
 
 }  // namespace
 
-const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled() {
-  return EnabledList(engine::World::Current());
+const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled(engine::World& world) {
+  return EnabledList(world);
 }
 
 void Dynamite::OnEnable() {

@@ -46,7 +46,7 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
                                                                            "RpcExplode"};
 
   /// The enabled dynamite of the current World (explosions look for it among what they hit).
-  static const std::vector<engine::Ref<Dynamite>>& Enabled();
+  static const std::vector<engine::Ref<Dynamite>>& Enabled(engine::World& world);
 
   void Update() override;
   void OnEnable() override;

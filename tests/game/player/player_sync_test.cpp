@@ -164,7 +164,7 @@ TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
   EXPECT_EQ(me.ppc->assetsPPU, 16);
 
   engine::World::Scope scope(*ann.world);
-  vendle::Joysticks& overlay = *vendle::Joysticks::Instance();
+  vendle::Joysticks& overlay = *vendle::Joysticks::Instance(*ann.world);
   overlay.camButton->pressed = true;
   ann.world->Tick(0.02f);
   EXPECT_EQ(me.cameraPixelSize, 6);
@@ -180,15 +180,16 @@ TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
   me.cameraTargetPosition = {};
   for (int i = 0; i < 40; ++i) ann.world->Tick(0.02f);
   EXPECT_NEAR(me.cameraHolder->position().x, me.rag->mouseOffset->position().x, 0.05f);
-  EXPECT_EQ(overlay.time->text, vendle::Format::Time(ann.world->time().time -
-                                                     vendle::LevelManager::Instance()->startTime));
+  EXPECT_EQ(overlay.time->text,
+            vendle::Format::Time(ann.world->time().time -
+                                 vendle::LevelManager::Instance(*ann.world)->startTime));
 }
 
 TEST_F(TwoClients, AnEventThirtyUnitsAwayShakesTheLocalCameraAThirdAsHardAfterATenthSecond) {
   engine::World::Scope scope(*ann.world);
   engine::Transform& camera = ann.local()->mainCamera->transform();
   engine::Vec3 at = camera.position() + engine::Vec3{30, 0, 0};
-  Player::ShakeCameraAtPoint(at, 0.3f, 0.9f);
+  Player::ShakeCameraAtPoint(*ann.world, at, 0.3f, 0.9f);
   float largest = 0;
   for (double start = ann.world->time().time; ann.world->time().time - start < 0.5;) {
     ann.world->Tick(1.0f / 60);
@@ -226,11 +227,11 @@ TEST_F(TwoClients, ASceneReloadGivesNewLocalPlayersAndPurgesTheRegistry) {
   }
   session.Run(0.5f);
   engine::World::Scope scope(*ann.world);
-  Player* second = Player::Local();
+  Player* second = Player::Local(*ann.world);
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(first) << "the first local player outlived the reload";
-  EXPECT_EQ(Player::Players().size(), 3u);
-  for (const auto& entry : Player::Players()) EXPECT_TRUE(entry);
+  EXPECT_EQ(Player::Players(*ann.world).size(), 3u);
+  for (const auto& entry : Player::Players(*ann.world)) EXPECT_TRUE(entry);
   EXPECT_TRUE(second->HasBody());
 }
 

@@ -39,11 +39,11 @@ TEST(EndPit, BestTimesByThePelvisAndTheNextLevelOnTheHost) {
     host.Do([&] { host.Find<vendle::LobbyStart>()->StartBtn(); });
     ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(c.level, 1); }));
     int index = 0;
-    host.Do([&] { index = LevelManager::LevelIndex(); });
+    host.Do([&] { index = LevelManager::LevelIndex(*host.world); });
     std::string key = LevelManager::BestTimeKey(index);
     if (c.stored >= 0) host.world->prefs().SetFloat(key, c.stored);
     host.Do([&] {
-      LevelManager::Instance()->startTime = host.world->time().time - c.run;
+      LevelManager::Instance(*host.world)->startTime = host.world->time().time - c.run;
       host.Find<vendle::PitGameStart>()->OnTriggerEnter2D(PartCollider(*host.local(), c.part));
     });
     if (c.kept < 0) {

@@ -9,9 +9,11 @@
 #include "engine/net/frame.h"
 #include "engine/net/messages.h"
 #include "engine/physics/relative_joint2d.h"
+#include "engine/net/network_reader.h"
+#include "game/interaction/loose_prop.h"
+#include "game/mechanisms/shared_clock.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/explosion.h"
-#include "game/interaction/loose_prop.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
 namespace {
@@ -154,7 +156,7 @@ TEST_F(LooseProps, OfTwoPlayersGrabbingOneGunOneHoldsItAndTheOthersHandHoldsNoth
   session.Run(0.8f);
   Vec2 between = (RightHand(*ann.local()) + RightHand(*bob.local())) * 0.5f;
   engine::GameObject& pistol = SpawnOnHost(host, content::kPistolPrefab, between);
-  ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(pistol) != 0; })) << between.x << "," << between.y << " ann " << RightHand(*ann.local()).x << "," << RightHand(*ann.local()).y << " bob " << RightHand(*bob.local()).x << "," << RightHand(*bob.local()).y << " pistol " << BodyOf(pistol).position().x << "," << BodyOf(pistol).position().y;
+  ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(pistol) != 0; }));
   session.Run(0.5f);
   Peer& winner = HeldBy(pistol) == ann.local()->netId() ? ann : bob;
   Peer& loser = &winner == &ann ? bob : ann;
@@ -247,13 +249,18 @@ TEST_F(PushedCrate, ACratePushedByAClientIsItsWhilePushedAndRestsAtOnePlaceOnEve
   ExpectSamePlaceEverywhere(crate, 0.05f);
 }
 
-// Counts the bytes of the state messages a raw client receives.
+// Counts the bytes of the state messages a raw client receives, but for those of the level's
+// clock, which refreshes its reading every second however still the level lies.
 struct StateBytes final : engine::TransportClientEvents {
+  uint32_t clockId = 0;
   size_t bytes = 0;
   void OnClientConnected() override {}
   void OnClientFrame(std::span<const uint8_t> frame) override {
     engine::ForEachMessage(frame, [&](std::span<const uint8_t> message) {
-      if (message[0] == static_cast<uint8_t>(engine::MessageType::kState)) bytes += message.size();
+      if (message[0] != static_cast<uint8_t>(engine::MessageType::kState)) return;
+      engine::NetworkReader reader(message);
+      reader.ReadByte();
+      if (reader.ReadPackedUInt32() != clockId) bytes += message.size();
     });
   }
   void OnClientDisconnected() override {}
@@ -281,6 +288,10 @@ TEST(LoosePropsAtRest, AnIdleLevelSendsNoStateAtAll) {
     }
   };
   run(0.1f);
+  {
+    engine::World::Scope scope(*server.world);
+    counter.clockId = server.world->FindObjectOfType<vendle::SharedClock>()->netId();
+  }
   engine::NetworkWriter hello, ready;
   hello.WriteByte(static_cast<uint8_t>(engine::MessageType::kHello));
   hello.WritePackedUInt32(engine::kProtocolVersion);
