@@ -255,7 +255,7 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
          return f.OnHost<vendle::ServerGun>(*f.sniper);
        },
        TrailingBytes},
-      {"an explosion past every float coordinate", "Dynamite", "RpcExplode",
+      {"a blast past every float coordinate", "Dynamite", "RpcExplode",
        [](WireContract& f) -> engine::NetworkBehaviour& {
          return f.OnHost<vendle::Dynamite>(*f.dynamite);
        },
