@@ -4,6 +4,7 @@
 #include "content/player/stickman.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/progress.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
@@ -20,6 +21,7 @@ void Install(engine::World& world) {
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
+  RegisterProgress(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);
