@@ -2,6 +2,7 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/environment.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/progress.h"
@@ -22,6 +23,7 @@ void Install(engine::World& world) {
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
   RegisterProgress(world.resources());
+  RegisterEnvironment(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);
