@@ -27,14 +27,17 @@ TEST(EndPit, BestTimesByThePelvisAndTheNextLevelOnTheHost) {
     float kept;
     const char* part;
     const char* next;  // empty: nothing loads
+    size_t catalogue = 0;  // the levels kept in the catalogue; 0: all
   };
   for (Case c : {Case{content::kFirstStepsLevel, 90, 83.2f, 83.2f, "Pelvis", content::kGapsLevel},
                  Case{content::kFirstStepsLevel, 83.2f, 95, 83.2f, "Pelvis", content::kGapsLevel},
                  Case{content::kFirstStepsLevel, -1, 40, 40, "Pelvis", content::kGapsLevel},
                  Case{content::kFirstStepsLevel, 90, 10, 90, "Head", ""},
-                 Case{content::kGapsLevel, -1, 50, 50, "Pelvis", ""}}) {
+                 Case{content::kGapsLevel, -1, 50, 50, "Pelvis", content::kObstacleCourseLevel},
+                 Case{content::kGapsLevel, -1, 50, 50, "Pelvis", "", 2}}) {  // the last level
     FrontDoor games;
     GamePeer& host = games.Add("host", "Ada");
+    if (c.catalogue > 0) LevelManager::Levels(*host.world).resize(c.catalogue);
     vendle::LevelInfo level{c.level, false, std::string(c.level) == content::kGapsLevel};
     ASSERT_TRUE(games.HostAndJoin(level));
     host.Do([&] { host.Find<vendle::LobbyStart>()->StartBtn(); });
