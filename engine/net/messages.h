@@ -21,6 +21,7 @@ enum class MessageType : uint8_t {
   kTargetCall = 10,  // server: the same layout
   kPing = 11,        // client: send time
   kPong = 12,        // server: the client's send time echoed
+  kAuthority = 13,   // server: netId, whether this client now owns the object
 };
 
 /// Bits of the spawn message's flag byte.
