@@ -1,7 +1,8 @@
+#include <string>
+
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/prefabs/mechanisms.h"
-#include "content/scenes/scene_placing.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -15,6 +16,14 @@ using engine::Vec2;
 
 constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
 constexpr engine::Color kSea = engine::Color::Bytes(60, 120, 190, 200);
+
+void Place(engine::World& world, const char* path, Vec2 at) {
+  if (const engine::Prefab* prefab = world.resources().Load(path)) {
+    world.Instantiate(*prefab, {at.x, at.y, 0}, 0);
+  } else {
+    world.log().Error(std::string("Workshop: no template '") + path + "'");
+  }
+}
 
 }  // namespace
 

@@ -19,7 +19,7 @@ using testing_support::FigureWorld;
 engine::Rigidbody2D& Crate(FigureWorld& lab, engine::Vec2 at, float density = 1) {
   engine::Rigidbody2D* body = nullptr;
   lab.world.Build([&] {
-    engine::GameObject& crate = content::Crate(lab.world, at);
+    engine::GameObject& crate = content::Crate(lab.world, "Crate", at);
     crate.GetComponent<engine::Collider2D>()->SetDensity(density);
     body = crate.GetComponent<engine::Rigidbody2D>();
   });

@@ -81,7 +81,7 @@ TEST(Checkpoint, OnlyAPlayersPelvisReachesIt) {
 TEST(Checkpoint, ALooseBodyReachesNothing) {
   Course course;
   ASSERT_TRUE(course.session.session().RunUntilEveryoneHasABody());
-  engine::GameObject& crate = content::Crate(*course.host.world, kCheckpointAt);
+  engine::GameObject& crate = content::Crate(*course.host.world, "Crate", kCheckpointAt);
   course.session.Step(10);
   auto& checkpoint = Course::On<Checkpoint>(course.host);
   checkpoint.OnTriggerEnter2D(*crate.GetComponent<engine::Collider2D>());
