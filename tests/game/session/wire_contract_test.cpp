@@ -234,11 +234,11 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
          return f.OnHost<vendle::ServerGun>(*f.sniper);
        },
        TrailingBytes},
-      {"bytes past no arguments", "Dynamite", "RpcExplode",
+      {"a blast past every float coordinate", "Dynamite", "RpcExplode",
        [](WireContract& f) -> engine::NetworkBehaviour& {
          return f.OnHost<vendle::Dynamite>(*f.dynamite);
        },
-       TrailingBytes, unexploded},
+       [](NetworkWriter& w) { w.WriteVector3({3e38f, 0, 0}); }, unexploded},
       {"bytes past no arguments", "LevelButton", "RpcInvokeOnPressed",
        [](WireContract& f) -> engine::NetworkBehaviour& {
          return f.OnHost<vendle::LevelButton>(*f.button);
