@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/player/joysticks.h"
 #include "game/player/player.h"
+#include "game/player/remains_sync.h"
 #include "game/player/smort_button.h"
 #include "game/player/stickman_controller.h"
 
@@ -106,6 +107,7 @@ void BuildPlayer(engine::GameObject& root) {
   player.debrisPrefab = world.resources().Load(kDebrisPrefab);
   player.jumpForce = kJumpForce;
   player.jumpDelay = kJumpDelay;
+  root.AddComponent<vendle::RemainsSync>();
 
   engine::GameObject& label = world.CreateObject("Nickname", &root.transform());
   auto& text = label.AddComponent<engine::TextLabel>();

@@ -1,6 +1,5 @@
 #include "engine/net/network_rigidbody2d.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -13,12 +12,6 @@
 namespace engine {
 
 namespace {
-// Seconds over which a follower works off the difference to the received pose.
-constexpr float kCorrectionTime = 0.1f;
-// A follower extrapolates over at most this many sync intervals, so a state that stays the
-// last one (the authority went quiet) does not carry the body away.
-constexpr float kExtrapolationIntervals = 2.0f;
-
 bool Same(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
@@ -92,10 +85,7 @@ NetworkRigidbody2D::State NetworkRigidbody2D::Read() const {
 }
 
 bool NetworkRigidbody2D::WorthSending(const State& state) const {
-  return Distance(state.position, lastSent_.position) > positionThreshold ||
-         Distance(state.velocity, lastSent_.velocity) > positionThreshold ||
-         std::fabs(state.rotation - lastSent_.rotation) > rotationThreshold ||
-         std::fabs(state.angularVelocity - lastSent_.angularVelocity) > rotationThreshold;
+  return Moved(state, lastSent_, positionThreshold, rotationThreshold);
 }
 
 void NetworkRigidbody2D::Publish(const State& state) {
@@ -129,21 +119,15 @@ void NetworkRigidbody2D::CmdSync(Vec2 position, float rotation, Vec2 velocity,
     return;
   }
   State state{position, rotation, velocity, angularVelocity};
-  Receive(state);
+  follower_.Receive(state);
   world().Resume(*this);
   SetSynced(state);  // on to the other clients
 }
 
 // ---- following ---------------------------------------------------------------------------
 
-// The state within kStateLimits: the command and the variables that brought it kept to them.
-void NetworkRigidbody2D::Receive(const State& state) {
-  received_ = state;
-  haveReceived_ = true;
-  stampPending_ = true;
-}
-
-// A client learns of a new state when the synchronised variables change.
+// A client learns of a new state when the synchronised variables change; the state kept
+// within kStateLimits, as the variables that brought it did.
 void NetworkRigidbody2D::PollSynced() {
   State synced = Synced();
   if (haveSynced_ && Same(synced.position, lastSynced_.position) &&
@@ -153,7 +137,7 @@ void NetworkRigidbody2D::PollSynced() {
   }
   lastSynced_ = synced;
   haveSynced_ = true;
-  Receive(synced);
+  follower_.Receive(synced);
 }
 
 void NetworkRigidbody2D::FixedUpdate() {
@@ -164,55 +148,11 @@ void NetworkRigidbody2D::FixedUpdate() {
   }
   if (!isServer()) PollSynced();
   SetFollowing(true);
-  if (haveReceived_) Follow();
-}
-
-// Heads for the received pose extrapolated to the end of this step; the error the body had
-// at the start of the step shrinks by the correction rate instead of in one jump.
-void NetworkRigidbody2D::Follow() {
-  const Time& clock = world().time();
-  if (stampPending_) {
-    receivedAt_ = clock.fixedTime;
-    stampPending_ = false;
-  }
-  float dt = clock.fixedDeltaTime;
-  float limit = kExtrapolationIntervals * std::max(syncInterval, dt);
-  float since = std::min(static_cast<float>(clock.fixedTime - receivedAt_), limit);
-  float until = std::min(since + dt, limit);
-  const State& r = received_;
-  Vec2 from = r.position + r.velocity * since;
-  Vec2 to = r.position + r.velocity * until;
-  float fromRotation = r.rotation + r.angularVelocity * since;
-  float toRotation = r.rotation + r.angularVelocity * until;
-
-  if (Distance(body_->position(), from) > teleportDistance) {
-    body_->SetPosition(from);
-    body_->SetRotation(fromRotation);
-  }
-  float keep = std::exp(-dt / kCorrectionTime);
-  Vec2 error = body_->position() - from;
-  float current = body_->rotation();
-  float rotationError = math::DeltaAngle(fromRotation, current);
-  body_->SetVelocity(r.velocity);
-  body_->SetAngularVelocity(r.angularVelocity);
-  body_->MovePosition(to + error * keep);
-  body_->MoveRotation(current + (toRotation - fromRotation) - rotationError * (1 - keep));
+  follower_.Step(*body_, world().time(), syncInterval, teleportDistance);
 }
 
 void NetworkRigidbody2D::SetFollowing(bool following) {
-  if (!body_ || following == madeKinematic_) return;
-  if (following) {
-    if (followDynamic || body_->bodyType() != RigidbodyType2D::Dynamic) return;
-    body_->SetBodyType(RigidbodyType2D::Kinematic);
-    madeKinematic_ = true;
-    return;
-  }
-  body_->SetBodyType(RigidbodyType2D::Dynamic);
-  madeKinematic_ = false;
-  if (haveReceived_) {
-    body_->SetVelocity(received_.velocity);
-    body_->SetAngularVelocity(received_.angularVelocity);
-  }
+  if (body_) follower_.SetFollowing(*body_, following, followDynamic);
 }
 
 }  // namespace engine

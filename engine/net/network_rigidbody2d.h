@@ -6,6 +6,7 @@
 #include "engine/core/log_rate_limit.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/net/body_follower.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/remote_call.h"
 
@@ -63,21 +64,14 @@ class NetworkRigidbody2D : public NetworkBehaviour {
                                                                     kStateLimits};
 
  private:
-  struct State {
-    Vec2 position;
-    float rotation = 0;
-    Vec2 velocity;
-    float angularVelocity = 0;
-  };
+  using State = BodyState;
 
   State Read() const;
   State Synced() const;
   void SetSynced(const State& state);
   void Publish(const State& state);
   bool WorthSending(const State& state) const;
-  void Receive(const State& state);
   void PollSynced();
-  void Follow();
   void SetFollowing(bool following);
 
   SyncVar<Vec2> position_{this, {}, std::get<0>(kStateLimits)};
@@ -95,13 +89,9 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   bool weighedSleeping_ = false;
   uint32_t weighedPose_ = 0;
   // Following side.
-  State received_;
-  bool haveReceived_ = false;
-  bool stampPending_ = false;
-  double receivedAt_ = 0;
+  BodyFollower follower_;
   State lastSynced_;
   bool haveSynced_ = false;
-  bool madeKinematic_ = false;
 };
 
 }  // namespace engine

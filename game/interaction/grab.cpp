@@ -14,7 +14,8 @@ namespace vendle {
 namespace {
 
 void Release(Hand* hand) {
-  if (!hand || !hand->relativeJoint2d) return;
+  // Releasing an empty hand again would touch its joint, which wakes the body it belongs to.
+  if (!hand || !hand->relativeJoint2d || !hand->relativeJoint2d->connectedBody()) return;
   hand->relativeJoint2d->SetEnabled(false);
   hand->relativeJoint2d->SetConnectedBody(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "game/player/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -128,6 +129,7 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
   }
   engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
   body.transform().SetPosition(position);
+  if (auto* built = body.GetComponent<Ragdoll>()) built->number = ragdollCount;
   shownLostLimbs_ = 0;
   SetRagdoll(body.GetComponent<Ragdoll>());
   // The syncs report the main body, which stands above the body's origin.
@@ -153,15 +155,23 @@ void Player::SetRagdoll(Ragdoll* body) {
       hinge->breakForce = INFINITY;
     }
   }
-  for (auto* sprite : parts.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+  TakeSprites(*body);
+}
+
+void Player::TakeSprites(Ragdoll& body) {
+  for (auto* sprite : body.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     spriteRenderers.emplace_back(sprite);
   }
   if (engine::Color color; TeamColor(color)) Colorize(color);
 }
 
 void Player::KeepCorpse(Ragdoll& body) {
-  corpses_.emplace_back(&body);
   std::erase_if(corpses_, [](const engine::Ref<Ragdoll>& corpse) { return !corpse; });
+  // Oldest first, also when a late joiner builds an earlier one after a later.
+  auto later = std::find_if(corpses_.begin(), corpses_.end(), [&](const engine::Ref<Ragdoll>& c) {
+    return c->number > body.number;
+  });
+  corpses_.emplace(later, &body);
   while (corpses_.size() > kKeptCorpses) {
     world().Destroy(corpses_.front()->gameObject());
     corpses_.pop_front();
@@ -171,15 +181,40 @@ void Player::KeepCorpse(Ragdoll& body) {
 }
 
 void Player::DisableRagdoll() {
-  if (!rag) return;
+  if (rag) MakeLifeless(*rag);
+}
+
+void Player::MakeLifeless(Ragdoll& body) {
   // A corpse falls apart no further: a joint it lost now could no longer be reported.
-  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+  for (auto* hinge : body.gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     hinge->breakForce = INFINITY;
   }
-  for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
+  for (StickmanLimb* limb : body.gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);
   }
+}
+
+Ragdoll* Player::Body(int number) {
+  if (rag && rag->number == number) return rag.get();
+  for (const auto& corpse : corpses_) {
+    if (corpse && corpse->number == number) return corpse.get();
+  }
+  return nullptr;
+}
+
+Ragdoll* Player::BuildCorpse(int number) {
+  const bool kept = number < ragdollCount && number >= ragdollCount - int{kKeptCorpses};
+  if (!kept || !ragdollPrefab || lastRagdollCount != ragdollCount || Body(number)) return nullptr;
+  // Built where it stands nowhere in particular: its parts jump to the owner's at once.
+  engine::GameObject& built = world().Instantiate(*ragdollPrefab, &transform());
+  auto* body = built.GetComponent<Ragdoll>();
+  if (!body) return nullptr;
+  body->number = number;
+  MakeLifeless(*body);
+  KeepCorpse(*body);
+  TakeSprites(*body);
+  return body;
 }
 
 void Player::LoseHead() {
@@ -214,6 +249,26 @@ uint32_t LimbBits(Ragdoll& body, const std::string& name) {
   return bits;
 }
 }  // namespace
+
+std::vector<LoosePart> Player::LooseParts() {
+  std::vector<LoosePart> loose;
+  auto add = [&](Ragdoll& body, uint32_t bits) {
+    std::vector<engine::Rigidbody2D*> parts = LosableParts(body);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const std::string& name = parts[i]->gameObject().name;
+      bool limb = std::find(kLimbNames.begin(), kLimbNames.end(), name) != kLimbNames.end();
+      if (limb && (bits & (uint32_t{1} << i))) loose.push_back({body.number, parts[i]});
+    }
+  };
+  for (const auto& corpse : corpses_) {
+    if (corpse) add(*corpse, ~uint32_t{0});
+  }
+  if (rag) {
+    bool dead = (lostLimbs & LimbBits(*rag, "Head")) != 0;
+    add(*rag, dead ? ~uint32_t{0} : lostLimbs.value());
+  }
+  return loose;
+}
 
 void Player::RecordLostLimb(const std::string& name) {
   if (rag) lostLimbs = lostLimbs | LimbBits(*rag, name);

@@ -21,6 +21,7 @@
 
 namespace engine {
 struct Prefab;
+class Rigidbody2D;
 class TextLabel;
 class SpriteRenderer;
 class Camera;
@@ -30,6 +31,12 @@ class Joint2D;
 }  // namespace engine
 
 namespace vendle {
+
+/// A part of a player's body that lies loose, and the number of its body (Ragdoll::number).
+struct LoosePart {
+  int body = -1;
+  engine::Rigidbody2D* part = nullptr;
+};
 
 class LooseProp;
 class Ragdoll;
@@ -126,6 +133,15 @@ class Player : public engine::NetworkBehaviour {
   void SetRagdoll(Ragdoll* body);
   /// Makes the current body limp and lifeless.
   void DisableRagdoll();
+  /// The named limbs of this player's bodies that lie loose: every one of a corpse or of a
+  /// dead body, the ones the living body lost (lostLimbs).
+  std::vector<LoosePart> LooseParts();
+  /// The current body or kept corpse built for body count `number`, or nullptr.
+  Ragdoll* Body(int number);
+  /// On a peer that joined after the body died: builds, lifeless, the kept corpse of body count
+  /// `number`, when it is one (below the current count, within kKeptCorpses of it) and the
+  /// current body stands. nullptr otherwise.
+  Ragdoll* BuildCorpse(int number);
   /// The head came off: the body dies before the next physics step, once every joint that
   /// broke with the head has been handled (and, on the owner, reported).
   void LoseHead();
@@ -188,6 +204,8 @@ class Player : public engine::NetworkBehaviour {
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
   void KeepCorpse(Ragdoll& body);
+  void MakeLifeless(Ragdoll& body);
+  void TakeSprites(Ragdoll& body);
 
   std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
   std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold

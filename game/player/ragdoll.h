@@ -33,6 +33,9 @@ class Ragdoll final : public engine::Component {
   engine::Ref<CharacterController2D> characterController;
   /// Every limb under the body in hierarchy order, filled at start.
   std::vector<engine::Ref<StickmanLimb>> limbs;
+  /// The player's body count (Player::ragdollCount) this body was built for: the same on
+  /// every peer, so a body's remains are named by it.
+  int number = -1;
 
   void Start() override;
 };

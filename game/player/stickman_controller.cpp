@@ -167,7 +167,8 @@ void StickmanController::ApplyHipLimits() const {
 
 void StickmanController::FixedUpdate() {
   FollowGravity();
-  if (!movementEnabled || !rag || !rag->characterController) return;
+  // A dead body (no head) walks no more.
+  if (!movementEnabled || !rag || !rag->head || !rag->characterController) return;
   float v = inputs.sprint ? runSpeed : walkSpeed;
   rag->characterController->Move(v * inputs.input, false, false);
 }

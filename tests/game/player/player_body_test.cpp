@@ -125,8 +125,10 @@ TEST_P(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJo
   session.Run(0.3f);
   Player* lateCopy = late.CopyOf(ann);
   ASSERT_NE(lateCopy, nullptr);
-  EXPECT_EQ(lateCopy->transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 1u);
   EXPECT_EQ(lateCopy->lastRagdollCount, 1);
+  // The new body, and the old one as the corpse the others keep.
+  EXPECT_EQ(lateCopy->transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 2u);
+  EXPECT_NE(lateCopy->Body(0), nullptr);
   EXPECT_LT(engine::Distance(BodyPosition(*lateCopy), BodyPosition(*ann.local())), 0.5f);
 }
 

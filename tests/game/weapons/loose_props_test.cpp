@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -11,7 +13,9 @@
 #include "engine/physics/relative_joint2d.h"
 #include "engine/net/network_reader.h"
 #include "game/interaction/loose_prop.h"
+#include "engine/net/remote_call.h"
 #include "game/mechanisms/shared_clock.h"
+#include "game/player/remains_sync.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/explosion.h"
 #include "tests/game/weapons/weapons_fixture.h"
@@ -45,6 +49,17 @@ bool Holds(Player& player, engine::GameObject& object) {
     if (joint && joint->enabled() && joint->connectedBody() == &BodyOf(object)) return true;
   }
   return false;
+}
+
+// A figure's loose remains as a peer has them: (body number, limb) to where the part lies.
+using RemainsMap = std::map<std::pair<int, std::string>, Vec2>;
+RemainsMap Remains(Peer& peer, Player& copy) {
+  engine::World::Scope scope(*peer.world);
+  RemainsMap remains;
+  for (const vendle::LoosePart& loose : copy.LooseParts()) {
+    remains[{loose.body, loose.part->gameObject().name}] = loose.part->position();
+  }
+  return remains;
 }
 
 // A host and two clients in a level; the clients' figures stand apart from the host's.
@@ -99,6 +114,49 @@ class LooseProps : public ::testing::Test {
       engine::GameObject* copy = CopyOn(*peer, onHost);
       ASSERT_NE(copy, nullptr);
       EXPECT_LT(engine::Distance(BodyOf(*copy).position(), there), within);
+    }
+  }
+
+  /// Breaks off the head of `owner`'s figure where its owner simulates it, and throws the head
+  /// up and sideways: the figure dies, body and head lie loose.
+  void Behead(Peer& owner, Vec2 throwHead) {
+    engine::World::Scope scope(*owner.world);
+    engine::Transform* head = owner.local()->rag->transform().Find("Head");
+    head->GetComponent<engine::HingeJoint2D>()->breakForce = 0;
+    session.Step();
+    head->GetComponent<engine::Rigidbody2D>()->SetVelocity(throwHead);
+  }
+
+  /// Runs until every loose part of `owner`'s figure sleeps where its owner simulates it, then
+  /// a little longer for the copies.
+  void UntilRemainsRest(Peer& owner) {
+    EXPECT_TRUE(RunUntil(
+        session,
+        [&] {
+          engine::World::Scope scope(*owner.world);
+          std::vector<vendle::LoosePart> remains = owner.local()->LooseParts();
+          return !remains.empty() &&
+                 std::all_of(remains.begin(), remains.end(), [](const vendle::LoosePart& loose) {
+                   return loose.part->IsSleeping();
+                 });
+        },
+        10));
+    session.Run(0.5f);
+  }
+
+  /// Every peer in `on` has `owner`'s remains, and each part where the owner has it.
+  void ExpectRemainsAsTheOwnerHasThem(Peer& owner, std::initializer_list<Peer*> on) {
+    RemainsMap there = Remains(owner, *owner.local());
+    ASSERT_FALSE(there.empty());
+    for (Peer* peer : on) {
+      SCOPED_TRACE(peer->world->settings().logPrefix);
+      RemainsMap seen = Remains(*peer, *peer->CopyOf(owner));
+      ASSERT_EQ(seen.size(), there.size());
+      for (auto& [part, at] : there) {
+        SCOPED_TRACE(part.second + " of body " + std::to_string(part.first));
+        ASSERT_TRUE(seen.count(part));
+        EXPECT_LT(engine::Distance(seen[part], at), 0.05f);
+      }
     }
   }
 
@@ -228,6 +286,61 @@ TEST_F(LooseProps, ALateJoinerSeesEveryPropWhereTheOthersHaveThem) {
   }
 }
 
+TEST_F(LooseProps, ACorpseAndASeveredHeadRestWhereTheirOwnerHasThemOnEveryPeer) {
+  struct Case {
+    Peer* owner;
+    Vec2 throwHead;
+  };
+  for (const Case& c : {Case{&ann, {4, 6}}, Case{&host, {-1, 5}}}) {
+    SCOPED_TRACE(c.owner->world->settings().logPrefix);
+    Behead(*c.owner, c.throwHead);
+    UntilRemainsRest(*c.owner);
+    ExpectRemainsAsTheOwnerHasThem(*c.owner, {&host, &ann, &bob});
+  }
+}
+
+TEST_F(LooseProps, ALateJoinerSeesCorpsesAndLimbsWhereTheirOwnerHasThem) {
+  Behead(ann, {4, 6});
+  UntilRemainsRest(ann);
+  {
+    engine::World::Scope scope(*ann.world);
+    Player::cmdAskForRespawn(*ann.local());  // the dead body stays as a corpse
+  }
+  ASSERT_TRUE(RunUntil(session, [&] { return ann.local()->Health() == 1; }));
+  Behead(host, {-1, 5});  // the host's figure dies too, its own body and head loose
+  UntilRemainsRest(host);
+  Peer& late = session.Join("Late");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  session.Run(1);
+  ExpectRemainsAsTheOwnerHasThem(ann, {&late});
+  ExpectRemainsAsTheOwnerHasThem(host, {&late});
+}
+
+TEST_F(LooseProps, AForgedRemainsStateIsRefused) {
+  Behead(ann, {4, 6});
+  UntilRemainsRest(ann);
+  RemainsMap before = Remains(host, *host.CopyOf(ann));
+  struct Forgery {
+    Peer* sender;
+    int body;
+    const char* limb;
+    Vec2 at;
+  };
+  // Bob is not the owner; Ann names a body she never had, a limb no figure has, a place
+  // beyond the world.
+  for (const Forgery& f : {Forgery{&bob, 0, "Head", {30, 9}}, Forgery{&ann, 7, "Head", {30, 9}},
+                           Forgery{&ann, 0, "Tail", {30, 9}}, Forgery{&ann, 0, "Head", {3e5f, 9}}}) {
+    engine::World::Scope scope(*f.sender->world);
+    auto* remains = f.sender->CopyOf(ann)->GetComponent<vendle::RemainsSync>();
+    vendle::RemainsSync::cmdPart(*remains, f.body, f.limb, f.at, 0.0f, Vec2{}, 0.0f);
+  }
+  session.Run(0.5f);
+  for (auto& [part, at] : Remains(host, *host.CopyOf(ann))) {
+    EXPECT_LT(engine::Distance(at, before[part]), 0.01f) << part.second << " moved on the host";
+  }
+  ExpectRemainsAsTheOwnerHasThem(ann, {&host, &bob});
+}
+
 class PushedCrate : public LooseProps {
  protected:
   PushedCrate() : LooseProps(content::kWorkshop) {}
@@ -249,66 +362,96 @@ TEST_F(PushedCrate, ACratePushedByAClientIsItsWhilePushedAndRestsAtOnePlaceOnEve
   ExpectSamePlaceEverywhere(crate, 0.05f);
 }
 
-// Counts the bytes of the state messages a raw client receives, but for those of the level's
-// clock, which refreshes its reading every second however still the level lies.
-struct StateBytes final : engine::TransportClientEvents {
-  uint32_t clockId = 0;
+// Counts the bytes of the messages a raw client receives that `counted` picks.
+struct MessageBytes final : engine::TransportClientEvents {
+  std::function<bool(engine::NetworkReader&)> counted;
   size_t bytes = 0;
   void OnClientConnected() override {}
   void OnClientFrame(std::span<const uint8_t> frame) override {
     engine::ForEachMessage(frame, [&](std::span<const uint8_t> message) {
-      if (message[0] != static_cast<uint8_t>(engine::MessageType::kState)) return;
       engine::NetworkReader reader(message);
-      reader.ReadByte();
-      if (reader.ReadPackedUInt32() != clockId) bytes += message.size();
+      if (counted(reader)) bytes += message.size();
     });
   }
   void OnClientDisconnected() override {}
 };
 
-TEST(LoosePropsAtRest, AnIdleLevelSendsNoStateAtAll) {
-  Session session(false, {content::kWeaponsRange, false, false});
-  Peer& server = session.StartHost();
-  engine::World raw{Quiet()};
-  engine::MemoryTransport* transport = nullptr;
-  {
-    engine::World::Scope scope(raw);
-    raw.Build([&] {
-      transport = &raw.CreateObject("Raw").AddComponent<engine::MemoryTransport>();
-    });
+// A client of the host's that only says hello, reports ready and counts what it receives.
+struct RawClient {
+  explicit RawClient(Peer& server) {
+    engine::World::Scope scope(world);
+    world.Build([&] { transport = &world.CreateObject("Raw").AddComponent<engine::MemoryTransport>(); });
     transport->network = server.world->FindObjectOfType<engine::MemoryTransport>()->network;
     transport->ClientConnect("memory");
   }
-  StateBytes counter;
-  auto run = [&](float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60) {
-      session.Run(1.0f / 60);
-      engine::World::Scope scope(raw);
-      transport->ClientPoll(counter);
-    }
-  };
-  run(0.1f);
-  {
-    engine::World::Scope scope(*server.world);
-    counter.clockId = server.world->FindObjectOfType<vendle::SharedClock>()->netId();
-  }
-  engine::NetworkWriter hello, ready;
-  hello.WriteByte(static_cast<uint8_t>(engine::MessageType::kHello));
-  hello.WritePackedUInt32(engine::kProtocolVersion);
-  ready.WriteByte(static_cast<uint8_t>(engine::MessageType::kReady));
-  engine::FrameBatcher batch(SIZE_MAX);
-  batch.Add(hello.data());
-  batch.Add(ready.data());
-  {
-    engine::World::Scope scope(raw);
+  void SayHelloAndReady() {
+    engine::NetworkWriter hello, ready;
+    hello.WriteByte(static_cast<uint8_t>(engine::MessageType::kHello));
+    hello.WritePackedUInt32(engine::kProtocolVersion);
+    ready.WriteByte(static_cast<uint8_t>(engine::MessageType::kReady));
+    engine::FrameBatcher batch(SIZE_MAX);
+    batch.Add(hello.data());
+    batch.Add(ready.data());
+    engine::World::Scope scope(world);
     transport->ClientSend(batch.Take().front());
   }
-  run(1);
-  ASSERT_GT(counter.bytes, 0u) << "the falling props sent nothing";
-  run(6);  // the rocket has blown up at the far wall, the rest lies still
-  counter.bytes = 0;
-  run(2);
-  EXPECT_EQ(counter.bytes, 0u);
+  /// Runs the session for `seconds`, reading what arrives after every frame.
+  void Run(Session& session, float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) {
+      session.Run(1.0f / 60);
+      engine::World::Scope scope(world);
+      transport->ClientPoll(counter);
+    }
+  }
+
+  engine::World world{Quiet()};
+  engine::MemoryTransport* transport = nullptr;
+  MessageBytes counter;
+};
+
+TEST(LoosePropsAtRest, AnIdleLevelSendsNoStateAtAll) {
+  Session session(false, {content::kWeaponsRange, false, false});
+  Peer& server = session.StartHost();
+  RawClient raw(server);
+  raw.Run(session, 0.1f);
+  uint32_t clockId = 0;
+  {
+    engine::World::Scope scope(*server.world);
+    clockId = server.world->FindObjectOfType<vendle::SharedClock>()->netId();
+  }
+  // The states but those of the level's clock, which refreshes its reading every second
+  // however still the level lies.
+  raw.counter.counted = [&](engine::NetworkReader& reader) {
+    return reader.ReadByte() == static_cast<uint8_t>(engine::MessageType::kState) &&
+           reader.ReadPackedUInt32() != clockId;
+  };
+  raw.SayHelloAndReady();
+  raw.Run(session, 1);
+  ASSERT_GT(raw.counter.bytes, 0u) << "the falling props sent nothing";
+  raw.Run(session, 6);  // the rocket has blown up at the far wall, the rest lies still
+  raw.counter.bytes = 0;
+  raw.Run(session, 2);
+  EXPECT_EQ(raw.counter.bytes, 0u);
+}
+
+TEST_F(LooseProps, RemainsAsleepSendNothing) {
+  RawClient raw(host);
+  raw.SayHelloAndReady();
+  const uint16_t part = engine::RemoteCallId("RemainsSync", "RpcPart");
+  raw.counter.counted = [&](engine::NetworkReader& reader) {
+    if (reader.ReadByte() != static_cast<uint8_t>(engine::MessageType::kClientCall)) return false;
+    reader.ReadPackedUInt32();  // the object
+    reader.ReadPackedUInt32();  // the behaviour
+    return reader.ReadUInt16() == part;
+  };
+  Behead(ann, {4, 6});
+  raw.Run(session, 0.5f);
+  ASSERT_GT(raw.counter.bytes, 0u) << "the falling remains sent nothing";
+  UntilRemainsRest(ann);
+  raw.Run(session, 0.1f);  // takes in what was on its way
+  raw.counter.bytes = 0;
+  raw.Run(session, 2);
+  EXPECT_EQ(raw.counter.bytes, 0u);
 }
 
 }  // namespace
