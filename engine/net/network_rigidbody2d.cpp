@@ -1,7 +1,6 @@
 #include "engine/net/network_rigidbody2d.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include "engine/core/game_object.h"
