@@ -3,6 +3,7 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
@@ -22,6 +23,7 @@ void Install(engine::World& world) {
   RegisterMechanisms(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
+  RegisterCannons(world.resources());
   RegisterScenes(world);
 }
 
