@@ -5,6 +5,7 @@
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/trebuchets.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
@@ -24,6 +25,7 @@ void Install(engine::World& world) {
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterCannons(world.resources());
+  RegisterTrebuchets(world.resources());
   RegisterScenes(world);
 }
 
