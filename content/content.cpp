@@ -3,6 +3,7 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/blades.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/trebuchets.h"
@@ -26,6 +27,7 @@ void Install(engine::World& world) {
   RegisterWeapons(world.resources());
   RegisterCannons(world.resources());
   RegisterTrebuchets(world.resources());
+  RegisterBlades(world.resources());
   RegisterScenes(world);
 }
 
