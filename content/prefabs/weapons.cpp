@@ -43,8 +43,9 @@ constexpr Color kRocketRed = Color::Bytes(210, 48, 40);
 // ---- building blocks ----------------------------------------------------------------------
 
 engine::Rigidbody2D& Body(engine::GameObject& root) {
-  root.AddComponent<engine::NetworkIdentity>();
-  return root.AddComponent<engine::Rigidbody2D>();
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  MakeLooseProp(root);
+  return body;
 }
 
 // ---- guns ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -10,13 +11,16 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/common/level_manager.h"
 #include "game/interaction/grab.h"
 #include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 #include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
+#include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
 #include "game/player/ragdoll.h"
 #include "game/player/spawnpoint.h"
@@ -135,9 +139,12 @@ void Player::SetRagdoll(Ragdoll* body) {
     DisableRagdoll();
     KeepCorpse(*rag);
   }
+  headLost_ = false;  // that was the old body's head
   rag = body;
   if (controller) controller->SetRagdoll(body);
+  passedThrough_.clear();
   if (!body) return;
+  IgnoreFiguresAround(*body, passedThrough_);
   // The figure's parts are siblings below the body's root, not children of its main body.
   engine::GameObject& parts = body->gameObject();
   // A copy's limbs come off only when the owner says so.
@@ -165,10 +172,18 @@ void Player::KeepCorpse(Ragdoll& body) {
 
 void Player::DisableRagdoll() {
   if (!rag) return;
+  // A corpse falls apart no further: a joint it lost now could no longer be reported.
+  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    hinge->breakForce = INFINITY;
+  }
   for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);
   }
+}
+
+void Player::LoseHead() {
+  headLost_ = true;
 }
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
@@ -312,22 +327,29 @@ void Player::UpdateNameLabel() {
   if (!rag->mainBody) return;
   engine::Vec2 body = rag->mainBody->position();
   nicknameMesh->transform().SetPosition({body.x, body.y + kLabelHeight, 0});
-  nicknameMesh->text = nickname->value_or(std::string());
+  nicknameMesh->text = engine::EscapeRichText(nickname->value_or(std::string()));
   if (engine::Color color; TeamColor(color)) nicknameMesh->color = color;
 }
 
 void Player::FixedUpdate() {
+  if (std::exchange(headLost_, false)) DisableRagdoll();
   if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
   }
-  if (!HasBody()) return;
-  Grab();
+  if (HasBody()) {
+    RestoreSeparatedFigures(*rag, passedThrough_);
+    Grab();
+  }
+  if (isServer()) {
+    LooseProp::UpdateHolds(HasBody() ? rag->leftHand.get() : nullptr,
+                           HasBody() ? rag->rightHand.get() : nullptr, *netIdentity(), heldProps_);
+  }
 }
 
 void Player::Grab() {
-  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId);
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId, netIdentity());
 }
 
 void Player::SendSync() {
@@ -345,7 +367,8 @@ void Player::CmdSetName(std::optional<std::string> name) {
 }
 
 void Player::CmdSetTeam(int32_t newTeam) {
-  team = newTeam;
+  // Not refused: the lobby's team choice may cross the host's change of level on the way.
+  team = LevelManager::Level(world()).teams ? newTeam : 0;
 }
 
 void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
@@ -355,23 +378,10 @@ void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>>
 
 void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
                      PlayerInput sent) {
-  SyncState state{position, std::move(angles), sent};
-  if (!state.IsFinite()) {
-    world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: it carries a value that is not a finite number");
-    return;
-  }
-  // Relayed to every client: an oversized pose from one client would be multiplied by all.
-  if (state.limbAngles && state.limbAngles->size() > static_cast<size_t>(kLimbCount)) {
-    world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: " + std::to_string(state.limbAngles->size()) +
-                          " pose angles for " + std::to_string(kLimbCount) + " limbs");
-    return;
-  }
-  if (!isLocalPlayer() && !AcceptTravel(state.position)) return;
-  inputs = state.inputs;
-  if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
-  rpcSync(*this, state.position, state.limbAngles, state.inputs);
+  if (!isLocalPlayer() && !AcceptTravel(position)) return;
+  inputs = sent;
+  if (!isLocalPlayer()) MoveCopyTo(position, angles);
+  rpcSync(*this, position, angles, sent);
 }
 
 bool Player::AcceptTravel(engine::Vec3 position) {
