@@ -20,7 +20,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},
-                    {kTeamArena, true, false}};
+                    {kTeamArena, true, false},
+                    {kSiegeArena, true, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();
     made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);

@@ -39,8 +39,8 @@ void BuildSword(GameObject& root) {
   constexpr float kGripBack = -0.16f;
   constexpr float kTip = 1.15f;
   constexpr float kBladeFrom = 0.16f;
-  root.AddComponent<engine::NetworkIdentity>();
   root.AddComponent<engine::Rigidbody2D>();
+  MakeLooseProp(root);  // the holder's client moves it
   Box(root, {kTip - kGripBack, 0.1f}, 0.4f, {(kTip + kGripBack) / 2, 0});
   PartSprite(root, "Grip", {0, 0}, {0.3f, 0.07f}, kLeather, kWeaponOrder);
   PartSprite(root, "Pommel", {kGripBack, 0}, {0.09f, 0.09f}, kGold, kWeaponOrder,

@@ -46,23 +46,27 @@ constexpr Burst kBallDebris{
     18, 5, 0.16f, 0.9f, 9.81f, Color::Bytes(104, 86, 66), Color::Bytes(104, 86, 66, 0)};
 constexpr float kDebrisLifetime = 1.5f;
 
-void BuildCannon(GameObject& root, bool fallAfterUse) {
+// `facing` is 1 for a cannon that fires to the right, -1 for its mirror image.
+void BuildCannon(GameObject& root, bool fallAfterUse, float facing) {
   engine::World& world = root.world();
   root.AddComponent<engine::NetworkIdentity>();
   root.AddComponent<engine::Rigidbody2D>();
   // The carriage with its wheels: the part a hand reaches for.
   Box(root, {1.6f, 0.9f}, kCarriageMass, {0, -0.05f});
   PartSprite(root, "Carriage", {0, 0}, {1.6f, 0.4f}, kCarriageWood, 3);
-  Polygon(root, "Cheek", {{-0.8f, 0.2f}, {0.5f, 0.2f}, {0.2f, 0.45f}, {-0.6f, 0.35f}}, kDarkWood,
-          2);
+  Polygon(root, "Cheek",
+          {{-0.8f * facing, 0.2f}, {0.5f * facing, 0.2f}, {0.2f * facing, 0.45f},
+           {-0.6f * facing, 0.35f}},
+          kDarkWood, 2);
   for (float x : {-0.5f, 0.5f}) {
     GameObject& wheel = Part(root, "Wheel", {x, -0.2f});
     AddSprite(wheel, {0.6f, 0.6f}, kDarkWood, 6, engine::SpriteShape::kCircle);
     PartSprite(wheel, "Hub", {0, 0}, {0.16f, 0.16f}, kIronRim, 7, engine::SpriteShape::kCircle);
   }
 
-  GameObject& barrel = Part(root, "Barrel", {0.1f, 0.35f});
-  barrel.transform().SetLocalRotation(kElevation);
+  // Turned half a turn for a mirrored cannon, so its own up side lies below: its y mirrors too.
+  GameObject& barrel = Part(root, "Barrel", {0.1f * facing, 0.35f});
+  barrel.transform().SetLocalRotation(facing > 0 ? kElevation : 180 - kElevation);
   Vec2 middle{kBarrelSize.x / 2 - 0.3f, 0};
   Box(barrel, kBarrelSize, kBarrelMass, middle);
   PartSprite(barrel, "Tube", middle, kBarrelSize, kIron, 4, engine::SpriteShape::kCapsule);
@@ -77,7 +81,7 @@ void BuildCannon(GameObject& root, bool fallAfterUse) {
   GameObject& muzzle = Part(barrel, "Muzzle", {kBarrelSize.x - 0.3f + kBallRadius + 0.05f, 0});
   cannon.cannonballPoint = &muzzle.transform();
   cannon.explode = &Particles(muzzle, kMuzzleBlast, false);
-  auto& fuse = Particles(Part(barrel, "Fuse", {-0.2f, 0.22f}), kFuseFire, false);
+  auto& fuse = Particles(Part(barrel, "Fuse", {-0.2f, 0.22f * facing}), kFuseFire, false);
   fuse.loop = true;
   fuse.rateOverTime = 50;
   cannon.fire = &fuse;
@@ -118,8 +122,9 @@ void RegisterCannons(engine::Resources& resources) {
   // What the cannons load by path first.
   resources.Register(kCannonballDebrisPrefab, BuildCannonballDebris);
   resources.Register(kCannonballPrefab, BuildCannonball);
-  resources.Register(kCannonPrefab, [](GameObject& root) { BuildCannon(root, false); });
-  resources.Register(kFallingCannonPrefab, [](GameObject& root) { BuildCannon(root, true); });
+  resources.Register(kCannonPrefab, [](GameObject& root) { BuildCannon(root, false, 1); });
+  resources.Register(kFallingCannonPrefab, [](GameObject& root) { BuildCannon(root, true, 1); });
+  resources.Register(kLeftCannonPrefab, [](GameObject& root) { BuildCannon(root, false, -1); });
 }
 
 }  // namespace content

@@ -24,6 +24,8 @@ using engine::Vec2;
 // down on the left and its short end up on the right, where the counterweight hangs; a
 // heavy counterweight drops, the long end sweeps up and over, and the arm stops against its
 // hinge limit with the basket high on the left, so the load flies on up and to the right.
+// A mirrored trebuchet (`facing` -1 instead of 1) throws to the left: every x and every
+// angle changes sign.
 constexpr float kAxleHeight = 3.2f;
 constexpr float kRestAngle = 35;
 // How far the arm turns (clockwise) before its hinge stops it.
@@ -49,16 +51,16 @@ void ArmBox(GameObject& arm, const char* name, Vec2 center, Vec2 size, Color col
   AddSprite(part, size, color, 2);
 }
 
-GameObject& BuildArm(GameObject& root, vendle::Trebuchet& trebuchet) {
+GameObject& BuildArm(GameObject& root, vendle::Trebuchet& trebuchet, float facing) {
   GameObject& arm = Part(root, "Arm", {0, kAxleHeight});
-  arm.transform().SetLocalRotation(kRestAngle);
+  arm.transform().SetLocalRotation(kRestAngle * facing);
   arm.AddComponent<engine::Rigidbody2D>();
-  float back = -kLongArm - 0.1f;
-  float front = kShortArm + 0.1f;
-  ArmBox(arm, "Beam", {(back + front) / 2, 0}, {front - back, kArmThickness}, kArmWood);
+  float back = (-kLongArm - 0.1f) * facing;
+  float front = (kShortArm + 0.1f) * facing;
+  ArmBox(arm, "Beam", {(back + front) / 2, 0}, {std::fabs(front - back), kArmThickness}, kArmWood);
   // The basket: a cup on the beam's upper side at the long end.
-  float cupBack = -kLongArm;
-  float cupFront = cupBack + kBasketWidth;
+  float cupBack = -kLongArm * facing;
+  float cupFront = cupBack + kBasketWidth * facing;
   Vec2 lip{0.12f, kLipHeight};
   ArmBox(arm, "Back Lip", {cupBack, kLipHeight / 2}, lip, kFrameWood);
   ArmBox(arm, "Front Lip", {cupFront, kLipHeight / 2}, lip, kFrameWood);
@@ -72,15 +74,15 @@ GameObject& BuildArm(GameObject& root, vendle::Trebuchet& trebuchet) {
 
   auto& hinge = arm.AddComponent<engine::HingeJoint2D>();
   hinge.SetConnectedBody(root.GetComponent<engine::Rigidbody2D>());
-  hinge.SetLimits({-kSwing, 0});
+  hinge.SetLimits({-kSwing * facing, 0});
   hinge.SetUseLimits(true);
   ServerBody(arm, false);
   return arm;
 }
 
-engine::Collider2D& BuildCounterweight(GameObject& root, GameObject& arm) {
+engine::Collider2D& BuildCounterweight(GameObject& root, GameObject& arm, float facing) {
   float turn = kRestAngle * engine::kDeg2Rad;
-  Vec2 end{kShortArm * std::cos(turn), kAxleHeight + kShortArm * std::sin(turn)};
+  Vec2 end{kShortArm * std::cos(turn) * facing, kAxleHeight + kShortArm * std::sin(turn)};
   float drop = kWeightSize.y / 2 + 0.35f;
   GameObject& weight = Part(root, "Counterweight", {end.x, end.y - drop});
   weight.AddComponent<engine::Rigidbody2D>();
@@ -97,7 +99,7 @@ engine::Collider2D& BuildCounterweight(GameObject& root, GameObject& arm) {
   return collider;
 }
 
-void BuildTrebuchet(GameObject& root) {
+void BuildTrebuchet(GameObject& root, float facing) {
   root.AddComponent<engine::NetworkIdentity>();
   root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
   // The sill between the legs: what a hand reaches for.
@@ -105,19 +107,23 @@ void BuildTrebuchet(GameObject& root) {
   sill.SetSize({3.0f, 0.5f});
   sill.SetOffset({0, 0.25f});
   PartSprite(root, "Sill", {0, 0.25f}, {3.0f, 0.5f}, kFrameWood, 1);
-  Polygon(root, "Leg Left", {{-1.4f, 0.4f}, {-1.0f, 0.4f}, {0.12f, kAxleHeight}, {-0.12f, kAxleHeight}},
-          kFrameWood, 1);
-  Polygon(root, "Leg Right", {{1.0f, 0.4f}, {1.4f, 0.4f}, {0.12f, kAxleHeight}, {-0.12f, kAxleHeight}},
-          kFrameWood, 1);
+  for (float side : {-1.0f, 1.0f}) {
+    Polygon(root, "Leg",
+            {{1.2f * side - 0.2f, 0.4f}, {1.2f * side + 0.2f, 0.4f}, {0.12f, kAxleHeight},
+             {-0.12f, kAxleHeight}},
+            kFrameWood, 1);
+  }
   auto& trebuchet = root.AddComponent<vendle::Trebuchet>();
-  GameObject& arm = BuildArm(root, trebuchet);
-  trebuchet.weight = &BuildCounterweight(root, arm);
+  GameObject& arm = BuildArm(root, trebuchet, facing);
+  trebuchet.weight = &BuildCounterweight(root, arm, facing);
 }
 
 }  // namespace
 
 void RegisterTrebuchets(engine::Resources& resources) {
-  resources.Register(kTrebuchetPrefab, BuildTrebuchet);
+  resources.Register(kTrebuchetPrefab, [](GameObject& root) { BuildTrebuchet(root, 1); });
+  resources.Register(kLeftTrebuchetPrefab,
+                     [](GameObject& root) { BuildTrebuchet(root, -1); });
 }
 
 }  // namespace content

@@ -213,8 +213,12 @@ TEST_F(TrebuchetTest, AThrownCrateAndLitDynamiteFlyAndTheBlastIsSeenOnEveryPeer)
       if (peers[i]->world->FindObjectOfType<vendle::Explosion>()) blasts[i] = 1;
     }
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(blasts[i], 1) << peers[i]->world->settings().logPrefix;
-  EXPECT_GT(crate.transform().position().x - startX, 8) << "the crate was not thrown";
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(peers[i]->world->settings().logPrefix);
+    EXPECT_EQ(blasts[i], 1) << "no blast seen";
+    EXPECT_GT(CopyOn(*peers[i], crate)->transform().position().x - startX, 8)
+        << "the crate was not thrown";
+  }
 }
 
 }  // namespace
