@@ -2,10 +2,12 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/environment.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/blades.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/progress.h"
 #include "content/prefabs/trebuchets.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
@@ -23,6 +25,8 @@ void Install(engine::World& world) {
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
+  RegisterProgress(world.resources());
+  RegisterEnvironment(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterCannons(world.resources());
