@@ -31,7 +31,7 @@ USES = {
     "game/interaction": ["game/common"],
     "game/player": ["game/interaction"],
     "game/mechanisms": ["game/player", "game/levels"],
-    "game/weapons": ["game/player", "game/levels"],
+    "game/weapons": ["game/mechanisms"],
     "game/session": ["game/mechanisms", "game/weapons"],
     "game": ["game/session"],
     # Inside content/: shared parts and the figure first, prefabs on them, scenes on top.

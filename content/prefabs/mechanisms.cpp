@@ -27,6 +27,7 @@
 #include "game/mechanisms/ship_steering.h"
 #include "game/mechanisms/signal_lamp.h"
 #include "game/mechanisms/sin_switcher.h"
+#include "game/weapons/actioner.h"
 
 namespace content {
 
@@ -57,6 +58,9 @@ constexpr Color kWire = Color::Bytes(40, 44, 52);
 
 // The button cap's return spring: enough to lift the cap, far less than a figure's weight.
 constexpr float kCapSpringForce = 6;
+// Seconds between a step on the trap bridge's plate and the bridge dropping away.
+constexpr float kTrapBridgeDelay = 1.5f;
+constexpr Vec2 kBridgeDeck{8, 0.3f};
 // Moved parts are heavy, so that a figure leaning on one barely nudges it off its path.
 constexpr float kMachineDensity = 20;
 
@@ -376,6 +380,19 @@ void RegisterMechanisms(engine::Resources& resources) {
   });
   RegisterNetworked(resources, kClockPlatformPrefab,
                     [](GameObject& root) { BuildClockPlatform(root, {}); });
+  // A plank bridge with a pressure plate in its middle: the whole bridge, plate and all, is
+  // gone from every peer a moment after somebody steps on the plate.
+  RegisterNetworked(resources, kActionerBridgePrefab, [](GameObject& root) {
+    root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
+    Box(root, kBridgeDeck, kWheel);
+    for (float x = -kBridgeDeck.x / 2 + 0.5f; x < kBridgeDeck.x / 2; x += 1) {
+      PartSprite(root, "Plank Seam", {x, 0}, {0.05f, kBridgeDeck.y}, kDarkWood, 1);
+    }
+    vendle::LevelButton& plate = BuildButton(root, {0, kBridgeDeck.y / 2});
+    auto& actioner = root.AddComponent<vendle::Actioner>();
+    actioner.delay = kTrapBridgeDelay;
+    plate.OnPressed.Add(actioner, &vendle::Actioner::Destroy);
+  });
   // A fan that blows while its lever is pushed over to the left.
   RegisterNetworked(resources, kFanSwitchPrefab, [](GameObject& root) {
     vendle::LevelLever& lever = BuildLever(root, {0, 0});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/weapon_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -41,55 +42,10 @@ constexpr Color kRocketRed = Color::Bytes(210, 48, 40);
 
 // ---- building blocks ----------------------------------------------------------------------
 
-// Weapons draw over the figures that carry them.
-constexpr int kWeaponOrder = 5;
-
-engine::SpriteRenderer& Polygon(engine::GameObject& parent, const char* name,
-                                std::vector<Vec2> points, Color color, int order = kWeaponOrder) {
-  auto& sprite =
-      PartSprite(parent, name, {0, 0}, {1, 1}, color, order, engine::SpriteShape::kPolygon);
-  sprite.points = std::move(points);
-  return sprite;
-}
-
-/// A burst effect that only emits when asked (shells, flashes) or once when it wakes.
-struct Burst {
-  int count;
-  float speed;
-  float size;
-  float lifetime;
-  float gravity;
-  Color start;
-  Color end;
-};
-
-engine::ParticleSystem& Particles(engine::GameObject& at, const Burst& burst, bool onWake) {
-  auto& particles = at.AddComponent<engine::ParticleSystem>();
-  particles.loop = false;
-  particles.rateOverTime = 0;
-  particles.burstCount = burst.count;
-  particles.startSpeed = burst.speed;
-  particles.startSize = burst.size;
-  particles.startLifetime = burst.lifetime;
-  particles.gravity = burst.gravity;
-  particles.startColor = burst.start;
-  particles.endColor = burst.end;
-  particles.playOnAwake = onWake;
-  particles.sortingOrder = 8;
-  return particles;
-}
-
 engine::Rigidbody2D& Body(engine::GameObject& root) {
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   MakeLooseProp(root);
   return body;
-}
-
-void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
-  auto& collider = root.AddComponent<engine::BoxCollider2D>();
-  collider.SetSize(size);
-  collider.SetOffset(offset);
-  collider.SetDensity(mass / (size.x * size.y));
 }
 
 // ---- guns ---------------------------------------------------------------------------------
