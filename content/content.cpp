@@ -2,6 +2,7 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/hazards.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
@@ -22,6 +23,7 @@ void Install(engine::World& world) {
   RegisterMechanisms(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
+  RegisterHazards(world.resources());
   RegisterScenes(world);
 }
 

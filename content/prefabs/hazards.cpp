@@ -1,0 +1,108 @@
+#include "content/prefabs/hazards.h"
+
+#include "content/parts/scene_parts.h"
+#include "content/prefabs/mechanisms.h"
+#include "content/prefabs/weapons.h"
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "engine/net/network_identity.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/common/layers.h"
+#include "game/hazards/level_auto_turret.h"
+#include "game/mechanisms/level_button.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color kBase = Color::Bytes(70, 74, 84);
+constexpr Color kTurretBody = Color::Bytes(112, 120, 96);
+constexpr Color kGunBarrel = Color::Bytes(36, 38, 42);
+constexpr Color kEye = Color::Bytes(230, 40, 30);
+
+// What sight rays stop at: the level, bodies and living figures, not trigger areas, bullets,
+// guides or loose and dead parts.
+constexpr uint32_t kSight =
+    ~(vendle::Layers::Mask(vendle::Layers::kIgnoreRaycast) |
+      vendle::Layers::Mask(vendle::Layers::kProjectile) |
+      vendle::Layers::Mask(vendle::Layers::kGuide) |
+      vendle::Layers::Mask(vendle::Layers::kBrokenJoint) |
+      vendle::Layers::Mask(vendle::Layers::kDeadStickman));
+
+engine::Rigidbody2D& StaticBody(GameObject& object) {
+  auto& body = object.AddComponent<engine::Rigidbody2D>();
+  body.SetBodyType(engine::RigidbodyType2D::Static);
+  return body;
+}
+
+// ---- turret ------------------------------------------------------------------------------
+
+constexpr Vec2 kBaseSize{1.2f, 0.5f};
+constexpr float kPivotHeight = 0.8f;
+constexpr float kBarrelLength = 0.9f;
+
+// A squat base with a round head on top that turns a long barrel; it watches from the head's
+// middle, and bullets leave just past the barrel's end.
+vendle::LevelAutoTurret& BuildTurret(GameObject& root) {
+  StaticBody(root);
+  auto& base = root.AddComponent<engine::BoxCollider2D>();
+  base.SetSize(kBaseSize);
+  base.SetOffset({0, kBaseSize.y / 2});
+  PartSprite(root, "Base", {0, kBaseSize.y / 2}, kBaseSize, kBase, 1);
+  PartSprite(root, "Neck", {0, 0.6f}, {0.3f, 0.3f}, kBase, 1);
+
+  GameObject& head = Part(root, "Head", {0, kPivotHeight});
+  PartSprite(head, "Barrel", {kBarrelLength / 2, 0}, {kBarrelLength, 0.16f}, kGunBarrel, 2);
+  PartSprite(head, "Dome", {0, 0}, {0.6f, 0.6f}, kTurretBody, 3, engine::SpriteShape::kCircle);
+  PartSprite(head, "Eye", {0.12f, 0.08f}, {0.14f, 0.14f}, kEye, 4, engine::SpriteShape::kCircle);
+  GameObject& muzzle = Part(head, "Muzzle", {kBarrelLength + 0.15f, 0});
+  auto& flash = muzzle.AddComponent<engine::ParticleSystem>();
+  flash.loop = false;
+  flash.playOnAwake = false;
+  flash.rateOverTime = 0;
+  flash.startSpeed = 2.5f;
+  flash.startSize = 0.25f;
+  flash.startLifetime = 0.12f;
+  flash.startColor = Color::Bytes(255, 240, 180);
+  flash.endColor = Color::Bytes(255, 120, 30, 0);
+  flash.sortingOrder = 8;
+
+  auto& turret = root.AddComponent<vendle::LevelAutoTurret>();
+  turret.bulletPrefab = root.world().resources().Load(kTurretBulletPrefab);
+  turret.force = 2.0f;  // a 0.05 kg slug at 40 units a second: fast enough to break a joint
+  turret.fireRate = 1;
+  turret.shake = 0.03f;
+  turret.layerMask = kSight;
+  turret.foundation = &root.transform();
+  turret.tracePoint = &head.transform();
+  turret.bulletSpawnpoint = &muzzle.transform();
+  turret.fire = &flash;
+  turret.head = &head.transform();
+  turret.active = true;
+  turret.angle = 90;  // looking up until it first aims
+  return turret;
+}
+
+}  // namespace
+
+void RegisterHazards(engine::Resources& resources) {
+  RegisterNetworked(resources, kTurretPrefab, [](GameObject& root) { BuildTurret(root); });
+
+  // A turret that stands down while its button is held.
+  RegisterNetworked(resources, kButtonTurretPrefab, [](GameObject& root) {
+    vendle::LevelButton& button = BuildButton(root, {0, 0});
+    vendle::LevelAutoTurret& turret = BuildTurret(Part(root, "Turret", {3, 0}));
+    Wire(root, {0.85f, 0.05f}, {2.4f, 0.05f});
+    WireSwitch(button.OnUnpressed, button.OnPressed, turret);
+  });
+}
+
+}  // namespace content

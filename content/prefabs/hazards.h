@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+class Resources;
+}
+
+namespace content {
+
+/// Paths of the hazard templates in the level editor's folder.
+inline constexpr const char* kTurretPrefab = "Level Prefabs/Turret";
+/// Wired assemblies, each one object.
+inline constexpr const char* kButtonTurretPrefab = "Level Prefabs/Button Turret";
+
+/// Registers the hazards and their wired assemblies (after the weapons: a turret loads its
+/// bullet).
+void RegisterHazards(engine::Resources& resources);
+
+}  // namespace content
