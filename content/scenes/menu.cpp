@@ -1,3 +1,5 @@
+#include <string>
+
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/stickman.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
+#include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/lobby.h"
@@ -146,8 +149,8 @@ engine::GameObject& NicknameDialog(engine::Transform& canvas, MainMenu& menu) {
   theme::Heading(at, "Heading", "Your nickname", {{0.5f, 1}, {0, -28}, {560, 56}});
   engine::InputField& field =
       theme::Field(at, "Nickname", "Type a nickname", {{0.5f, 0.5f}, {0, 16}, {520, 58}});
-  theme::Body(at, "Hint", "1 to 29 characters", {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize =
-      theme::kSmallSize;
+  const std::string hint = "1 to " + std::to_string(vendle::kLongestNickname) + " characters";
+  theme::Body(at, "Hint", hint, {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize = theme::kSmallSize;
   engine::Button& confirm = theme::Button(at, "Confirm", "OK", {{0.5f, 0}, {0, 26}, {220, 56}});
   confirm.onClick.Add(menu, &MainMenu::CloseAndSetNickname);
   menu.nicknameField = &field;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -47,10 +48,16 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void OnDisable() override;
   void OnStartServer() override;
 
-  /// The owner's state, checked and applied on the server.
+  /// What a state may hold, sent by an owner or taken by a follower: a position within the
+  /// world bound, any finite rotation (degrees), velocities beyond any body's (Box2D moves one
+  /// at most 2 m and a quarter turn a step) in metres and degrees per second.
+  static constexpr std::tuple<Limit<Vec2>, Limit<float>, Limit<Vec2>, Limit<float>> kStateLimits{
+      kWorldCoordinate, kFinite, Limit<float>{-1000, 1000}, Limit<float>{-100000, 100000}};
+
+  /// The owner's state, applied on the server.
   void CmdSync(Vec2 position, float rotation, Vec2 velocity, float angularVelocity);
-  static inline const Command<&NetworkRigidbody2D::CmdSync> cmdSync{"NetworkRigidbody2D",
-                                                                    "CmdSync"};
+  static inline const Command<&NetworkRigidbody2D::CmdSync> cmdSync{"NetworkRigidbody2D", "CmdSync",
+                                                                    kStateLimits};
 
  private:
   struct State {

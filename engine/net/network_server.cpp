@@ -13,10 +13,6 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
-// Logged kinds beside the message types.
-constexpr int kBrokenFrame = 256;
-constexpr int kNotOwner = 257;
-constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
   NetworkWriter writer;
@@ -310,14 +306,10 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
     Disconnect(connection, "Handshake expected.");
     return;
   }
-  const double now = world_.time().unscaledTime;
-  if (now - connection.malformedSince_ >= kMalformedWindowSeconds) {
-    connection.malformedSince_ = now;
-    connection.malformedCount_ = 0;
+  if (connection.malformed_.Count(kind, world_.time().unscaledTime)) {
+    world_.log().Error(from + " sent " + what);
   }
-  ++connection.malformedCount_;
-  if (connection.logs_.Allow(kind, now)) world_.log().Error(from + " sent " + what);
-  if (connection.malformedCount_ > malformedBudget) {
+  if (connection.malformed_.count() > malformedBudget) {
     world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
                        " malformed messages in a second; disconnecting");
     Disconnect(connection, "Too many malformed messages.");
@@ -352,7 +344,7 @@ void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const u
   });
   NetworkConnection* still = FindConnection(id);
   if (!intact && still && !still->closing_) {
-    Malformed(*still, kBrokenFrame, "a broken frame; the rest of it was dropped");
+    Malformed(*still, MalformedTally::kBrokenFrame, "a broken frame; the rest of it was dropped");
   }
 }
 
@@ -441,14 +433,17 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {
-    if (connection.logs_.Allow(kNotOwner, world_.time().unscaledTime)) {
+    if (connection.malformed_.AllowLog(MalformedTally::kNotOwner, world_.time().unscaledTime)) {
       world_.log().Warning("Command " + call->methodName + " refused: connection " +
                            std::to_string(connection.connectionId()) + " does not own '" +
                            identity->gameObject().name + "'");
     }
     return;
   }
-  call->invoke(target, reader);
+  if (std::optional<std::string> refusal = call->invoke(target, reader)) {
+    Malformed(connection, MalformedTally::RefusedCall(call->id),
+              "a " + call->className + "." + call->methodName + " " + *refusal + "; refused");
+  }
 }
 
 void NetworkServer::SetClientReady(NetworkConnection& connection) {

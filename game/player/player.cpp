@@ -10,6 +10,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/common/level_manager.h"
@@ -312,7 +313,7 @@ void Player::UpdateNameLabel() {
   if (!rag->mainBody) return;
   engine::Vec2 body = rag->mainBody->position();
   nicknameMesh->transform().SetPosition({body.x, body.y + kLabelHeight, 0});
-  nicknameMesh->text = nickname->value_or(std::string());
+  nicknameMesh->text = engine::EscapeRichText(nickname->value_or(std::string()));
   if (engine::Color color; TeamColor(color)) nicknameMesh->color = color;
 }
 
@@ -345,7 +346,8 @@ void Player::CmdSetName(std::optional<std::string> name) {
 }
 
 void Player::CmdSetTeam(int32_t newTeam) {
-  team = newTeam;
+  // Not refused: the lobby's team choice may cross the host's change of level on the way.
+  team = LevelManager::Level(world()).teams ? newTeam : 0;
 }
 
 void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
@@ -355,23 +357,10 @@ void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>>
 
 void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
                      PlayerInput sent) {
-  SyncState state{position, std::move(angles), sent};
-  if (!state.IsFinite()) {
-    world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: it carries a value that is not a finite number");
-    return;
-  }
-  // Relayed to every client: an oversized pose from one client would be multiplied by all.
-  if (state.limbAngles && state.limbAngles->size() > static_cast<size_t>(kLimbCount)) {
-    world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: " + std::to_string(state.limbAngles->size()) +
-                          " pose angles for " + std::to_string(kLimbCount) + " limbs");
-    return;
-  }
-  if (!isLocalPlayer() && !AcceptTravel(state.position)) return;
-  inputs = state.inputs;
-  if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
-  rpcSync(*this, state.position, state.limbAngles, state.inputs);
+  if (!isLocalPlayer() && !AcceptTravel(position)) return;
+  inputs = sent;
+  if (!isLocalPlayer()) MoveCopyTo(position, angles);
+  rpcSync(*this, position, angles, sent);
 }
 
 bool Player::AcceptTravel(engine::Vec3 position) {

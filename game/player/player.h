@@ -15,6 +15,7 @@
 #include "engine/net/remote_call.h"
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
+#include "game/common/teams.h"
 #include "game/player/player_input.h"
 #include "game/player/sync_travel.h"
 
@@ -33,6 +34,16 @@ namespace vendle {
 class Ragdoll;
 class StickmanController;
 class StickmanLimb;
+
+/// The longest nickname in characters (code points), as the menu allows.
+inline constexpr size_t kLongestNickname = 29;
+
+/// What a player's commands and calls may carry besides a sync (kSyncLimits): a nickname of 1
+/// to kLongestNickname characters or none, a team from 0 to kTeamCount, a limb's name.
+inline constexpr engine::Limit<std::optional<std::string>> kNicknameLimit{
+    {.minLength = 1, .maxLength = kLongestNickname}};
+inline constexpr engine::Limit<int32_t> kTeamLimit{0, kTeamCount};
+inline constexpr engine::Limit<std::string> kLimbNameLimit{.oneOf = kLimbNames};
 
 /// The networked player, one per connection on every peer: identity (nickname, team), the
 /// current figure body, respawn counters, camera settings and the inputs that the sync relays.
@@ -117,8 +128,10 @@ class Player : public engine::NetworkBehaviour {
   /// On the owner: tells the server that `limb` came off and lets its children fall off too.
   void SendLimbLoss(StickmanLimb& limb);
 
-  // Commands (run on the server) and client calls (run on every client).
+  // Commands (run on the server) and client calls (run on every client), their arguments
+  // within the limits declared with them below.
   void CmdSetName(std::optional<std::string> name);
+  /// Takes the team in a level played in teams; every other level has none (0).
   void CmdSetTeam(int32_t newTeam);
   void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
   void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
@@ -130,17 +143,21 @@ class Player : public engine::NetworkBehaviour {
   /// Server: uses `id` for this player when it is interactable and within reach of a hand.
   void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
-  static inline const engine::Command<&Player::CmdSetName> cmdSetName{"Player", "CmdSetName"};
-  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam"};
-  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync"};
-  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync"};
+  static inline const engine::Command<&Player::CmdSetName> cmdSetName{
+      "Player", "CmdSetName", {kNicknameLimit}};
+  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{
+      "Player", "CmdSetTeam", {kTeamLimit}};
+  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync", kSyncLimits};
+  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync",
+                                                                   kSyncLimits};
   static inline const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn{
       "Player", "CmdAskForRespawn"};
-  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{"Player",
-                                                                            "CmdBreakJoint"};
-  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{"Player",
-                                                                               "RpcBreakJoint"};
-  static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
+  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{
+      "Player", "CmdBreakJoint", {kLimbNameLimit}};
+  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{
+      "Player", "RpcBreakJoint", {kLimbNameLimit}};
+  static inline const engine::Command<&Player::CmdUse> cmdUse{
+      "Player", "CmdUse", {engine::kAnyObject}};
 
   void Start() override;
   void Update() override;

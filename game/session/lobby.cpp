@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "game/common/level_manager.h"
@@ -52,7 +53,7 @@ std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
   std::string list;
   for (const WaitingPlayer& player : players) {
     std::string colour = player.teamColor ? player.teamColor->WithAlpha(1).Hex() : "#ffffff";
-    list += "<color=" + colour + ">" + player.nickname + "</color>, ";
+    list += "<color=" + colour + ">" + engine::EscapeRichText(player.nickname) + "</color>, ";
   }
   if (!players.empty()) {
     list.erase(list.size() - 2);

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -22,8 +23,6 @@
 namespace vendle {
 
 namespace {
-
-constexpr size_t kLongestNickname = 29;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -80,7 +79,7 @@ bool NicknameConfirmable(const std::string& nickname) {
 }
 
 std::string ServerCaption(const VendleServerResponse& response) {
-  return response.author + "`s game.";
+  return engine::EscapeRichText(response.author) + "`s game.";
 }
 
 // ---- actions ---------------------------------------------------------------------------
@@ -152,7 +151,7 @@ void MainMenu::JoinTypedAddress() {
   ServerAddress server;
   if (!addressField || !ParseServerAddress(addressField->text(), server)) {
     if (failureText) {
-      failureText->text = "\"" + (addressField ? addressField->text() : std::string()) +
+      failureText->text = "\"" + engine::EscapeRichText(addressField ? addressField->text() : "") +
                           "\" is not an address. Type the host's address, such as 192.168.1.20 or "
                           "192.168.1.20:7777.";
     }
@@ -282,7 +281,10 @@ void MainMenu::Update() {
   }
   ForgetSilentServers();
   ShowFailure();
-  if (nicknameLabel) nicknameLabel->text = "Playing as " + Player::MyNickname(world()).value_or("");
+  if (nicknameLabel) {
+    nicknameLabel->text =
+        "Playing as " + engine::EscapeRichText(Player::MyNickname(world()).value_or(""));
+  }
   engine::Input& input = world().Get<engine::Input>();
   if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
 }

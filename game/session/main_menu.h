@@ -27,7 +27,7 @@ std::string LevelCaption(int index);
 /// The arena's display name: the last path piece of its scene name without the scene-file
 /// extension and without "Arena - " ("Scenes/Arena - Docks.scene" gives "Docks").
 std::string ArenaCaption(const std::string& sceneName);
-/// A nickname can be confirmed with 1 to 29 characters.
+/// A nickname can be confirmed with 1 to kLongestNickname characters.
 bool NicknameConfirmable(const std::string& nickname);
 /// The server list's text for one answer: "<author>`s game.".
 std::string ServerCaption(const VendleServerResponse& response);

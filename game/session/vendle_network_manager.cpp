@@ -4,6 +4,7 @@
 #include "engine/net/network_client.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
+#include "engine/render/rich_text.h"
 #include "game/common/level_manager.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
@@ -78,13 +79,13 @@ void VendleNetworkManager::Leave() {
 }
 
 std::string VendleNetworkManager::DisconnectMessage() const {
-  const std::string& reason = client().disconnectReason();
+  const std::string reason = engine::EscapeRichText(client().disconnectReason());
   if (reason.rfind("Version mismatch", 0) == 0) {
     return reason + " Both players need the same version of Vendle: update the older one.";
   }
   if (!reason.empty()) return reason + " Join another game or host your own.";
   if (!connected_) {
-    return "Could not connect to " + joinTarget_ +
+    return "Could not connect to " + engine::EscapeRichText(joinTarget_) +
            ". Check the address, and that the host is still running and reachable.";
   }
   return "The connection to the host was lost. Check the network, then join again.";

@@ -233,34 +233,66 @@ TEST(NetworkRigidbody2DTest, StatesFromPeersWithoutAuthorityAreRefused) {
   EXPECT_NEAR(Distance(onHost.position(), before), 0, 0.01f);
 }
 
-TEST(NetworkRigidbody2DTest, NonFiniteStatesAreDroppedWithAWarning) {
+struct BodyState {
+  Vec2 position;
+  float rotation = 0;
+  Vec2 velocity;
+  float angularVelocity = 0;
+};
+
+// States no body can have: not finite, or finite and beyond the world or any body's speed.
+const BodyState kAbsurdStates[] = {
+    {{NAN, 0}, 0, {}, 0},   {{0, 0}, 0, {}, INFINITY},  {{3e38f, -3e38f}, 0, {}, 0},
+    {{20000, 0}, 0, {}, 0}, {{0, 0}, 0, {1e30f, 0}, 0}, {{0, 0}, 0, {0, 2000}, 0},
+    {{0, 0}, 0, {}, 1e30f}, {{0, 0}, -INFINITY, {}, 0},
+};
+
+TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheOwnerAreRefusedAtTheWire) {
   Session session(Wire::kMemory, 1);
   BodyPeer& client = session.client(0);
   NetworkRigidbody2D& own = *client.localPuck()->GetComponent<NetworkRigidbody2D>();
   Rigidbody2D& onHost = *session.host().puck(own.netId());
-
-  // From an owner to the server.
-  NetworkRigidbody2D::cmdSync(own, Vec2{NAN, 0}, 0.0f, Vec2{}, INFINITY);
-  session.Tick(5);
-  EXPECT_TRUE(session.host().world.log().Contains(LogLevel::kWarning, "non-finite values"));
-  EXPECT_TRUE(Finite(onHost));
-
-  // From the server to a client: a forged state delta for the crate.
-  engine::NetworkWriter state;
-  state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
-  state.WritePackedUInt32(session.host().crate()->GetComponent<NetworkRigidbody2D>()->netId());
-  state.WritePackedUInt64(1);    // the first behaviour
-  state.WritePackedUInt64(0xF);  // every variable
-  state.WriteVector2({0, NAN});
-  state.WriteFloat(0);
-  state.WriteVector2({INFINITY, 0});
-  state.WriteFloat(0);
-  for (auto& [id, connection] : session.host().server().connections()) {
-    if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
+  const engine::NetworkConnection* connection = nullptr;
+  for (auto& [id, candidate] : session.host().server().connections()) {
+    if (!candidate->isLocal()) connection = candidate.get();
   }
-  session.Tick(5);
-  EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "non-finite values"));
-  EXPECT_TRUE(Finite(*client.crate()));
+  for (const BodyState& c : kAbsurdStates) {
+    int before = connection->malformed().refusedCalls();
+    NetworkRigidbody2D::cmdSync(own, c.position, c.rotation, c.velocity, c.angularVelocity);
+    session.Tick(5);
+    EXPECT_EQ(connection->malformed().refusedCalls(), before + 1) << c.position.x;
+    EXPECT_TRUE(Finite(onHost));
+    EXPECT_LT(onHost.position().Length(), 100);
+  }
+  EXPECT_TRUE(
+      session.host().world.log().Contains(LogLevel::kError, "NetworkRigidbody2D.CmdSync with"));
+}
+
+TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
+  Session session(Wire::kMemory, 1);
+  BodyPeer& client = session.client(0);
+  // At rest, so that no real state follows the forged ones.
+  ASSERT_TRUE(session.RunUntil([&] { return !session.host().crate()->IsAwake(); }));
+  for (const BodyState& c : kAbsurdStates) {
+    client.world.log().Clear();
+    // A forged state delta for the crate.
+    engine::NetworkWriter state;
+    state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
+    state.WritePackedUInt32(session.host().crate()->GetComponent<NetworkRigidbody2D>()->netId());
+    state.WritePackedUInt64(1);    // the first behaviour
+    state.WritePackedUInt64(0xF);  // every variable
+    state.WriteVector2(c.position);
+    state.WriteFloat(c.rotation);
+    state.WriteVector2(c.velocity);
+    state.WriteFloat(c.angularVelocity);
+    for (auto& [id, connection] : session.host().server().connections()) {
+      if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
+    }
+    session.Tick(5);
+    EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "was dropped")) << c.position.x;
+    EXPECT_TRUE(Finite(*client.crate()));
+    EXPECT_LT(client.crate()->position().Length(), 100);
+  }
 }
 
 // A raw client that counts the state messages a server sends it.

@@ -83,14 +83,16 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
        {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}}, Case{{0, 1, 0}, badAngles, {}},
         Case{{0, 1, 0}, std::vector<float>(5000, 0.0f), {}},
         Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
-    host.world->log().Clear();
+    const engine::MalformedTally& refused =
+        host.CopyOf(ann)->netIdentity()->connectionToClient()->malformed();
+    int before = refused.refusedCalls();
     {
       engine::World::Scope scope(*ann.world);
       Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles),
                       vendle::PlayerInput{c.aim, 1.0f, true, true, true, false, true});
     }
     session.Run(0.1f);
-    EXPECT_TRUE(host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync"));
+    EXPECT_EQ(refused.refusedCalls(), before + 1);
     for (Peer* peer : {&host, &bob}) {
       Player& copy = *peer->CopyOf(ann);
       EXPECT_EQ(copy.inputs.input, 0);
@@ -100,6 +102,23 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
       for (float angle : copy.limbAngles) EXPECT_TRUE(std::isfinite(angle));
     }
   }
+}
+
+TEST_F(TwoClients, ASyncToAFiniteButAbsurdPositionLeavesEveryFigureStanding) {
+  {
+    engine::World::Scope scope(*ann.world);
+    Player::cmdSync(*ann.local(), engine::Vec3{3e38f, -3e38f, 0},
+                    std::optional<std::vector<float>>(std::vector<float>(11, 0.0f)),
+                    vendle::PlayerInput{});
+  }
+  session.Run(1);
+  for (Peer* peer : {&host, &bob}) {
+    engine::Vec2 copy = BodyPosition(*peer->CopyOf(ann));
+    EXPECT_TRUE(std::isfinite(copy.x) && std::isfinite(copy.y));
+    EXPECT_LT(copy.Length(), 100.0f) << "Ann's figure stays in the level";
+    EXPECT_TRUE(peer->CopyOf(ann)->HasBody());
+  }
+  EXPECT_TRUE(host.world->Get<engine::NetworkServer>().active());
 }
 
 TEST_F(TwoClients, TheHostsOwnFigureIsRelayedLikeAnyOther) {
