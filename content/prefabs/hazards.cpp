@@ -13,7 +13,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/hazards/level_auto_turret.h"
+#include "game/hazards/level_laser.h"
 #include "game/mechanisms/level_button.h"
+#include "game/mechanisms/level_lever.h"
 
 namespace content {
 
@@ -28,7 +30,11 @@ constexpr Color kTurretBody = Color::Bytes(112, 120, 96);
 constexpr Color kGunBarrel = Color::Bytes(36, 38, 42);
 constexpr Color kEye = Color::Bytes(230, 40, 30);
 
-// What sight rays stop at: the level, bodies and living figures, not trigger areas, bullets,
+constexpr Color kEmitter = Color::Bytes(60, 64, 76);
+constexpr Color kLens = Color::Bytes(255, 60, 60);
+constexpr Color kBeam = Color::Bytes(255, 40, 40, 220);
+
+// What sight rays and beams stop at: the level, bodies and living figures, not trigger areas, bullets,
 // guides or loose and dead parts.
 constexpr uint32_t kSight =
     ~(vendle::Layers::Mask(vendle::Layers::kIgnoreRaycast) |
@@ -91,6 +97,34 @@ vendle::LevelAutoTurret& BuildTurret(GameObject& root) {
   return turret;
 }
 
+// ---- laser -------------------------------------------------------------------------------
+
+constexpr Vec2 kEmitterSize{0.6f, 0.4f};
+
+// A low emitter box with a red lens on top that shoots its beam straight up (along its own
+// up axis, so a turned emitter shoots sideways).
+vendle::LevelLaser& BuildLaser(GameObject& root) {
+  StaticBody(root);
+  auto& housing = root.AddComponent<engine::BoxCollider2D>();
+  housing.SetSize(kEmitterSize);
+  housing.SetOffset({0, kEmitterSize.y / 2});
+  PartSprite(root, "Housing", {0, kEmitterSize.y / 2}, kEmitterSize, kEmitter, 1);
+  PartSprite(root, "Lens", {0, kEmitterSize.y}, {0.24f, 0.16f}, kLens, 2,
+             engine::SpriteShape::kCapsule);
+  GameObject& beam = Part(root, "Beam", {0, kEmitterSize.y + 0.05f});
+  auto& line = beam.AddComponent<engine::LineRenderer>();
+  line.width = 0.07f;
+  line.color = kBeam;
+  line.sortingOrder = 6;
+
+  auto& laser = root.AddComponent<vendle::LevelLaser>();
+  laser.layerMask = kSight;
+  laser.point = &beam.transform();
+  laser.line = &line;
+  laser.active = true;
+  return laser;
+}
+
 }  // namespace
 
 void RegisterHazards(engine::Resources& resources) {
@@ -102,6 +136,18 @@ void RegisterHazards(engine::Resources& resources) {
     vendle::LevelAutoTurret& turret = BuildTurret(Part(root, "Turret", {3, 0}));
     Wire(root, {0.85f, 0.05f}, {2.4f, 0.05f});
     WireSwitch(button.OnUnpressed, button.OnPressed, turret);
+  });
+
+  RegisterNetworked(resources, kLaserPrefab, [](GameObject& root) { BuildLaser(root); });
+  // A laser that shines while its lever is pushed over to the left.
+  RegisterNetworked(resources, kLeverLaserPrefab, [](GameObject& root) {
+    vendle::LevelLever& lever = BuildLever(root, {0, 0});
+    vendle::Logic& gate = BuildGate(root, {1.4f, 0}, vendle::LogicType::OR, {&lever});
+    vendle::LevelLaser& laser = BuildLaser(Part(root, "Laser", {2.6f, 0}));
+    laser.active = false;
+    Wire(root, {0, 0.15f}, {1.4f, 0.15f});
+    Wire(root, {1.4f, 0.15f}, {2.6f, 0.15f});
+    WireSwitch(gate.OnTrue, gate.OnFalse, laser);
   });
 }
 

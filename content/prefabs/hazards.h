@@ -8,8 +8,10 @@ namespace content {
 
 /// Paths of the hazard templates in the level editor's folder.
 inline constexpr const char* kTurretPrefab = "Level Prefabs/Turret";
+inline constexpr const char* kLaserPrefab = "Level Prefabs/Laser";
 /// Wired assemblies, each one object.
 inline constexpr const char* kButtonTurretPrefab = "Level Prefabs/Button Turret";
+inline constexpr const char* kLeverLaserPrefab = "Level Prefabs/Lever Laser";
 
 /// Registers the hazards and their wired assemblies (after the weapons: a turret loads its
 /// bullet).

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/prefabs/hazards.h"
+#include <cmath>
+
+#include "engine/physics/collider2d.h"
 #include "game/hazards/level_auto_turret.h"
+#include "game/hazards/level_laser.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
 namespace {
@@ -45,6 +49,51 @@ TEST_F(ThreePeersHazards, ATurretShootsAClientsFigureAndTheLimbIsLostOnEveryPeer
     std::set<std::string> seen = LostLimbs(*peer->CopyOf(ann));
     EXPECT_TRUE(std::includes(seen.begin(), seen.end(), hit.begin(), hit.end()));
   }
+}
+
+// A laser lying on its side shoots to the left across Ann's body at its waist.
+TEST_F(ThreePeersHazards, ALaserCutsAFigureOnlyOnItsOwnersPeerAndTheLossReachesEveryPeer) {
+  engine::Vec2 body = ann.local()->rag->mainBody->position();
+  engine::World& world = *host.world;
+  engine::GameObject& emitter = world.Instantiate(*world.resources().Load(content::kLaserPrefab),
+                                                  {body.x + 5, body.y + 0.1f, 0}, 90);
+  emitter.GetComponent<vendle::LevelLaser>()->active = false;
+  world.Get<engine::NetworkServer>().Spawn(emitter);
+  session.Run(0.3f);
+  // Whose limb a peer's beam falls on, or null.
+  auto limbIn = [&](Peer& peer) -> engine::GameObject* {
+    auto* laser = CopyOn<vendle::LevelLaser>(peer, emitter);
+    engine::Collider2D* collider = laser ? laser->hit.collider.get() : nullptr;
+    if (!collider) return nullptr;
+    auto* player = collider->gameObject().GetComponentInParent<vendle::Player>();
+    return player == peer.CopyOf(ann) ? &collider->gameObject() : nullptr;
+  };
+  for (Peer* peer : peers) ASSERT_NE(limbIn(*peer), nullptr);
+
+  // The host's and Bob's beams fall on Ann's copy; neither weakens it.
+  emitter.GetComponent<vendle::LevelLaser>()->Enable();
+  ASSERT_TRUE(RunUntil(session, [&] { return CopyOn<vendle::LevelLaser>(bob, emitter)->active.value(); }));
+  for (Peer* other : {&host, &bob}) {
+    auto* hinge = limbIn(*other)->GetComponent<engine::HingeJoint2D>();
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_TRUE(std::isinf(hinge->breakForce));
+  }
+
+  // Ann's own peer marks the joint in the first step with the beam on after a frame that saw
+  // it, and the joint breaks there and then.
+  auto* onAnn = CopyOn<vendle::LevelLaser>(ann, emitter);
+  for (int step = 0; step < 50 && !onAnn->active.value(); ++step) session.Step();
+  ASSERT_TRUE(onAnn->active.value());
+  session.Step();
+  std::set<std::string> cut = LostLimbs(*ann.local());
+  EXPECT_FALSE(cut.empty());
+  ASSERT_TRUE(RunUntil(session, [&] {
+    for (Peer* peer : peers) {
+      std::set<std::string> seen = LostLimbs(*peer->CopyOf(ann));
+      if (!std::includes(seen.begin(), seen.end(), cut.begin(), cut.end())) return false;
+    }
+    return true;
+  }));
 }
 
 }  // namespace
