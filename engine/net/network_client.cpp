@@ -179,6 +179,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
       case MessageType::kState:
         HandleState(reader);
         break;
+      case MessageType::kAuthority:
+        HandleAuthority(reader);
+        break;
       case MessageType::kCommand:
       case MessageType::kClientCall:
       case MessageType::kTargetCall:
@@ -318,6 +321,14 @@ void NetworkClient::HandleState(NetworkReader& reader) {
   if (!identity) return;  // removed meanwhile
   identity->Deserialize(reader, false);
   identity->ClearDirtyBits();
+}
+
+void NetworkClient::HandleAuthority(NetworkReader& reader) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  bool owned = reader.ReadBool();
+  if (host_) return;  // the server has set it already
+  NetworkIdentity* identity = FindIdentity(netId);
+  if (identity && identity->isOwned_ != owned) identity->SetOwner(-1, owned);
 }
 
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {

@@ -126,7 +126,7 @@ void NetworkDiscoveryBase::Update() {
 }
 
 void NetworkDiscoveryBase::Receive(bool asServer) {
-  for (;;) {
+  for (int read = 0; read < kDatagramsPerFrame; ++read) {
     udp::socket* socket = asServer ? sockets_->advertise.get() : sockets_->search.get();
     if (!socket) return;
     udp::endpoint sender;
@@ -150,6 +150,7 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
     // A process kept on loopback answers nobody outside it.
     if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0)
       return;
+    if (!answers_.Allow(from.address, world().time().unscaledTime)) return;
     NetworkWriter answer;
     answer.WriteUInt64(secretHandshake);
     if (!ProcessRequest(reader, from, answer) || !sockets_->advertise) return;

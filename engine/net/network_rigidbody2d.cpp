@@ -53,6 +53,12 @@ void NetworkRigidbody2D::OnStartServer() {
   ClearSyncVarDirtyBits();
 }
 
+// Whichever side takes over weighs the body afresh; the new follower waits for states.
+void NetworkRigidbody2D::OnAuthorityChanged() {
+  weighedSleeping_ = false;
+  world().Resume(*this);
+}
+
 void NetworkRigidbody2D::OnDisable() {
   SetFollowing(false);
 }
@@ -70,7 +76,7 @@ void NetworkRigidbody2D::LateUpdate() {
   const bool sleeping = body->IsSleeping();
   if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) {
     // The server's own body has nothing to send nor to follow until it wakes.
-    if (isServer() && !clientAuthority) body->SuspendWhileAsleep(*this);
+    if (isServer()) body->SuspendWhileAsleep(*this);
     return;
   }
   weighedSleeping_ = sleeping;

@@ -14,7 +14,8 @@ class Rigidbody2D;
 
 /// Replicates the Rigidbody2D on its object from the side with authority: the server, or the
 /// owner's client when `clientAuthority` is set (the server takes over while nobody owns the
-/// object). The authority publishes position, rotation and velocities at most every
+/// object, so NetworkServer::SetAuthority hands the body to a client and takes it back; each
+/// side carries on from the body as it is, with no jump). The authority publishes position, rotation and velocities at most every
 /// `syncInterval`, and only when one of them moved past its threshold; the server relays a
 /// client's state to the other clients through the synchronised variables.
 ///
@@ -47,6 +48,7 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void LateUpdate() override;
   void OnDisable() override;
   void OnStartServer() override;
+  void OnAuthorityChanged() override;
 
   /// What a state may hold, sent by an owner or taken by a follower: a position within the
   /// world bound, any finite rotation (degrees), velocities beyond any body's (Box2D moves one

@@ -31,6 +31,7 @@ class Joint2D;
 
 namespace vendle {
 
+class LooseProp;
 class Ragdoll;
 class StickmanController;
 class StickmanLimb;
@@ -123,6 +124,9 @@ class Player : public engine::NetworkBehaviour {
   void SetRagdoll(Ragdoll* body);
   /// Makes the current body limp and lifeless.
   void DisableRagdoll();
+  /// The head came off: the body dies before the next physics step, once every joint that
+  /// broke with the head has been handled (and, on the owner, reported).
+  void LoseHead();
   /// Breaks, on a copy, the limb joints of the object named `name`.
   void BreakJoint(const std::string& name);
   /// On the owner: tells the server that `limb` came off and lets its children fall off too.
@@ -184,6 +188,9 @@ class Player : public engine::NetworkBehaviour {
   void KeepCorpse(Ragdoll& body);
 
   std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
+  std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold
+  bool headLost_ = false;
+  std::vector<engine::Ref<Ragdoll>> passedThrough_;  // figures the body appeared in
   SyncTravel travel_;                          // on the server
   uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
   engine::LogRateLimit refusals_;

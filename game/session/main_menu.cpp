@@ -130,21 +130,24 @@ void MainMenu::CloseAll() {
 }
 
 void MainMenu::UpdateServerList() {
+  listChanged_ = false;
   if (!serverContent) return;
   DestroyChildren(world(), *serverContent);
   SetActive(noGamesText, false);
   if (!serverItemPrefab) return;
-  for (const auto& [serverId, response] : discoveredServers) {
+  for (const auto& [server, response] : discoveredServers) {
     std::string ping = std::to_string(static_cast<int>(response.roundTrip * 1000 + 0.5)) + " ms";
     AddServerItem(world(), *serverItemPrefab, *serverContent, ServerCaption(response), ping,
-                  {response.EndPoint.address, UriPort(response.uri)});
+                  server);
   }
 }
 
 void MainMenu::OnServerFound(const VendleServerResponse& response) {
-  discoveredServers[response.serverId] = response;
-  lastHeard_[response.serverId] = world().time().unscaledTime;
-  UpdateServerList();
+  ServerAddress server{response.EndPoint.address, UriPort(response.uri)};
+  if (!discoveredServers.contains(server) && discoveredServers.size() >= kListedServers) return;
+  discoveredServers[server] = response;
+  lastHeard_[server] = world().time().unscaledTime;
+  listChanged_ = true;
 }
 
 void MainMenu::JoinTypedAddress() {
@@ -239,7 +242,6 @@ void MainMenu::ForgetSilentServers() {
   if (!discovery) return;
   double silentFor = kSilentIntervals * static_cast<double>(discovery->requestInterval);
   double now = world().time().unscaledTime;
-  bool removed = false;
   for (auto it = lastHeard_.begin(); it != lastHeard_.end();) {
     if (now - it->second <= silentFor) {
       ++it;
@@ -247,9 +249,8 @@ void MainMenu::ForgetSilentServers() {
     }
     discoveredServers.erase(it->first);
     it = lastHeard_.erase(it);
-    removed = true;
+    listChanged_ = true;
   }
-  if (removed) UpdateServerList();
 }
 
 // The failure of the last session, or of a host that could not start from here.
@@ -280,6 +281,7 @@ void MainMenu::Update() {
     confirmNickname->interactable = NicknameConfirmable(nicknameField->text());
   }
   ForgetSilentServers();
+  if (listChanged_) UpdateServerList();
   ShowFailure();
   if (nicknameLabel) {
     nicknameLabel->text =

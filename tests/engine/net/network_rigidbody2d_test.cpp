@@ -295,6 +295,55 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
   }
 }
 
+TEST(NetworkRigidbody2DTest, TheServerHandsABodyToAClientAndTakesItBackWithoutAJump) {
+  Session session(Wire::kMemory, 2);
+  for (BodyPeer* peer : {&session.host(), &session.client(0), &session.client(1)}) {
+    peer->crate()->GetComponent<NetworkRigidbody2D>()->clientAuthority = true;
+  }
+  Rigidbody2D& onHost = *session.host().crate();
+  Rigidbody2D& onOwner = *session.client(0).crate();
+  Rigidbody2D& onOther = *session.client(1).crate();
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  auto& identity = *onHost.GetComponent<engine::NetworkIdentity>();
+  uint32_t ownPuck = session.client(0).localPuck()->GetComponent<NetworkRigidbody2D>()->netId();
+  engine::NetworkConnection* owner =
+      session.host().puck(ownPuck)->GetComponent<engine::NetworkIdentity>()->connectionToClient();
+  ASSERT_NE(owner, nullptr);
+
+  session.host().server().SetAuthority(identity, owner);
+  ASSERT_TRUE(session.RunUntil([&] { return onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority(); }));
+  EXPECT_EQ(onOwner.bodyType(), RigidbodyType2D::Dynamic);
+  onOwner.SetGravityScale(0);  // it floats where the owner sends it
+  onOwner.SetVelocity({0, 2});
+  session.Tick(60);
+  onOwner.SetVelocity({0, 0});
+  session.Tick(30);
+  EXPECT_GT(onOwner.position().y, 1.0f);
+  for (Rigidbody2D* copy : {&onHost, &onOther}) {
+    EXPECT_NEAR(Distance(copy->position(), onOwner.position()), 0, 0.02f);
+    EXPECT_EQ(copy->bodyType(), RigidbodyType2D::Kinematic);
+  }
+
+  // Back to the server: the host's body carries on from where it was and falls.
+  Vec2 handedBack = onHost.position();
+  session.host().server().SetAuthority(identity, nullptr);
+  float largestStep = 0;
+  Vec2 last = onHost.position();
+  for (int i = 0; i < 10; ++i) {
+    session.Tick();
+    largestStep = std::max(largestStep, Distance(onHost.position(), last));
+    last = onHost.position();
+  }
+  EXPECT_EQ(onHost.bodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_LT(Distance(onHost.position(), handedBack), 0.2f);
+  EXPECT_LT(largestStep, 0.05f);
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  session.Tick(30);
+  EXPECT_LT(onHost.position().y, 0);
+  EXPECT_NEAR(Distance(onOwner.position(), onHost.position()), 0, 0.02f);
+  EXPECT_FALSE(onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority());
+}
+
 // A raw client that counts the state messages a server sends it.
 struct StateCounter : engine::TransportClientEvents {
   void OnClientConnected() override {}
