@@ -13,9 +13,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/hazards/level_auto_turret.h"
+#include "game/hazards/level_landmine.h"
 #include "game/hazards/level_laser.h"
+#include "game/hazards/level_spike.h"
 #include "game/mechanisms/level_button.h"
 #include "game/mechanisms/level_lever.h"
+#include "game/weapons/dynamite.h"
 
 namespace content {
 
@@ -33,6 +36,12 @@ constexpr Color kEye = Color::Bytes(230, 40, 30);
 constexpr Color kEmitter = Color::Bytes(60, 64, 76);
 constexpr Color kLens = Color::Bytes(255, 60, 60);
 constexpr Color kBeam = Color::Bytes(255, 40, 40, 220);
+
+constexpr Color kSpikeSteel = Color::Bytes(176, 182, 194);
+constexpr Color kSpikePlate = Color::Bytes(84, 88, 98);
+constexpr Color kMineCase = Color::Bytes(78, 90, 60);
+constexpr Color kMineCap = Color::Bytes(40, 44, 36);
+constexpr Color kMineLight = Color::Bytes(255, 70, 40);
 
 // What sight rays and beams stop at: the level, bodies and living figures, not trigger areas, bullets,
 // guides or loose and dead parts.
@@ -125,6 +134,59 @@ vendle::LevelLaser& BuildLaser(GameObject& root) {
   return laser;
 }
 
+// ---- spike and landmine ---------------------------------------------------------------------
+
+constexpr Vec2 kSpikeSize{1.0f, 0.4f};
+
+// A plate of three steel teeth on a kinematic body that leaps up when something runs into its
+// sensing area (wider and taller than the teeth, so it senses first). Its first collider is
+// the teeth; the lamp beside them shows whether it is armed.
+void BuildSpike(GameObject& root) {
+  root.layer = vendle::Layers::kIgnoreRaycast;  // its sensing area blocks no sight or beam
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  body.SetBodyType(engine::RigidbodyType2D::Kinematic);
+  auto& teeth = root.AddComponent<engine::BoxCollider2D>();
+  teeth.SetSize(kSpikeSize);
+  teeth.SetOffset({0, kSpikeSize.y / 2});
+  auto& sense = root.AddComponent<engine::BoxCollider2D>();
+  sense.SetSize({1.6f, 1.2f});
+  sense.SetOffset({0, 0.6f});
+  sense.SetIsTrigger(true);
+  sense.SetDensity(0);  // the teeth alone give the leap its weight
+  PartSprite(root, "Plate", {0, 0.05f}, {kSpikeSize.x, 0.1f}, kSpikePlate, 1);
+  for (float x : {-0.33f, 0.0f, 0.33f}) {
+    PartSprite(root, "Tooth", {x, 0.1f}, {}, kSpikeSteel, 2, engine::SpriteShape::kPolygon)
+        .points = {{-0.15f, 0}, {0.15f, 0}, {0, 0.3f}};
+  }
+  auto& spike = root.AddComponent<vendle::LevelSpike>();
+  spike.body = &body;
+  spike.force = 3;  // 0.4 kg of teeth leap about 3 units high
+  spike.marker = &PartSprite(root, "Marker", {0.62f, 0.12f}, {0.14f, 0.14f}, kSpikeSteel, 3,
+                             engine::SpriteShape::kCircle);
+  spike.marker->gameObject().tag = "IgnoreColor";
+  spike.active = true;
+}
+
+constexpr Vec2 kMineSize{0.9f, 0.22f};
+
+// A flat, heavy disc with a pressure cap and a red lamp; its dynamite stays lit-less until a
+// moving body lands on it or a blast reaches it.
+void BuildLandmine(GameObject& root) {
+  root.AddComponent<engine::Rigidbody2D>();
+  auto& shell = root.AddComponent<engine::CapsuleCollider2D>();
+  shell.SetDirection(engine::CapsuleDirection2D::Horizontal);
+  shell.SetSize(kMineSize);
+  shell.SetDensity(8);
+  AddSprite(root, kMineSize, kMineCase, 1, engine::SpriteShape::kCapsule);
+  PartSprite(root, "Cap", {0, 0.12f}, {0.36f, 0.08f}, kMineCap, 2);
+  PartSprite(root, "Lamp", {0, 0.18f}, {0.08f, 0.08f}, kMineLight, 3, engine::SpriteShape::kCircle)
+      .gameObject()
+      .tag = "IgnoreColor";
+  auto& dynamite = root.AddComponent<vendle::Dynamite>();
+  dynamite.explosionPrefab = root.world().resources().Load(kExplosionPrefab);
+  root.AddComponent<vendle::LevelLandmine>().dynamite = &dynamite;
+}
+
 }  // namespace
 
 void RegisterHazards(engine::Resources& resources) {
@@ -138,6 +200,8 @@ void RegisterHazards(engine::Resources& resources) {
     WireSwitch(button.OnUnpressed, button.OnPressed, turret);
   });
 
+  RegisterNetworked(resources, kSpikePrefab, BuildSpike);
+  RegisterNetworked(resources, kLandminePrefab, BuildLandmine);
   RegisterNetworked(resources, kLaserPrefab, [](GameObject& root) { BuildLaser(root); });
   // A laser that shines while its lever is pushed over to the left.
   RegisterNetworked(resources, kLeverLaserPrefab, [](GameObject& root) {

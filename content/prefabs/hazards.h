@@ -9,6 +9,8 @@ namespace content {
 /// Paths of the hazard templates in the level editor's folder.
 inline constexpr const char* kTurretPrefab = "Level Prefabs/Turret";
 inline constexpr const char* kLaserPrefab = "Level Prefabs/Laser";
+inline constexpr const char* kSpikePrefab = "Level Prefabs/Spike";
+inline constexpr const char* kLandminePrefab = "Level Prefabs/Landmine";
 /// Wired assemblies, each one object.
 inline constexpr const char* kButtonTurretPrefab = "Level Prefabs/Button Turret";
 inline constexpr const char* kLeverLaserPrefab = "Level Prefabs/Lever Laser";
