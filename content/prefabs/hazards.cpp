@@ -12,12 +12,16 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
+#include "game/hazards/flame.h"
+#include "game/hazards/flame_nozzle.h"
+#include "game/hazards/flame_spawner.h"
 #include "game/hazards/level_auto_turret.h"
 #include "game/hazards/level_landmine.h"
 #include "game/hazards/level_laser.h"
 #include "game/hazards/level_spike.h"
 #include "game/mechanisms/level_button.h"
 #include "game/mechanisms/level_lever.h"
+#include "game/mechanisms/sin_switcher.h"
 #include "game/weapons/dynamite.h"
 
 namespace content {
@@ -42,6 +46,10 @@ constexpr Color kSpikePlate = Color::Bytes(84, 88, 98);
 constexpr Color kMineCase = Color::Bytes(78, 90, 60);
 constexpr Color kMineCap = Color::Bytes(40, 44, 36);
 constexpr Color kMineLight = Color::Bytes(255, 70, 40);
+
+constexpr Color kFlameOuter = Color::Bytes(255, 120, 30, 210);
+constexpr Color kFlameInner = Color::Bytes(255, 230, 110, 230);
+constexpr Color kNozzle = Color::Bytes(96, 72, 60);
 
 // What sight rays and beams stop at: the level, bodies and living figures, not trigger areas, bullets,
 // guides or loose and dead parts.
@@ -187,6 +195,48 @@ void BuildLandmine(GameObject& root) {
   root.AddComponent<vendle::LevelLandmine>().dynamite = &dynamite;
 }
 
+// ---- flames ------------------------------------------------------------------------------
+
+// A glowing ball of fire that rises a little and drifts to the right for one life unit.
+void BuildFlame(GameObject& root) {
+  root.layer = vendle::Layers::kIgnoreRaycast;
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  body.SetGravityScale(-0.2f);
+  body.SetDrag(2);
+  auto& area = root.AddComponent<engine::CircleCollider2D>();
+  area.SetRadius(0.25f);
+  area.SetIsTrigger(true);
+  AddSprite(root, {0.5f, 0.5f}, kFlameOuter, 7, engine::SpriteShape::kCircle);
+  PartSprite(root, "Core", {0, 0}, {0.26f, 0.26f}, kFlameInner, 8, engine::SpriteShape::kCircle);
+  auto& flame = root.AddComponent<vendle::Flame>();
+  flame.body = &body;
+  flame.spreadForce = 1;
+  flame.flyForce = 2;
+  flame.lifeLength = 1;
+}
+
+void BuildFlameBurst(GameObject& root) {
+  root.AddComponent<vendle::FlameSpawner>().flame = root.world().resources().Load(kFlamePrefab);
+}
+
+// A nozzle on a wall plate that breathes a two-second burst of flames to its right each time
+// its clock turns on (once every 6.3 seconds); the clock's lamp shows when.
+void BuildFlameJet(GameObject& root) {
+  StaticBody(root);
+  auto& plate = root.AddComponent<engine::BoxCollider2D>();
+  plate.SetSize({0.3f, 1.2f});
+  plate.SetOffset({0, 0.6f});
+  PartSprite(root, "Plate", {0, 0.6f}, {0.3f, 1.2f}, kBase, 1);
+  PartSprite(root, "Nozzle", {0.3f, 0.8f}, {0.36f, 0.22f}, kNozzle, 2);
+  GameObject& mouth = Part(root, "Mouth", {0.55f, 0.8f});
+  auto& nozzle = mouth.AddComponent<vendle::FlameNozzle>();
+  nozzle.burst = root.world().resources().Load(kFlameBurstPrefab);
+  vendle::SinSwitcher& clock = BuildSineClock(root, {-0.7f, 0});
+  vendle::Logic& gate = BuildGate(root, {-0.7f, 1.9f}, vendle::LogicType::OR, {&clock});
+  Wire(root, {-0.7f, 1.6f}, {-0.7f, 1.9f});
+  gate.OnTrue.Add(nozzle, &vendle::FlameNozzle::Ignite);
+}
+
 }  // namespace
 
 void RegisterHazards(engine::Resources& resources) {
@@ -200,6 +250,9 @@ void RegisterHazards(engine::Resources& resources) {
     WireSwitch(button.OnUnpressed, button.OnPressed, turret);
   });
 
+  resources.Register(kFlamePrefab, BuildFlame);
+  resources.Register(kFlameBurstPrefab, BuildFlameBurst);
+  RegisterNetworked(resources, kFlameJetPrefab, BuildFlameJet);
   RegisterNetworked(resources, kSpikePrefab, BuildSpike);
   RegisterNetworked(resources, kLandminePrefab, BuildLandmine);
   RegisterNetworked(resources, kLaserPrefab, [](GameObject& root) { BuildLaser(root); });
