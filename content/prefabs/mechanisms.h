@@ -34,6 +34,7 @@ inline constexpr const char* kShipPrefab = "Level Prefabs/Ship";
 inline constexpr const char* kButtonDoorPrefab = "Level Prefabs/Button Door";
 inline constexpr const char* kTwoLeverGatePrefab = "Level Prefabs/Two Lever Gate";
 inline constexpr const char* kClockPlatformPrefab = "Level Prefabs/Clock Platform";
+inline constexpr const char* kFanSwitchPrefab = "Level Prefabs/Fan Switch";
 
 // The switches and the wiring that other families' assemblies are built from; each builds a
 // child of `parent` at the local position `at`.
