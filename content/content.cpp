@@ -3,6 +3,7 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/environment.h"
+#include "content/prefabs/hazards.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/blades.h"
 #include "content/prefabs/cannons.h"
@@ -32,6 +33,7 @@ void Install(engine::World& world) {
   RegisterCannons(world.resources());
   RegisterTrebuchets(world.resources());
   RegisterBlades(world.resources());
+  RegisterHazards(world.resources());
   RegisterScenes(world);
 }
 

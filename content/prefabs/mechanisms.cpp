@@ -103,6 +103,10 @@ void ServerMoved(GameObject& object, bool machinePart) {
   sync.followDynamic = machinePart;
 }
 
+}  // namespace
+
+// ---- switches ----------------------------------------------------------------------------
+
 void Wire(GameObject& parent, Vec2 from, Vec2 to) {
   Vec2 middle = (from + to) * 0.5f;
   Vec2 span = to - from;
@@ -110,8 +114,6 @@ void Wire(GameObject& parent, Vec2 from, Vec2 to) {
   wire.transform().SetLocalRotation(std::atan2(span.y, span.x) * engine::kRad2Deg);
   AddSprite(wire, {span.Length(), 0.05f}, kWire, -1);
 }
-
-// ---- switches ----------------------------------------------------------------------------
 
 // A housing on the ground holding a cap on a soft spring; a figure standing on the cap pushes
 // it down past the press height. The marker beside it shows the state.
@@ -213,6 +215,16 @@ void WireSwitch(engine::EventList& on, engine::EventList& off, vendle::LevelSwit
   on.Add(target, &vendle::LevelSwitchable::Enable);
   off.Add(target, &vendle::LevelSwitchable::Disable);
 }
+
+void RegisterNetworked(engine::Resources& resources, const char* path,
+                       void (*build)(GameObject& root)) {
+  resources.Register(path, [build](GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    build(root);
+  });
+}
+
+namespace {
 
 // ---- machinery ---------------------------------------------------------------------------
 
@@ -334,15 +346,6 @@ void BuildShip(GameObject& root) {
 }
 
 // ---- templates ---------------------------------------------------------------------------
-
-// A template whose root is one networked object holding everything `build` makes.
-void RegisterNetworked(engine::Resources& resources, const char* path,
-                       void (*build)(GameObject& root)) {
-  resources.Register(path, [build](GameObject& root) {
-    root.AddComponent<engine::NetworkIdentity>();
-    build(root);
-  });
-}
 
 }  // namespace
 

@@ -114,7 +114,7 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
 constexpr float kBulletRadius = 0.04f;
 constexpr float kBulletMass = 0.05f;
 
-void BuildBulletBody(engine::GameObject& root) {
+void BulletPhysics(engine::GameObject& root) {
   root.layer = vendle::Layers::kProjectile;
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
@@ -122,6 +122,10 @@ void BuildBulletBody(engine::GameObject& root) {
   collider.SetRadius(kBulletRadius);
   collider.SetDensity(kBulletMass / (engine::kPi * kBulletRadius * kBulletRadius));
   root.AddComponent<vendle::Bullet>();
+}
+
+void BuildBulletBody(engine::GameObject& root) {
+  BulletPhysics(root);
   PartSprite(root, "Slug", {0, 0}, {0.16f, 0.07f}, kBrass, 7, engine::SpriteShape::kCapsule);
   auto& tracer = root.AddComponent<engine::LineRenderer>();
   tracer.useWorldSpace = false;
@@ -143,6 +147,15 @@ void BuildSniperBullet(engine::GameObject& root) {
   auto& follow = root.AddComponent<vendle::CameraFollowUntilHit>();
   follow.SetEnabled(false);
   root.AddComponent<vendle::NetIdentityFollowCamera>().cameraFollowUntilHit = &follow;
+}
+
+// A round glowing slug that looks the same whichever way it flies: a turret launches it
+// unturned.
+void BuildTurretBullet(engine::GameObject& root) {
+  root.AddComponent<engine::NetworkIdentity>();
+  BulletPhysics(root);
+  root.AddComponent<vendle::LaunchVelocity>();
+  PartSprite(root, "Slug", {0, 0}, {0.14f, 0.14f}, kTracer, 7, engine::SpriteShape::kCircle);
 }
 
 // ---- dynamite and the explosion -----------------------------------------------------------
@@ -237,6 +250,7 @@ void RegisterWeapons(engine::Resources& resources) {
   resources.Register(kExplosionPrefab, BuildExplosion);
   resources.Register(kBulletPrefab, BuildBullet);
   resources.Register(kSniperBulletPrefab, BuildSniperBullet);
+  resources.Register(kTurretBulletPrefab, BuildTurretBullet);
   resources.Register(kPistolPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kPistol, kBulletPrefab);
   });
