@@ -22,6 +22,7 @@
 #include "game/session/network_discovery.h"
 #include "game/session/pause_menu.h"
 #include "game/session/vendle_network_manager.h"
+#include "game/interaction/loose_prop.h"
 
 namespace app {
 
@@ -74,6 +75,20 @@ nlohmann::ordered_json PlayerState(const vendle::Player& player) {
           {"position", {at.x, at.y}},
           {"health", std::isfinite(health) ? health : 0.0f},
           {"limbs", AttachedLimbs(player)}};
+}
+
+// The level's loose bodies where this peer has them, by name.
+nlohmann::ordered_json PropList(engine::World& world) {
+  std::vector<vendle::LooseProp*> props = world.FindObjectsOfType<vendle::LooseProp>();
+  std::sort(props.begin(), props.end(), [](const vendle::LooseProp* a, const vendle::LooseProp* b) {
+    return a->gameObject().name < b->gameObject().name;
+  });
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const vendle::LooseProp* prop : props) {
+    engine::Vec3 at = prop->transform().position();
+    list.push_back({{"name", prop->gameObject().name}, {"position", {at.x, at.y}}});
+  }
+  return list;
 }
 
 nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
@@ -229,6 +244,7 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["paused"] = pause && (pause->gamePaused || pause->myGamePaused);
   state["players"] = nlohmann::ordered_json::array();
   for (const vendle::Player* player : players) state["players"].push_back(PlayerState(*player));
+  state["props"] = PropList(world);
   if (auto* lobby = world.FindObjectOfType<vendle::Lobby>(true)) {
     state["lobby"] = {{"level", lobby->levelInfo->name},
                       {"status", lobby->status ? lobby->status->text : ""}};

@@ -1,12 +1,15 @@
 #include "content/parts/scene_parts.h"
 
 #include "engine/core/world.h"
+#include "engine/core/resources.h"
 #include "engine/net/network_identity.h"
+#include "engine/net/network_rigidbody2d.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/mechanisms/shared_clock.h"
 #include "game/player/spawnpoint.h"
+#include "game/interaction/loose_prop.h"
 
 namespace content {
 
@@ -58,16 +61,35 @@ void SharedClockObject(engine::World& world) {
   object.AddComponent<vendle::SharedClock>();
 }
 
-engine::GameObject& Crate(engine::World& world, engine::Vec2 at) {
+void MakeLooseProp(engine::GameObject& root) {
+  // States as often as a machine's moving parts: the copies stay within a few centimetres.
+  constexpr float kSyncInterval = 0.05f;
+  if (!root.GetComponent<engine::NetworkIdentity>()) root.AddComponent<engine::NetworkIdentity>();
+  auto& sync = root.AddComponent<engine::NetworkRigidbody2D>();
+  sync.clientAuthority = true;
+  sync.syncInterval = kSyncInterval;
+  root.AddComponent<vendle::LooseProp>();
+}
+
+engine::GameObject& Crate(engine::World& world, const char* name, engine::Vec2 at) {
   constexpr engine::Vec2 kSize{0.8f, 0.8f};
-  engine::GameObject& crate = world.CreateObject("Crate");
+  engine::GameObject& crate = world.CreateObject(name);
   crate.transform().SetPosition(at);
   crate.AddComponent<engine::Rigidbody2D>();
   crate.AddComponent<engine::BoxCollider2D>().SetSize(kSize);
   auto& box = crate.AddComponent<engine::SpriteRenderer>();
   box.size = kSize;
   box.color = engine::Color::Bytes(176, 128, 72);
+  MakeLooseProp(crate);
   return crate;
+}
+
+engine::GameObject& Place(engine::World& world, const char* prefab, const std::string& name,
+                          engine::Vec2 at, float rotation) {
+  engine::GameObject& placed =
+      world.Instantiate(*world.resources().Load(prefab), {at.x, at.y, 0}, rotation);
+  placed.name = name;
+  return placed;
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/render/color.h"
 #include "engine/render/sprite_renderer.h"
@@ -39,7 +41,15 @@ vendle::Spawnpoint& SpawnPoint(engine::World& world, const char* name, engine::V
 /// The level's shared clock (SharedClock): one networked object per playable level.
 void SharedClockObject(engine::World& world);
 
-/// A loose wooden crate with a body of its own.
-engine::GameObject& Crate(engine::World& world, engine::Vec2 at);
+/// Makes the body on `root` a loose prop: networked, simulated by the server, and by the
+/// client of the player whose hand holds it.
+void MakeLooseProp(engine::GameObject& root);
+
+/// A loose wooden crate with a body of its own, named as given (unique within the level).
+engine::GameObject& Crate(engine::World& world, const char* name, engine::Vec2 at);
+
+/// A copy of the template at `at`, named as given (unique within the level).
+engine::GameObject& Place(engine::World& world, const char* prefab, const std::string& name,
+                          engine::Vec2 at, float rotation = 0);
 
 }  // namespace content

@@ -82,6 +82,7 @@ void Ramp(GameObject& root) {
 
 void Crate(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
+  MakeLooseProp(root);
   root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
   AddSprite(root, {1, 1}, kCrate);
   Detail(root, "Frame Top", SpriteShape::kBox, {0, 0.43f}, {1, 0.14f}, kShade);
@@ -91,6 +92,7 @@ void Crate(GameObject& root) {
 
 void Ball(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
+  MakeLooseProp(root);
   root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
   AddSprite(root, {1, 1}, kBall, 0, SpriteShape::kCircle);
   Detail(root, "Shine", SpriteShape::kCircle, {-0.17f, 0.17f}, {0.28f, 0.28f}, kShine);

@@ -80,8 +80,9 @@ engine::ParticleSystem& Particles(engine::GameObject& at, const Burst& burst, bo
 }
 
 engine::Rigidbody2D& Body(engine::GameObject& root) {
-  root.AddComponent<engine::NetworkIdentity>();
-  return root.AddComponent<engine::Rigidbody2D>();
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  MakeLooseProp(root);
+  return body;
 }
 
 void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {

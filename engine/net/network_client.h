@@ -96,6 +96,7 @@ class NetworkClient final : public WorldSystem,
   NetworkIdentity* SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn);
   void HandleDestroy(NetworkReader& reader);
   void HandleState(NetworkReader& reader);
+  void HandleAuthority(NetworkReader& reader);
   void HandleCall(NetworkReader& reader, uint8_t type);
   void HandlePong(NetworkReader& reader);
   void PrepareSceneAndReady();

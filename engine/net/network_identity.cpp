@@ -60,6 +60,12 @@ void NetworkIdentity::ResetNetworkState() {
   isServer_ = isClient_ = isLocalPlayer_ = isOwned_ = false;
 }
 
+void NetworkIdentity::SetOwner(int connectionId, bool ownedHere) {
+  ownerConnectionId_ = connectionId;
+  isOwned_ = ownedHere;
+  ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnAuthorityChanged(); });
+}
+
 // Every slot says whether it carries state: a behaviour destroyed alone leaves its slot empty
 // here while a late joiner's fresh copy still has one there.
 void NetworkIdentity::SerializeFull(NetworkWriter& writer) const {

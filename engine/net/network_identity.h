@@ -69,6 +69,8 @@ class NetworkIdentity final : public Component {
 
   void CollectBehaviours();
   void ResetNetworkState();
+  /// A server decision or its news on a client: tells the behaviours.
+  void SetOwner(int connectionId, bool ownedHere);
   /// A behaviour's variable changed: a spawned server object joins the server's send list.
   void MarkDirty();
 

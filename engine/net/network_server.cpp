@@ -193,6 +193,26 @@ void NetworkServer::Destroy(GameObject& object) {
   world_.Destroy(object);
 }
 
+void NetworkServer::SetAuthority(NetworkIdentity& identity, NetworkConnection* owner) {
+  if (!RequireServer(world_, "System.Void NetworkServer::SetAuthority(NetworkIdentity)")) return;
+  if (FindIdentity(identity.netId_) != &identity) return;
+  const int previous = identity.ownerConnectionId_;
+  const int next = owner ? owner->connectionId() : -1;
+  if (previous == next) return;
+  identity.SetOwner(next, owner && owner->isLocal());
+  SendAuthority(identity, previous, false);
+  SendAuthority(identity, next, true);
+}
+
+void NetworkServer::SendAuthority(NetworkIdentity& identity, int connectionId, bool owned) {
+  NetworkConnection* connection = FindConnection(connectionId);
+  if (!connection || connection->isLocal() || !connection->isReady()) return;
+  NetworkWriter message = Message(MessageType::kAuthority);
+  message.WritePackedUInt32(identity.netId_);
+  message.WriteBool(owned);
+  SendTo(*connection, message);
+}
+
 void NetworkServer::OnComponentAdded(Component& component) {
   if (active_) RefuseLateBehaviour(component);
 }
@@ -370,10 +390,15 @@ void NetworkServer::RemoveConnection(int connectionId) {
   auto it = connections_.find(connectionId);
   if (it == connections_.end()) return;
   if (NetworkIdentity* player = it->second->player_.get()) world_.Destroy(player->gameObject());
+  // What the connection owned falls back to the server.
+  std::vector<Ref<NetworkIdentity>> owned;
   for (auto& [netId, identity] : spawned_) {
-    if (identity && identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
+    if (identity && identity->ownerConnectionId_ == connectionId) owned.push_back(identity);
   }
   connections_.erase(it);
+  for (Ref<NetworkIdentity>& identity : owned) {
+    if (identity) identity->SetOwner(-1, false);
+  }
   if (onClientDisconnected) onClientDisconnected(connectionId);
 }
 

@@ -44,6 +44,9 @@ class NetworkServer final : public WorldSystem,
   void AddPlayerForConnection(NetworkConnection& connection, GameObject& player);
   /// Removes the object here and on every client (at the end of the frame).
   void Destroy(GameObject& object);
+  /// Hands the object to a connection (nullptr: back to the server). The previous and the
+  /// new owner hear of it; the commands of the object are accepted from the new one only.
+  void SetAuthority(NetworkIdentity& identity, NetworkConnection* owner);
 
   /// Loads the scene here and on every client; clients report ready once it is loaded.
   void ChangeScene(const std::string& sceneName);
@@ -122,6 +125,7 @@ class NetworkServer final : public WorldSystem,
                   const NetworkConnection& to) const;
   void SendDeltas();
   void RemoveConnection(int connectionId);
+  void SendAuthority(NetworkIdentity& identity, int connectionId, bool owned);
   void OnIdentityDestroyed(NetworkIdentity& identity);
   void ForgetSpawned();
 

@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/interaction/hand.h"
 #include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 
 namespace vendle {
 
@@ -28,7 +29,23 @@ void Fasten(Hand& hand, engine::Rigidbody2D& body) {
   hand.relativeJoint2d->SetEnabled(true);
 }
 
-void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
+bool MayHold(const engine::Rigidbody2D& body, const engine::NetworkIdentity* holder) {
+  const LooseProp* prop = holder ? LooseProp::Of(body) : nullptr;
+  return !prop || prop->MayBeHeldBy(*holder);
+}
+
+// A prop that the server gave to somebody else slips out of the hand.
+void LetGoOfTaken(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+                  const engine::NetworkIdentity* holder) {
+  if (!hand || !hand->relativeJoint2d || !Holds(*hand)) return;
+  engine::Rigidbody2D* body = hand->relativeJoint2d->connectedBody();
+  if (!body || MayHold(*body, holder)) return;
+  Release(hand);
+  if (handId && &handId->gameObject() == &body->gameObject()) handId.Reset();
+}
+
+void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+          const engine::NetworkIdentity* holder) {
   if (!hand || !hand->relativeJoint2d || Holds(*hand)) return;
   // A copy: fastening can end contacts, which edits the list.
   auto touching = hand->colliders;
@@ -36,7 +53,7 @@ void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
     if (!collider) continue;
     engine::GameObject& object = collider->gameObject();
     auto* body = object.GetComponent<engine::Rigidbody2D>();
-    if (!body) continue;
+    if (!body || !MayHold(*body, holder)) continue;
     Fasten(*hand, *body);
     auto* identity = object.GetComponent<engine::NetworkIdentity>();
     if (!identity) continue;
@@ -46,15 +63,18 @@ void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
 
 }  // namespace
 
-void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIdentity>& handId) {
+void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIdentity>& handId,
+              const engine::NetworkIdentity* holder) {
   if (!use) {
     Release(left);
     Release(right);
     handId.Reset();
     return;
   }
-  Walk(left, handId);
-  Walk(right, handId);
+  LetGoOfTaken(left, handId, holder);
+  LetGoOfTaken(right, handId, holder);
+  Walk(left, handId, holder);
+  Walk(right, handId, holder);
 }
 
 }  // namespace vendle

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -16,8 +17,10 @@
 #include "game/common/level_manager.h"
 #include "game/interaction/grab.h"
 #include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 #include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
+#include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
 #include "game/player/ragdoll.h"
 #include "game/player/spawnpoint.h"
@@ -136,9 +139,12 @@ void Player::SetRagdoll(Ragdoll* body) {
     DisableRagdoll();
     KeepCorpse(*rag);
   }
+  headLost_ = false;  // that was the old body's head
   rag = body;
   if (controller) controller->SetRagdoll(body);
+  passedThrough_.clear();
   if (!body) return;
+  IgnoreFiguresAround(*body, passedThrough_);
   // The figure's parts are siblings below the body's root, not children of its main body.
   engine::GameObject& parts = body->gameObject();
   // A copy's limbs come off only when the owner says so.
@@ -166,10 +172,18 @@ void Player::KeepCorpse(Ragdoll& body) {
 
 void Player::DisableRagdoll() {
   if (!rag) return;
+  // A corpse falls apart no further: a joint it lost now could no longer be reported.
+  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    hinge->breakForce = INFINITY;
+  }
   for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);
   }
+}
+
+void Player::LoseHead() {
+  headLost_ = true;
 }
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
@@ -318,17 +332,24 @@ void Player::UpdateNameLabel() {
 }
 
 void Player::FixedUpdate() {
+  if (std::exchange(headLost_, false)) DisableRagdoll();
   if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
   }
-  if (!HasBody()) return;
-  Grab();
+  if (HasBody()) {
+    RestoreSeparatedFigures(*rag, passedThrough_);
+    Grab();
+  }
+  if (isServer()) {
+    LooseProp::UpdateHolds(HasBody() ? rag->leftHand.get() : nullptr,
+                           HasBody() ? rag->rightHand.get() : nullptr, *netIdentity(), heldProps_);
+  }
 }
 
 void Player::Grab() {
-  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId);
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId, netIdentity());
 }
 
 void Player::SendSync() {

@@ -257,10 +257,10 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheOwnerAreRefusedAtTheWire) {
     if (!candidate->isLocal()) connection = candidate.get();
   }
   for (const BodyState& c : kAbsurdStates) {
-    int before = connection->malformed().refusedCalls();
+    int before = connection->malformed().refused();
     NetworkRigidbody2D::cmdSync(own, c.position, c.rotation, c.velocity, c.angularVelocity);
     session.Tick(5);
-    EXPECT_EQ(connection->malformed().refusedCalls(), before + 1) << c.position.x;
+    EXPECT_EQ(connection->malformed().refused(), before + 1) << c.position.x;
     EXPECT_TRUE(Finite(onHost));
     EXPECT_LT(onHost.position().Length(), 100);
   }
@@ -273,8 +273,9 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
   BodyPeer& client = session.client(0);
   // At rest, so that no real state follows the forged ones.
   ASSERT_TRUE(session.RunUntil([&] { return !session.host().crate()->IsAwake(); }));
+  const engine::MalformedTally& malformed = client.world.Get<engine::NetworkClient>().malformed();
   for (const BodyState& c : kAbsurdStates) {
-    client.world.log().Clear();
+    int refused = malformed.refused();
     // A forged state delta for the crate.
     engine::NetworkWriter state;
     state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
@@ -289,10 +290,59 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
       if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
     }
     session.Tick(5);
-    EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "was dropped")) << c.position.x;
+    EXPECT_EQ(malformed.refused(), refused + 1) << c.position.x;
     EXPECT_TRUE(Finite(*client.crate()));
     EXPECT_LT(client.crate()->position().Length(), 100);
   }
+}
+
+TEST(NetworkRigidbody2DTest, TheServerHandsABodyToAClientAndTakesItBackWithoutAJump) {
+  Session session(Wire::kMemory, 2);
+  for (BodyPeer* peer : {&session.host(), &session.client(0), &session.client(1)}) {
+    peer->crate()->GetComponent<NetworkRigidbody2D>()->clientAuthority = true;
+  }
+  Rigidbody2D& onHost = *session.host().crate();
+  Rigidbody2D& onOwner = *session.client(0).crate();
+  Rigidbody2D& onOther = *session.client(1).crate();
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  auto& identity = *onHost.GetComponent<engine::NetworkIdentity>();
+  uint32_t ownPuck = session.client(0).localPuck()->GetComponent<NetworkRigidbody2D>()->netId();
+  engine::NetworkConnection* owner =
+      session.host().puck(ownPuck)->GetComponent<engine::NetworkIdentity>()->connectionToClient();
+  ASSERT_NE(owner, nullptr);
+
+  session.host().server().SetAuthority(identity, owner);
+  ASSERT_TRUE(session.RunUntil([&] { return onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority(); }));
+  EXPECT_EQ(onOwner.bodyType(), RigidbodyType2D::Dynamic);
+  onOwner.SetGravityScale(0);  // it floats where the owner sends it
+  onOwner.SetVelocity({0, 2});
+  session.Tick(60);
+  onOwner.SetVelocity({0, 0});
+  session.Tick(30);
+  EXPECT_GT(onOwner.position().y, 1.0f);
+  for (Rigidbody2D* copy : {&onHost, &onOther}) {
+    EXPECT_NEAR(Distance(copy->position(), onOwner.position()), 0, 0.02f);
+    EXPECT_EQ(copy->bodyType(), RigidbodyType2D::Kinematic);
+  }
+
+  // Back to the server: the host's body carries on from where it was and falls.
+  Vec2 handedBack = onHost.position();
+  session.host().server().SetAuthority(identity, nullptr);
+  float largestStep = 0;
+  Vec2 last = onHost.position();
+  for (int i = 0; i < 10; ++i) {
+    session.Tick();
+    largestStep = std::max(largestStep, Distance(onHost.position(), last));
+    last = onHost.position();
+  }
+  EXPECT_EQ(onHost.bodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_LT(Distance(onHost.position(), handedBack), 0.2f);
+  EXPECT_LT(largestStep, 0.05f);
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  session.Tick(30);
+  EXPECT_LT(onHost.position().y, 0);
+  EXPECT_NEAR(Distance(onOwner.position(), onHost.position()), 0, 0.02f);
+  EXPECT_FALSE(onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority());
 }
 
 // A raw client that counts the state messages a server sends it.

@@ -50,15 +50,21 @@ inline engine::Vec2 RightHand(vendle::Player& player) {
 }
 
 /// Moves a figure that this peer owns by `by`, in hops short enough for one physics step
-/// each, so the server accepts every sync and the copies follow.
+/// each, so the server accepts every sync and the copies follow. The figure is carried: each
+/// hop starts it at rest, so it does not pick up speed falling on a long way through the air.
 inline void MoveFigure(Session& session, Peer& owner, engine::Vec2 by) {
   constexpr float kHop = 0.5f;
-  const engine::Vec2 target = owner.local()->rag->mainBody->position() + by;
+  vendle::Ragdoll& figure = *owner.local()->rag;
+  const engine::Vec2 target = figure.mainBody->position() + by;
   for (int hop = 0; hop < 200; ++hop) {
-    engine::Vec2 left = target - owner.local()->rag->mainBody->position();
+    engine::Vec2 left = target - figure.mainBody->position();
     if (left.Length() < 0.05f) return;
     if (left.Length() > kHop) left = left * (kHop / left.Length());
-    engine::Transform& body = owner.local()->rag->transform();
+    for (auto* part : figure.gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
+      part->SetVelocity({0, 0});
+      part->SetAngularVelocity(0);
+    }
+    engine::Transform& body = figure.transform();
     body.SetPosition(body.position() + engine::Vec3{left.x, left.y, 0});
     session.Step();
   }
