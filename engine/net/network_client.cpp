@@ -226,6 +226,14 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
 void NetworkClient::HandleSceneChange(NetworkReader& reader) {
   std::string scene = reader.ReadString().value_or("");
   if (host_) return;  // the server loads the host's scene
+  if (onSceneData) {
+    NetworkReader data(reader.ReadBytes(reader.remaining()), this);
+    try {
+      onSceneData(data);
+    } catch (const NetworkReadError& error) {
+      world_.log().Error(std::string("The server sent broken scene data: ") + error.what());
+    }
+  }
   ready_ = false;
   if (scene.empty()) {
     PrepareSceneAndReady();

@@ -5,8 +5,7 @@
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "game/common/level_manager.h"
-#include "game/player/player.h"
-#include "game/player/stickman_limb.h"
+#include "game/mechanisms/figure_part.h"
 
 namespace vendle {
 
@@ -17,20 +16,21 @@ bool RecordBestTime(engine::Prefs& prefs, int index, float elapsed) {
   return true;
 }
 
+void PitGameStart::Start() {
+  levelIndex_ = LevelManager::LevelIndex(world());
+  teams_ = LevelManager::Level(world()).teams;
+}
+
 void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
-  engine::GameObject& entering = other.gameObject();
-  if (!entering.GetComponent<StickmanLimb>() || !entering.GetComponentInParent<Player>(true) ||
-      entering.name != "Pelvis") {
-    return;
-  }
+  if (!IsPlayersPelvis(other.gameObject())) return;
   LevelManager* manager = LevelManager::Instance(world());
-  if (manager && !LevelManager::Level(world()).teams) {
-    int index = LevelManager::LevelIndex(world());
+  if (manager && !teams_ && levelIndex_ >= 0) {
     float elapsed = static_cast<float>(world().time().time - manager->startTime);
-    if (index >= 0) RecordBestTime(world().prefs(), index, elapsed);
+    RecordBestTime(world().prefs(), levelIndex_, elapsed);
   }
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
-  if (!server || !server->active()) return;
+  if (!server || !server->active() || movedOn_) return;
+  movedOn_ = true;
   if (LevelManager::HasLevelOffset(world(), 1))
     LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(world(), 1));
   SetEnabled(false);
