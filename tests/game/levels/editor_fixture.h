@@ -138,7 +138,7 @@ struct EditorFixture {
     Click(*view->loadLevelBtn);
   }
   std::string SavedText(const std::string& fileName) {
-    return engine::ReadWholeFile(Levels() / fileName).value_or("<none>");
+    return testing_support::FileText(Levels() / fileName);
   }
 };
 
