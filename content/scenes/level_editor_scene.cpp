@@ -192,6 +192,7 @@ void BuildSaveDialog(Transform& canvas, LevelEditor& editor) {
   editor.levelName->characterLimit = 64;
   editor.saveMessage = &Message(dialog, kAboveButtons, 500);
   editor.saveLevelBtn = &MainButton(dialog, "Save", -85, editor, &LevelEditor::SaveLevel);
+  editor.levelName->submitTarget = editor.saveLevelBtn;
   SideButton(dialog, "Cancel", 85, editor, &LevelEditor::CloseSaveLevelMenu);
 }
 
@@ -212,6 +213,7 @@ void BuildLoadDialog(Transform& canvas, LevelEditor& editor) {
                                         {0, messageY + 2 * theme::kSmallSize + theme::kSpacing},
                                         {520, theme::kButtonHeight}});
   editor.loadLevelBtn = &MainButton(dialog, "Load", -170, editor, &LevelEditor::LoadLevel);
+  editor.loadLevelName->submitTarget = editor.loadLevelBtn;
   editor.deleteLevelBtn = &SideButton(dialog, "Delete", 0, editor, &LevelEditor::DeleteSavedLevel);
   editor.deleteLevelBtn->normalColor = theme::kWarningPanel;
   SideButton(dialog, "Cancel", 170, editor, &LevelEditor::CloseLoadLevelMenu);

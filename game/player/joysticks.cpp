@@ -4,7 +4,11 @@
 #include "engine/input/input.h"
 #include "game/common/format.h"
 #include "game/levels/level_manager.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "game/player/mouse_aim.h"
 #include "game/player/player.h"
+#include "game/player/ragdoll.h"
 
 namespace vendle {
 
@@ -44,6 +48,17 @@ engine::Vec2 WalkingAxes() {
   return axes;
 }
 
+// The left mouse button held over the level aims the local figure at the pointer.
+std::optional<engine::Vec2> MouseAim() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  Player* local = Player::Local();
+  if (!input.GetMouseButton(0) || !local || !local->mainCamera || !local->rag) return std::nullopt;
+  engine::Rigidbody2D* torso = local->rag->mainBody.get();
+  if (!torso) return std::nullopt;
+  engine::Vec2 pointer = local->mainCamera->ScreenToWorldPoint(input.mousePosition()).xy();
+  return AimTowards(ShoulderOf(torso->position()), pointer);
+}
+
 bool LeftStickTouched(const Joysticks& overlay) {
   return overlay.leftJoystick && overlay.leftJoystick->Direction().Length() > 0;
 }
@@ -81,7 +96,23 @@ engine::Vec2 Joysticks::Right() {
   if (!overlay || !overlay->rightJoystick) return {};
   engine::Vec2 stick = overlay->rightJoystick->Direction();
   if (stick.Length() > 0) return stick;
+  if (std::optional<engine::Vec2> aim = MouseAim()) return *aim;
   return Axes("JX", "JY");
+}
+
+ActionButtons Joysticks::Buttons() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  using engine::PadButton;
+  return {.jump = input.GetPadButton(PadButton::kA),
+          .limp = input.GetPadButton(PadButton::kB) || input.GetPadButton(PadButton::kLeftShoulder)};
+}
+
+bool Joysticks::UseHeld() {
+  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  using engine::PadButton;
+  return input.GetKey(engine::Key::kE) || input.GetMouseButton(1) ||
+         input.GetPadButton(PadButton::kRightTrigger) ||
+         input.GetPadButton(PadButton::kRightShoulder);
 }
 
 void Joysticks::Awake() {
@@ -115,7 +146,7 @@ void Joysticks::UpdateUse(Player* local) {
   }
   if (!local) return;
   if (useButton && useButton->pressed) Use();
-  if (world().Get<engine::Input>().GetKey(engine::Key::kE)) Use();
+  if (UseHeld()) Use();
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {

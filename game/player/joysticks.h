@@ -7,6 +7,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/player/player_input.h"
 #include "game/player/smort_button.h"
 
 namespace vendle {
@@ -36,8 +37,15 @@ class Joysticks final : public engine::Component {
   /// sprint (the jump and limp keys would otherwise push the walking deflection past half).
   /// No value while a stick drives it.
   static std::optional<bool> KeyboardSprint();
-  /// The aiming stick as it is, or the "JX"/"JY" axes while it is centred.
+  /// The aiming stick as it is; while it is centred, the left mouse button held in the level
+  /// aims at the pointer (full length, from the local figure's shoulders), else the "JX"/"JY"
+  /// axes (a controller's right stick).
   static engine::Vec2 Right();
+  /// A controller's A jumps, B or LB goes limp while held.
+  static ActionButtons Buttons();
+  /// Whether this frame uses what the hand holds: E, the right mouse button, a controller's
+  /// right trigger or RB (the on-screen use button aside).
+  static bool UseHeld();
 
   /// Pixels per unit of the camera while the camera button is held and otherwise.
   static constexpr int kZoomedOutPixelSize = 6;

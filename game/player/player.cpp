@@ -223,7 +223,7 @@ void Player::Update() {
     CreateNewRagdoll(lastSpawnpoint);
   }
   if (isLocalPlayer() && HasBody()) {
-    Jump(Joysticks::Left());
+    Jump(Joysticks::Left(), Joysticks::Buttons());
     ReadPoseAngles();
   }
   if (!HasBody()) {
@@ -235,9 +235,9 @@ void Player::Update() {
   UpdateNameLabel();
 }
 
-void Player::Jump(engine::Vec2 left) {
+void Player::Jump(engine::Vec2 left, ActionButtons buttons) {
   float now = static_cast<float>(world().time().time);
-  if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
+  if (!grounded || !AsksForJump(left, buttons) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still
   // drops onto it, and a jump that only cancelled that fall would barely leave the ground.
@@ -297,7 +297,8 @@ void Player::Grab() {
 void Player::SendSync() {
   if (!rag->mainBody) return;
   PlayerInput read =
-      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint());
+      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint(),
+                      Joysticks::Buttons());
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }

@@ -142,7 +142,7 @@ class Player : public engine::NetworkBehaviour {
   void FixedUpdate() override;
 
  private:
-  void Jump(engine::Vec2 left);
+  void Jump(engine::Vec2 left, ActionButtons buttons);
   void ReadPoseAngles();
   void FeedController();
   void FaceSprites();
