@@ -10,14 +10,14 @@
 
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
+#include "content/parts/scene_parts.h"
 #include "content/prefabs/mechanisms.h"
-#include "content/scenes/scene_parts.h"
 #include "engine/core/world.h"
 #include "engine/net/memory_transport.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/mechanisms/signal_lamp.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/remote_call.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 

@@ -11,6 +11,7 @@ packages=(
   libasio-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  python3
 )
 
 # `make fuzz` also needs clang; it asks for it with --fuzz.

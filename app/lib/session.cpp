@@ -13,7 +13,7 @@
 #include "engine/net/tcp_transport.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/ui/text.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"

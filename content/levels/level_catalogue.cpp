@@ -2,7 +2,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 
 namespace content {
 

@@ -13,6 +13,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
+#include "game/interaction/hand.h"
 #include "game/player/character_controller2d.h"
 #include "game/player/grounded.h"
 #include "game/player/keep_upright.h"
@@ -20,7 +21,6 @@
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/hand.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"

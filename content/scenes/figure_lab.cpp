@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "content/parts/scene_parts.h"
 #include "content/player/stickman.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

@@ -1,7 +1,7 @@
 #include "game/session/lobby.h"
 
+#include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/theme.h"
 #include "engine/core/world.h"

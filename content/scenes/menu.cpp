@@ -1,6 +1,6 @@
 #include "content/levels/level_catalogue.h"
+#include "content/parts/scene_parts.h"
 #include "content/player/stickman.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
 #include "content/ui/theme.h"

@@ -1,7 +1,7 @@
 #include <vector>
 
+#include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"

@@ -1,5 +1,5 @@
+#include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

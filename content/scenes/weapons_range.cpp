@@ -1,6 +1,6 @@
+#include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/prefabs/weapons.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

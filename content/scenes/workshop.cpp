@@ -1,8 +1,8 @@
 #include <string>
 
+#include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/prefabs/mechanisms.h"
-#include "content/scenes/scene_parts.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"

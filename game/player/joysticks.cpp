@@ -2,10 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "game/common/format.h"
-#include "game/levels/level_manager.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "game/common/format.h"
+#include "game/common/level_manager.h"
 #include "game/player/mouse_aim.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"

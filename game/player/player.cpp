@@ -12,14 +12,16 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
+#include "game/interaction/grab.h"
+#include "game/interaction/interactable.h"
+#include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
 #include "game/player/joysticks.h"
 #include "game/player/ragdoll.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/grab.h"
 
 namespace vendle {
 
@@ -358,6 +360,16 @@ void Player::CmdBreakJoint(std::string name) {
 
 void Player::RpcBreakJoint(std::string name) {
   BreakJoint(name);
+}
+
+void Player::Use() {
+  cmdUse(*this, handId);
+}
+
+void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
+  if (!rag) return;
+  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  if (usable) usable->Interact(*this);
 }
 
 }  // namespace vendle

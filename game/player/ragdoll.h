@@ -5,9 +5,9 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
+#include "game/interaction/hand.h"
 #include "game/player/character_controller2d.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/hand.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/levels/level_info.h"
+#include "game/common/level_info.h"
 
 namespace engine {
 class GameObject;

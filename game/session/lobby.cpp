@@ -9,7 +9,7 @@
 #include "engine/net/network_server.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/session/main_menu.h"
 #include "game/session/network_discovery.h"

@@ -7,8 +7,8 @@
 #include "engine/core/ref.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/render/color.h"
-#include "game/levels/level_info.h"
-#include "game/levels/level_info_wire.h"
+#include "game/common/level_info.h"
+#include "game/common/level_info_wire.h"
 
 namespace engine {
 class Dropdown;

@@ -12,7 +12,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/common/format.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/session/join_server_btn.h"
 #include "game/session/level_select_start_server.h"

@@ -6,7 +6,7 @@
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/ui/button.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/session/vendle_network_manager.h"
 

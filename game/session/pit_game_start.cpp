@@ -4,7 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/stickman_limb.h"
 

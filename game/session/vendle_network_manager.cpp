@@ -4,7 +4,7 @@
 #include "engine/net/network_client.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
 

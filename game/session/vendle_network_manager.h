@@ -4,7 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/net/network_manager.h"
-#include "game/levels/level_info.h"
+#include "game/common/level_info.h"
 
 namespace vendle {
 

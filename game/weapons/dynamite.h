@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/remote_call.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/interactable.h"
 
 namespace engine {
 struct Prefab;

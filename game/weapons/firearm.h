@@ -4,7 +4,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/net/network_behaviour.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/interactable.h"
 
 namespace engine {
 struct Prefab;

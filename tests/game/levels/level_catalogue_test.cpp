@@ -7,7 +7,7 @@
 #include "content/content.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/session/vendle_network_manager.h"
 #include "tests/support/quiet_world.h"
 

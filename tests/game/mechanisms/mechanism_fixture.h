@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"

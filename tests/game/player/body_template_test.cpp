@@ -4,7 +4,7 @@
 
 #include "engine/physics/relative_joint2d.h"
 #include "game/common/layers.h"
-#include "game/weapons/hand.h"
+#include "game/interaction/hand.h"
 #include "tests/game/player/figure_fixture.h"
 
 namespace {

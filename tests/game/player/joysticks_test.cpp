@@ -7,7 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "tests/support/quiet_world.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content/parts/scene_parts.h"
 #include "content/player/figure_shape.h"
 #include "content/prefabs/weapons.h"
-#include "content/scenes/scene_parts.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
 #include "tests/game/player/session_fixture.h"

@@ -15,7 +15,7 @@
 #include "engine/net/network_manager.h"
 #include "engine/net/tcp_transport.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "tests/support/quiet_world.h"

@@ -11,7 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/session/network_discovery.h"
 #include "game/session/vendle_network_manager.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 #include "game/session/level_select_start_server.h"
 #include "tests/game/session/front_door.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "game/interaction/interactable.h"
 #include "game/player/joysticks.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/gun.h"
-#include "game/weapons/interactable.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
 namespace {

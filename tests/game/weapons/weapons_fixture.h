@@ -11,9 +11,9 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/interaction/hand.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_limb.h"
-#include "game/weapons/hand.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace testing_support {

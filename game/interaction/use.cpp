@@ -1,4 +1,6 @@
-// The use command of Player: the held object's Interact on the server.
+// The reach check of a use: the held object's Interact runs only within reach of a hand.
+
+#include "game/interaction/use.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -6,10 +8,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/player/player.h"
-#include "game/player/ragdoll.h"
-#include "game/weapons/hand.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/hand.h"
+#include "game/interaction/interactable.h"
 
 namespace vendle {
 
@@ -31,23 +31,17 @@ bool HandReaches(const Hand* hand, const engine::GameObject& object) {
   return false;
 }
 
-bool WithinReach(const Player& player, const engine::GameObject& object) {
-  if (!player.rag) return false;
-  return HandReaches(player.rag->leftHand.get(), object) ||
-         HandReaches(player.rag->rightHand.get(), object);
-}
-
 }  // namespace
 
-void Player::Use() {
-  cmdUse(*this, handId);
-}
-
-void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
-  if (!id) return;
+IInteractable* UsableInReach(engine::Ref<engine::NetworkIdentity> id, const Hand* left,
+                             const Hand* right) {
+  if (!id) return nullptr;
   auto* usable = id->gameObject().GetComponent<IInteractable>();
-  if (!usable || !WithinReach(*this, id->gameObject())) return;
-  usable->Interact(*this);
+  if (!usable) return nullptr;
+  if (!HandReaches(left, id->gameObject()) && !HandReaches(right, id->gameObject())) {
+    return nullptr;
+  }
+  return usable;
 }
 
 }  // namespace vendle

@@ -1,4 +1,4 @@
-#include "content/scenes/scene_parts.h"
+#include "content/parts/scene_parts.h"
 
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"

@@ -1,4 +1,4 @@
-#include "game/weapons/grab.h"
+#include "game/interaction/grab.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/weapons/hand.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/hand.h"
+#include "game/interaction/interactable.h"
 #include "tests/support/quiet_world.h"
 
 namespace {

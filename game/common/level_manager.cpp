@@ -1,4 +1,4 @@
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"

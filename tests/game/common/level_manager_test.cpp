@@ -1,4 +1,4 @@
-#include "game/levels/level_manager.h"
+#include "game/common/level_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
-#include "game/levels/level_info_wire.h"
+#include "game/common/level_info_wire.h"
 #include "tests/support/quiet_world.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/weapons/hand.h"
+#include "game/interaction/hand.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/weapons/grab.h"
+#include "game/interaction/grab.h"
 
 #include <vector>
 
@@ -9,8 +9,8 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/weapons/hand.h"
-#include "game/weapons/interactable.h"
+#include "game/interaction/hand.h"
+#include "game/interaction/interactable.h"
 
 namespace vendle {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/net/net_serialize.h"
-#include "game/levels/level_info.h"
+#include "game/common/level_info.h"
 
 namespace engine {
 
