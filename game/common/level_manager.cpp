@@ -111,6 +111,7 @@ void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (Instance() != this) return;  // a duplicate waiting for its removal
   float now = static_cast<float>(world().time().time);
   startTime = now;
+  finishTime.reset();
   if (now < adDelay || !interstitialAd) return;
   interstitialAd->ShowIfLoaded();
   interstitialAd->LoadInterstitial();

@@ -115,6 +115,10 @@ bool Joysticks::UseHeld() {
          input.GetPadButton(PadButton::kRightShoulder);
 }
 
+std::string Joysticks::BestLabel(float seconds) {
+  return "Best " + Format::Time(seconds);
+}
+
 void Joysticks::Awake() {
   engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
 }
@@ -133,7 +137,8 @@ void Joysticks::Update() {
   LevelManager* levels = LevelManager::Instance();
   if (time && !LevelManager::Level().teams) {
     double start = levels ? levels->startTime : 0;
-    time->text = Format::Time(world().time().time - start);
+    double now = levels && levels->finishTime ? *levels->finishTime : world().time().time;
+    time->text = Format::Time(now - start);
   }
 }
 
@@ -152,7 +157,7 @@ void Joysticks::UpdateUse(Player* local) {
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (LevelManager::Level().teams || !best) return;
   std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex());
-  if (world().prefs().HasKey(key)) best->text = Format::Time(world().prefs().GetFloat(key));
+  if (world().prefs().HasKey(key)) best->text = BestLabel(world().prefs().GetFloat(key));
 }
 
 }  // namespace vendle

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -50,6 +51,9 @@ class Joysticks final : public engine::Component {
   /// Pixels per unit of the camera while the camera button is held and otherwise.
   static constexpr int kZoomedOutPixelSize = 6;
   static constexpr int kNormalPixelSize = 16;
+
+  /// "Best " and the time.
+  static std::string BestLabel(float seconds);
 
   /// Asks the server to use what the local player holds.
   static void Use();

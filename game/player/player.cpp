@@ -347,9 +347,17 @@ void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> an
   MoveCopyTo(position, std::move(angles));
 }
 
-void Player::CmdAskForRespawn() {
+engine::Vec3 Player::ChooseSpawnPosition() {
   Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
-  lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
+  return chosen ? chosen->transform().position() : engine::Vec3{};
+}
+
+void Player::OnStartServer() {
+  lastSpawnpoint = ChooseSpawnPosition();
+}
+
+void Player::CmdAskForRespawn() {
+  lastSpawnpoint = ChooseSpawnPosition();
   ragdollCount = ragdollCount + 1;
 }
 

@@ -137,6 +137,9 @@ class Player : public engine::NetworkBehaviour {
                                                                                "RpcBreakJoint"};
   static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
 
+  /// Server: the spawn point is chosen before the first state leaves, so the first body of
+  /// every peer is built there.
+  void OnStartServer() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
@@ -151,6 +154,8 @@ class Player : public engine::NetworkBehaviour {
   void SendSync();
 
   void Grab();
+  /// Server: where the next body of this player goes.
+  engine::Vec3 ChooseSpawnPosition();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
   void KeepCorpse(Ragdoll& body);

@@ -2,11 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/stickman_limb.h"
+#include "game/session/run_results.h"
 
 namespace vendle {
 
@@ -26,13 +26,15 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
   LevelManager* manager = LevelManager::Instance();
   if (manager && !LevelManager::Level().teams) {
     int index = LevelManager::LevelIndex();
-    float elapsed = static_cast<float>(world().time().time) - manager->startTime;
-    if (index >= 0) RecordBestTime(world().prefs(), index, elapsed);
+    float now = static_cast<float>(world().time().time);
+    float elapsed = now - manager->startTime;
+    manager->finishTime = now;
+    bool newBest = index >= 0 && RecordBestTime(world().prefs(), index, elapsed);
+    std::string key = LevelManager::BestTimeKey(index);
+    float best = world().prefs().HasKey(key) ? world().prefs().GetFloat(key) : elapsed;
+    if (RunResults* results = RunResults::Find(world())) results->Show(elapsed, best, newBest);
   }
-  engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
-  if (!server || !server->active()) return;
-  if (LevelManager::HasLevelOffset(1))
-    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(1));
+  // The run is over: the host's choice on the results decides what comes next.
   SetEnabled(false);
 }
 

@@ -5,8 +5,9 @@
 
 namespace vendle {
 
-/// The end pit of a catalogue level: a figure's pelvis falling in records the run's best
-/// time on every peer that sees it, and the host moves the session on to the next level.
+/// The end pit of a catalogue level: the first figure's pelvis falling in ends the run on every
+/// peer that sees it, records the best time and shows the results, where the host chooses what
+/// comes next.
 class PitGameStart final : public engine::Component {
  public:
   void OnTriggerEnter2D(engine::Collider2D& other) override;

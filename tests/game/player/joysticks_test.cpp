@@ -183,7 +183,7 @@ TEST(Joysticks, ATimedLevelShowsItsRunningAndBestTimes) {
   TimedLevel level(false);
   for (int i = 0; i < 50; ++i) level.world.Tick(0.25f);
   EXPECT_EQ(level.overlay->time->text, "00:12:500");
-  EXPECT_EQ(level.overlay->best->text, "01:15:500");  // "lvl1": the second catalogue entry
+  EXPECT_EQ(level.overlay->best->text, "Best 01:15:500");  // "lvl1": the second catalogue entry
 }
 
 TEST(Joysticks, ATeamLevelShowsNeitherTime) {
