@@ -14,6 +14,7 @@
 #include "engine/net/remote_call.h"
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
+#include "game/player/name_labels.h"
 #include "game/player/player_input.h"
 
 namespace engine {
@@ -55,6 +56,11 @@ class Player : public engine::NetworkBehaviour {
   SyncVar<std::optional<std::string>> nickname{this};
   SyncVar<engine::Vec3> lastSpawnpoint{this};
   SyncVar<int32_t> ragdollCount{this};
+  /// The player's place in join order, given by the server (the lowest free one when it
+  /// joined): its colour outside team levels and its place in the row at a shared spawn point.
+  SyncVar<int32_t> joinSlot{this};
+  /// Colours of the players outside team levels, by joinSlot (wrapping round).
+  std::vector<engine::Color> playerColors;
   /// The ragdollCount for which this peer last built a body.
   int lastRagdollCount = -1;
   int cameraPixelSize = 16;
@@ -150,6 +156,8 @@ class Player : public engine::NetworkBehaviour {
   void FeedController();
   void FaceSprites();
   void UpdateNameLabel();
+  /// This player's name label where it would sit alone, or none without a body or label.
+  std::optional<NameLabel> Label() const;
   void FollowWithCamera();
   void SendSync();
 
@@ -158,6 +166,10 @@ class Player : public engine::NetworkBehaviour {
   engine::Vec3 ChooseSpawnPosition();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
+  /// The figure's and label's colour: the team's in team levels, else the player's own.
+  bool BodyColor(engine::Color& color) const;
+  /// Server: this connection's join slot, or the lowest one no connected player holds.
+  int ClaimJoinSlot();
   void KeepCorpse(Ragdoll& body);
 
   std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first

@@ -44,6 +44,7 @@ TEST(PlayerState, SyncVarsHaveBitsOneTwoFourEightAndAFullStateInThatOrder) {
     expected.insert(expected.end(), bytes.begin(), bytes.end());
   }
   expected.push_back(4);  // zig-zag 2
+  expected.push_back(0);  // joinSlot 0
   EXPECT_EQ(full.data(), expected);
 
   player.ClearSyncVarDirtyBits();

@@ -18,9 +18,15 @@ class ThreePeers : public ::testing::Test {
  protected:
   ThreePeers() : host(session.StartHost()), ann(session.Join("Ann")), bob(session.Join("Bob")) {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    MoveFigure(ann, {4, 0});
-    MoveFigure(bob, {-12, 0});
+    StandBesideTheHost(ann, 4);
+    StandBesideTheHost(bob, -12);
     session.Run(1.5f);
+  }
+
+  /// Moves `who`'s figure to `x` units right of the host's.
+  void StandBesideTheHost(Peer& who, float x) {
+    float now = BodyPosition(*who.local()).x - BodyPosition(*host.local()).x;
+    MoveFigure(who, {x - now, 0});
   }
 
   /// Aims `who`'s arms along `aim`, puts a copy of the template in its right hand pointing
