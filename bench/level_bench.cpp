@@ -16,13 +16,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/levels/level.h"
-#include "game/levels/level_editor.h"
 #include "game/levels/level_files.h"
+#include "game/levels/level_objects.h"
 
 namespace {
 
 using vendle::Level;
-using vendle::LevelEditor;
 using vendle::LevelObject;
 
 // The pieces of a typical level, with the body each gets (kind 0 box, 1 circle, 2 triangle).
@@ -76,7 +75,7 @@ struct EditorWorld {
   engine::GameObject& Spawn(const Level& level) {
     engine::GameObject& root = world->CreateObject("Level");
     for (const LevelObject& entry : level.levelObjects) {
-      LevelEditor::SpawnLevelObject(*world, entry)->transform().SetParent(&root.transform(), true);
+      vendle::SpawnLevelObject(*world, entry)->transform().SetParent(&root.transform(), true);
     }
     return root;
   }
@@ -108,7 +107,7 @@ void EngineSave(benchmark::State& state) {
     Level captured;
     captured.levelObjects.reserve(root.transform().children().size());
     for (engine::Transform* child : root.transform().children()) {
-      captured.levelObjects.push_back(LevelEditor::GameObjectToLevelObject(child->gameObject()));
+      captured.levelObjects.push_back(vendle::GameObjectToLevelObject(child->gameObject()));
     }
     std::string error;
     if (!vendle::WriteLevelFile(file, captured, error)) state.SkipWithError(error.c_str());

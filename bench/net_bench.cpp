@@ -11,6 +11,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -52,8 +53,19 @@ class Relay : public engine::NetworkBehaviour {
   void RpcSync(engine::Vec3, Angles, engine::Vec3, float, bool, bool, bool, bool, bool) {
     ++engine::PerWorld<Counts>::Get(world()).received;
   }
-  static inline const engine::Command<&Relay::CmdSync> cmdSync{"Relay", "CmdSync"};
-  static inline const engine::ClientCall<&Relay::RpcSync> rpcSync{"Relay", "RpcSync"};
+  // The limits of the game's own sync, so the benchmark pays for the same checks.
+  static constexpr auto kLimits = std::tuple{
+      engine::Limit<engine::Vec3>(engine::kWorldCoordinate),
+      engine::Limit<Angles>{{.minCount = 11, .maxCount = 11, .each = {0, 360}}},
+      engine::Limit<engine::Vec3>(engine::kSignedUnit),
+      engine::kSignedUnit,
+      engine::Limit<bool>{},
+      engine::Limit<bool>{},
+      engine::Limit<bool>{},
+      engine::Limit<bool>{},
+      engine::Limit<bool>{}};
+  static inline const engine::Command<&Relay::CmdSync> cmdSync{"Relay", "CmdSync", kLimits};
+  static inline const engine::ClientCall<&Relay::RpcSync> rpcSync{"Relay", "RpcSync", kLimits};
 };
 
 struct EnginePeer {

@@ -22,9 +22,11 @@
 #include "engine/net/network_identity.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/remote_call.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/common/level_manager.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
+#include "game/player/sync_travel.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ struct Peer {
     engine::World::Scope scope(*world);
     content::Install(*world);
     content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel({content::kSandboxArena, false, false});
+    vendle::LevelManager::SetLevel(*world, {content::kSandboxArena, false, false});
     world->Build([&] {
       engine::GameObject& session = world->CreateObject("Network Manager");
       transport = &session.AddComponent<engine::MemoryTransport>();
@@ -121,22 +123,35 @@ void EngineStep(benchmark::State& state) {
     state.SkipWithError("the players did not all join");
     return;
   }
-  // Spread the figures over the arena and let them settle.
-  std::vector<std::vector<uint8_t>> frames;
-  for (int64_t i = 0; i < count; ++i) {
-    vendle::Player& player = *players[i];
-    player.rag->transform().SetPosition({FigureX(i, count), 0});
-    frames.push_back(SyncFrame(player, {FigureX(i, count), kTorsoCenterY}));
-  }
+  std::vector<std::vector<uint8_t>> frames(clients.size());
   Drain drain;
   auto step = [&] {
     for (size_t i = 0; i < clients.size(); ++i) clients[i]->transport->ClientSend(frames[i]);
     server.world->Tick(kStep);
     for (auto& client : clients) client->transport->ClientPoll(drain);
   };
+  // Spread the figures over the arena by their syncs, no faster than a figure runs (the server
+  // refuses a figure that travels farther in a step), and let them settle.
+  constexpr float kWalkPerStep = vendle::kFastestFigureSpeed * kStep / 2;
+  std::vector<engine::Vec2> at;
+  for (vendle::Player* player : players) at.push_back(player->rag->mainBody->position());
+  for (bool arrived = false; !arrived; step()) {
+    arrived = true;
+    for (int64_t i = 0; i < count; ++i) {
+      engine::Vec2 toPlace = engine::Vec2{FigureX(i, count), kTorsoCenterY} - at[i];
+      float distance = toPlace.Length();
+      at[i] += distance > kWalkPerStep ? toPlace * (kWalkPerStep / distance) : toPlace;
+      arrived = arrived && distance <= kWalkPerStep;
+      frames[i] = SyncFrame(*players[i], at[i]);
+    }
+  }
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
-  if (players.front()->inputs.input != 0.2f) state.SkipWithError("the syncs did not arrive");
+  for (vendle::Player* player : players) {
+    if (player->inputs.input == 0.2f) continue;
+    state.SkipWithError("the syncs did not arrive");
+    return;
+  }
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["relayed_per_step"] = static_cast<double>(count * count);
 }

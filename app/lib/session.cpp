@@ -23,6 +23,7 @@
 #include "game/session/network_discovery.h"
 #include "game/session/pause_menu.h"
 #include "game/session/vendle_network_manager.h"
+#include "game/interaction/loose_prop.h"
 
 namespace app {
 
@@ -34,8 +35,8 @@ constexpr double kJoinRetrySeconds = 0.5;
 // A dedicated host gives its players this long to join before it starts.
 constexpr float kDedicatedStartSeconds = 10;
 
-vendle::VendleNetworkManager* RunningManager() {
-  return dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton());
+vendle::VendleNetworkManager* RunningManager(engine::World& world) {
+  return dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton(world));
 }
 
 bool SceneIs(engine::World& world, const char* name) {
@@ -62,6 +63,20 @@ nlohmann::ordered_json PlayerState(const vendle::Player& player) {
           {"limbs", AttachedLimbs(player)}};
 }
 
+// The level's loose bodies where this peer has them, by name.
+nlohmann::ordered_json PropList(engine::World& world) {
+  std::vector<vendle::LooseProp*> props = world.FindObjectsOfType<vendle::LooseProp>();
+  std::sort(props.begin(), props.end(), [](const vendle::LooseProp* a, const vendle::LooseProp* b) {
+    return a->gameObject().name < b->gameObject().name;
+  });
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const vendle::LooseProp* prop : props) {
+    engine::Vec3 at = prop->transform().position();
+    list.push_back({{"name", prop->gameObject().name}, {"position", {at.x, at.y}}});
+  }
+  return list;
+}
+
 nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
   nlohmann::ordered_json servers = nlohmann::ordered_json::array();
   for (const auto& [id, response] : menu.discoveredServers) {
@@ -83,7 +98,7 @@ SessionDirector::SessionDirector(Options options, bool dedicated)
 
 void SessionDirector::BeforeFrame(engine::World& world) {
   engine::World::Scope scope(world);
-  if (!RunningManager()) return;
+  if (!RunningManager(world)) return;
   if (!configured_) Configure(world);
   bool hosting = options_.host || dedicated_;
   if (!started_ && SceneIs(world, content::kMenuScene)) {
@@ -98,7 +113,7 @@ void SessionDirector::BeforeFrame(engine::World& world) {
 
 void SessionDirector::Configure(engine::World& world) {
   configured_ = true;
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   if (auto* tcp = manager->GetComponent<engine::TcpTransport>();
       tcp && (options_.host || dedicated_)) {
     tcp->port = static_cast<uint16_t>(options_.port);
@@ -118,13 +133,13 @@ void SessionDirector::Fail(engine::World& world, const std::string& message) {
 void SessionDirector::Host(engine::World& world) {
   started_ = true;
   // Only the catalogues' levels and arenas are hosted.
-  std::optional<vendle::LevelInfo> level = vendle::FindCatalogueEntry(options_.level);
+  std::optional<vendle::LevelInfo> level = vendle::FindCatalogueEntry(world, options_.level);
   if (!level) {
     Fail(world, "no level or arena named '" + options_.level + "'; the names are:\n" +
-                    vendle::CatalogueNames());
+                    vendle::CatalogueNames(world));
     return;
   }
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   manager->serverOnly = dedicated_;
   if (!manager->HostLevel(*level)) {
     Fail(world, manager->failure);
@@ -147,7 +162,7 @@ void SessionDirector::Host(engine::World& world) {
 
 // Joins, and joins again while the host does not take the client, until the deadline.
 void SessionDirector::JoinAddress(engine::World& world) {
-  vendle::VendleNetworkManager* manager = RunningManager();
+  vendle::VendleNetworkManager* manager = RunningManager(world);
   double now = world.time().unscaledTime;
   if (!started_) {
     started_ = true;
@@ -177,7 +192,7 @@ void SessionDirector::JoinFirstFound(engine::World& world) {
   std::printf("Found %s at %s:%d; joining.\n", vendle::ServerCaption(first).c_str(),
               first.EndPoint.address.c_str(), port);
   std::fflush(stdout);
-  RunningManager()->Join(first.EndPoint.address, port);
+  RunningManager(world)->Join(first.EndPoint.address, port);
 }
 
 void SessionDirector::PressStart(engine::World& world) {
@@ -215,6 +230,7 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["paused"] = pause && (pause->gamePaused || pause->myGamePaused);
   state["players"] = nlohmann::ordered_json::array();
   for (const vendle::Player* player : players) state["players"].push_back(PlayerState(*player));
+  state["props"] = PropList(world);
   if (auto* lobby = world.FindObjectOfType<vendle::Lobby>(true)) {
     state["lobby"] = {{"level", lobby->levelInfo->name},
                       {"status", lobby->status ? lobby->status->text : ""}};

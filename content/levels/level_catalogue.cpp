@@ -12,7 +12,7 @@ constexpr float kFirstAdDelay = 180;
 }  // namespace
 
 vendle::LevelManager& EnsureLevelManager(engine::World& world) {
-  if (vendle::LevelManager* existing = vendle::LevelManager::Instance()) return *existing;
+  if (vendle::LevelManager* existing = vendle::LevelManager::Instance(world)) return *existing;
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/math.h"
-#include "game/player/player_input.h"
+#include "game/player/limbs.h"
 
 namespace content {
 
@@ -69,8 +69,10 @@ enum PartIndex {
   kPartCount
 };
 
-/// The eleven limbs come first, in the order of the pose rig's bones; the hands follow.
+/// The eleven limbs come first, in the order of the pose rig's bones, named as they are
+/// reported lost; the hands follow.
 using vendle::kLimbCount;
+using vendle::kLimbNames;
 
 /// The hip lets the thigh swing this far back and forward (degrees, facing right): far enough
 /// for a run's stride, not so far that a limp figure lands in the splits.
@@ -96,27 +98,27 @@ inline constexpr float kTorsoMass = 2.5f * kPartMass;
 inline constexpr float kPelvisMass = 1.5f * kPartMass;
 
 inline constexpr std::array<Part, kPartCount> kParts{{
-    {"Torso", kNeckY, kWaistY, 0.065f, kTorsoMass, kPelvis, kWaistY, Joint::kHinge, Shape::kCapsule,
-     Side::kNear},
-    {"Head", kHeadCenterY, kHeadCenterY, kHeadRadius, kPartMass, kTorso, kNeckY, Joint::kHinge,
-     Shape::kCircle, Side::kNear},
-    {"Pelvis", kWaistY, kHipY, 0.07f, kPelvisMass, -1, 0, Joint::kNone, Shape::kCapsule,
-     Side::kNear},
-    {"LeftUpperArm", kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY, Joint::kHinge,
-     Shape::kCapsule, Side::kFar},
-    {"LeftForearm", kElbowY, kWristY, 0.04f, kPartMass, kLeftUpperArm, kElbowY, Joint::kHinge,
-     Shape::kCapsule, Side::kFar},
-    {"RightUpperArm", kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY, Joint::kHinge,
+    {kLimbNames[kTorso], kNeckY, kWaistY, 0.065f, kTorsoMass, kPelvis, kWaistY, Joint::kHinge,
      Shape::kCapsule, Side::kNear},
-    {"RightForearm", kElbowY, kWristY, 0.04f, kPartMass, kRightUpperArm, kElbowY, Joint::kHinge,
-     Shape::kCapsule, Side::kNear},
-    {"LeftThigh", kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
-     Side::kFar},
-    {"LeftShin", kKneeY, kAnkleY, 0.05f, kPartMass, kLeftThigh, kKneeY, Joint::kHinge,
-     Shape::kCapsule, Side::kFar},
-    {"RightThigh", kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge, Shape::kCapsule,
+    {kLimbNames[kHead], kHeadCenterY, kHeadCenterY, kHeadRadius, kPartMass, kTorso, kNeckY,
+     Joint::kHinge, Shape::kCircle, Side::kNear},
+    {kLimbNames[kPelvis], kWaistY, kHipY, 0.07f, kPelvisMass, -1, 0, Joint::kNone, Shape::kCapsule,
      Side::kNear},
-    {"RightShin", kKneeY, kAnkleY, 0.05f, kPartMass, kRightThigh, kKneeY, Joint::kHinge,
+    {kLimbNames[kLeftUpperArm], kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY,
+     Joint::kHinge, Shape::kCapsule, Side::kFar},
+    {kLimbNames[kLeftForearm], kElbowY, kWristY, 0.04f, kPartMass, kLeftUpperArm, kElbowY,
+     Joint::kHinge, Shape::kCapsule, Side::kFar},
+    {kLimbNames[kRightUpperArm], kShoulderY, kElbowY, 0.04f, kPartMass, kTorso, kShoulderY,
+     Joint::kHinge, Shape::kCapsule, Side::kNear},
+    {kLimbNames[kRightForearm], kElbowY, kWristY, 0.04f, kPartMass, kRightUpperArm, kElbowY,
+     Joint::kHinge, Shape::kCapsule, Side::kNear},
+    {kLimbNames[kLeftThigh], kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {kLimbNames[kLeftShin], kKneeY, kAnkleY, 0.05f, kPartMass, kLeftThigh, kKneeY, Joint::kHinge,
+     Shape::kCapsule, Side::kFar},
+    {kLimbNames[kRightThigh], kHipY, kKneeY, 0.05f, kPartMass, kPelvis, kHipY, Joint::kHinge,
+     Shape::kCapsule, Side::kNear},
+    {kLimbNames[kRightShin], kKneeY, kAnkleY, 0.05f, kPartMass, kRightThigh, kKneeY, Joint::kHinge,
      Shape::kCapsule, Side::kNear},
     {"LeftHand", kWristY - 0.03f, kWristY - 0.03f, 0.045f, kHandMass, kLeftForearm, kWristY,
      Joint::kWeld, Shape::kCircle, Side::kFar},

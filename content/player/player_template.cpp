@@ -1,5 +1,7 @@
 #include "content/player/player_template.h"
 
+#include <array>
+
 #include "content/player/pose_rig.h"
 #include "content/player/stickman.h"
 #include "engine/core/game_object.h"
@@ -36,13 +38,13 @@ constexpr int kDefaultPixelSize = 16;
 constexpr int kReferenceHeight = 240;
 
 // Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
-const std::vector<Color> kTeamColors = {Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56),
-                                        Color::Bytes(52, 104, 214), Color::Bytes(40, 160, 72),
-                                        Color::Bytes(226, 170, 20)};
+constexpr std::array<Color, vendle::kTeamCount + 1> kTeamColors = {
+    Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
+    Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
 
 // One colour per player outside team levels, in join order; far apart from each other and from
 // the levels' greys.
-const std::vector<Color> kPlayerColors = {
+constexpr std::array<Color, 8> kPlayerColors = {
     Color::Bytes(24, 24, 28),   Color::Bytes(214, 56, 56),  Color::Bytes(40, 110, 220),
     Color::Bytes(30, 150, 70),  Color::Bytes(200, 140, 0),  Color::Bytes(150, 60, 190),
     Color::Bytes(0, 150, 160),  Color::Bytes(220, 90, 150)};
@@ -106,8 +108,8 @@ void BuildPlayer(engine::GameObject& root) {
 
   auto& player = root.AddComponent<vendle::Player>();
   player.controller = &controller;
-  player.teamColors = kTeamColors;
-  player.playerColors = kPlayerColors;
+  player.teamColors.assign(kTeamColors.begin(), kTeamColors.end());
+  player.playerColors.assign(kPlayerColors.begin(), kPlayerColors.end());
   player.ragdollPrefab = world.resources().Load(kStickmanPrefab);
   player.debrisPrefab = world.resources().Load(kDebrisPrefab);
   player.jumpForce = kJumpForce;

@@ -40,11 +40,10 @@ constexpr Color kShine = Color(1, 1, 1, 0.35f);
 // A child sprite the level's tint leaves alone.
 SpriteRenderer& Detail(GameObject& owner, const char* name, SpriteShape shape, Vec2 at, Vec2 size,
                        Color color, float rotation = 0) {
-  GameObject& detail = owner.world().CreateObject(name, &owner.transform());
-  detail.tag = "IgnoreColor";
-  detail.transform().SetLocalPosition(at);
+  SpriteRenderer& detail = PartSprite(owner, name, at, size, color, 1, shape);
+  detail.gameObject().tag = "IgnoreColor";
   detail.transform().SetLocalRotation(rotation);
-  return AddSprite(detail, size, color, 1, shape);
+  return detail;
 }
 
 engine::Rigidbody2D& Body(GameObject& root, engine::RigidbodyType2D type) {
@@ -83,6 +82,7 @@ void Ramp(GameObject& root) {
 
 void Crate(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
+  MakeLooseProp(root);
   root.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
   AddSprite(root, {1, 1}, kCrate);
   Detail(root, "Frame Top", SpriteShape::kBox, {0, 0.43f}, {1, 0.14f}, kShade);
@@ -92,6 +92,7 @@ void Crate(GameObject& root) {
 
 void Ball(GameObject& root) {
   Body(root, engine::RigidbodyType2D::Dynamic);
+  MakeLooseProp(root);
   root.AddComponent<engine::CircleCollider2D>().SetRadius(0.5f);
   AddSprite(root, {1, 1}, kBall, 0, SpriteShape::kCircle);
   Detail(root, "Shine", SpriteShape::kCircle, {-0.17f, 0.17f}, {0.28f, 0.28f}, kShine);

@@ -58,22 +58,11 @@ constexpr float kCapSpringForce = 6;
 // Moved parts are heavy, so that a figure leaning on one barely nudges it off its path.
 constexpr float kMachineDensity = 20;
 
-GameObject& Part(GameObject& parent, const char* name, Vec2 at) {
-  GameObject& part = parent.world().CreateObject(name, &parent.transform());
-  part.transform().SetLocalPosition({at.x, at.y, 0});
-  return part;
-}
-
-engine::SpriteRenderer& Sprite(GameObject& object, Vec2 size, Color color, int order = 0,
-                               engine::SpriteShape shape = engine::SpriteShape::kBox) {
-  return AddSprite(object, size, color, order, shape);
-}
-
 // A round lamp at `at` that shows a signal in the colours `on` and `off`.
 vendle::SignalLamp& Lamp(GameObject& root, Vec2 at, float diameter, Color on, Color off) {
   auto& lamp = root.AddComponent<vendle::SignalLamp>();
   lamp.lamp =
-      &Sprite(Part(root, "Lamp", at), {diameter, diameter}, off, 3, engine::SpriteShape::kCircle);
+      &PartSprite(root, "Lamp", at, {diameter, diameter}, off, 3, engine::SpriteShape::kCircle);
   lamp.on = on;
   lamp.off = off;
   return lamp;
@@ -81,7 +70,7 @@ vendle::SignalLamp& Lamp(GameObject& root, Vec2 at, float diameter, Color on, Co
 
 void Box(GameObject& object, Vec2 size, Color color, int order = 0) {
   object.AddComponent<engine::BoxCollider2D>().SetSize(size);
-  Sprite(object, size, color, order);
+  AddSprite(object, size, color, order);
 }
 
 // A body that follows the path its mechanism gives it: weightless, upright, heavy, and
@@ -113,7 +102,7 @@ void Wire(GameObject& parent, Vec2 from, Vec2 to) {
   Vec2 span = to - from;
   GameObject& wire = Part(parent, "Wire", middle);
   wire.transform().SetLocalRotation(std::atan2(span.y, span.x) * engine::kRad2Deg);
-  Sprite(wire, {span.Length(), 0.05f}, kWire, -1);
+  AddSprite(wire, {span.Length(), 0.05f}, kWire, -1);
 }
 
 // ---- switches ----------------------------------------------------------------------------
@@ -133,7 +122,7 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
     GameObject& lip = Part(housing, "Lip", {side * 0.85f, 0.16f});
     lip.layer = vendle::Layers::kGuide;
     lip.AddComponent<engine::BoxCollider2D>().SetSize({0.04f, 0.22f});
-    Sprite(lip, {0.04f, 0.22f}, kHousing);
+    AddSprite(lip, {0.04f, 0.22f}, kHousing);
   }
 
   GameObject& cap = Part(root, "Cap", {0, 0.34f});
@@ -146,10 +135,10 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   spring.SetMaxForce(kCapSpringForce);
 
   GameObject& post = Part(root, "Marker Post", {-1.05f, 0.2f});
-  Sprite(post, {0.08f, 0.4f}, kHousing);
+  AddSprite(post, {0.08f, 0.4f}, kHousing);
   auto& button = root.AddComponent<vendle::LevelButton>();
-  button.marker = &Sprite(Part(root, "Marker", {-1.05f, 0.45f}), {0.26f, 0.26f}, kMarkOff, 3,
-                          engine::SpriteShape::kCircle);
+  button.marker = &PartSprite(root, "Marker", {-1.05f, 0.45f}, {0.26f, 0.26f}, kMarkOff, 3,
+                              engine::SpriteShape::kCircle);
   button.pressed = kMarkOn;
   button.unpressed = kMarkOff;
   button.button = &cap.transform();
@@ -162,7 +151,7 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
 // pushes it over to the left (on), where it lies low enough for the figure to walk over it.
 vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   GameObject& root = Part(parent, "Lever", at);
-  Sprite(Part(root, "Base", {0, 0.15f}), {0.7f, 0.3f}, kHousing);
+  PartSprite(root, "Base", {0, 0.15f}, {0.7f, 0.3f}, kHousing);
   GameObject& handle = Part(root, "Handle", {0, 0.3f});
   auto& body = handle.AddComponent<engine::Rigidbody2D>();
   body.SetAngularDrag(2);
@@ -171,11 +160,11 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   stick.SetOffset({0, 0.6f});
   stick.SetDensity(0.5f);
   GameObject& shaft = Part(handle, "Shaft", {0, 0.6f});
-  Sprite(shaft, {0.14f, 1.2f}, kDarkWood, 1);
+  AddSprite(shaft, {0.14f, 1.2f}, kDarkWood, 1);
   // The knob sits right of the shaft, so the handle falls to the right when left alone.
   GameObject& knob = Part(handle, "Knob", {0.06f, 1.2f});
   knob.AddComponent<engine::CircleCollider2D>().SetRadius(0.15f);
-  Sprite(knob, {0.3f, 0.3f}, kKnob, 2, engine::SpriteShape::kCircle);
+  AddSprite(knob, {0.3f, 0.3f}, kKnob, 2, engine::SpriteShape::kCircle);
 
   // Every peer shows the handle where the server's figures pushed it.
   ServerMoved(handle, false);
@@ -192,7 +181,7 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
 // A post with a lamp that is lit while the clock is on.
 vendle::SinSwitcher& BuildSineClock(GameObject& parent, Vec2 at) {
   GameObject& root = Part(parent, "Sine Clock", at);
-  Sprite(Part(root, "Post", {0, 0.7f}), {0.16f, 1.4f}, kHousing);
+  PartSprite(root, "Post", {0, 0.7f}, {0.16f, 1.4f}, kHousing);
   auto& clock = root.AddComponent<vendle::SinSwitcher>();
   clock.speed = 1;
   clock.PI_offset = 0;
@@ -205,7 +194,7 @@ vendle::SinSwitcher& BuildSineClock(GameObject& parent, Vec2 at) {
 vendle::Logic& BuildGate(GameObject& parent, Vec2 at, vendle::LogicType type,
                          std::vector<engine::Ref<vendle::LogicOutput>> sources) {
   GameObject& root = Part(parent, "Gate", at);
-  Sprite(Part(root, "Box", {0, 0.35f}), {0.6f, 0.7f}, kHousing);
+  PartSprite(root, "Box", {0, 0.35f}, {0.6f, 0.7f}, kHousing);
   auto& gate = root.AddComponent<vendle::Logic>();
   gate.logicType = type;
   gate.logicOutputs = std::move(sources);
@@ -237,8 +226,7 @@ vendle::LevelDoor& BuildSlider(GameObject& parent, const char* name, Vec2 at, Ve
 vendle::LevelDoor& BuildDoor(GameObject& parent, Vec2 at) {
   vendle::LevelDoor& door =
       BuildSlider(parent, "Door", at, {0, 1.3f}, {0, 3.9f}, {0.4f, 2.5f}, kDoor);
-  Sprite(Part(door.transform().parent()->gameObject(), "Track", {0, 2.6f}), {0.5f, 5.2f}, kTrack,
-         -1);
+  PartSprite(door.transform().parent()->gameObject(), "Track", {0, 2.6f}, {0.5f, 5.2f}, kTrack, -1);
   return door;
 }
 
@@ -253,8 +241,8 @@ vendle::LevelDoor& BuildClockPlatform(GameObject& parent, Vec2 at) {
   vendle::LevelDoor& platform =
       BuildSlider(parent, "Platform", at, kFrom, kTo, {2.4f, 0.3f}, kPlatform);
   GameObject& marks = platform.transform().parent()->gameObject();
-  Sprite(Part(marks, "From Post", {kFrom.x, kFrom.y / 2}), {0.1f, kFrom.y}, kHousing, -1);
-  Sprite(Part(marks, "To Post", {kTo.x, kTo.y / 2}), {0.1f, kTo.y}, kHousing, -1);
+  PartSprite(marks, "From Post", {kFrom.x, kFrom.y / 2}, {0.1f, kFrom.y}, kHousing, -1);
+  PartSprite(marks, "To Post", {kTo.x, kTo.y / 2}, {0.1f, kTo.y}, kHousing, -1);
   WireSwitch(gate.OnTrue, gate.OnFalse, platform);
   return platform;
 }
@@ -272,12 +260,12 @@ void BuildFreeWheel(GameObject& root) {
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   body.SetAngularDrag(0.3f);
   root.AddComponent<engine::CircleCollider2D>().SetRadius(1.1f);
-  Sprite(root, {2.2f, 2.2f}, kWheel, 0, engine::SpriteShape::kCircle);
-  Sprite(Part(root, "Spoke", {0, 0}), {2.0f, 0.16f}, kDarkWood, 1);
+  AddSprite(root, {2.2f, 2.2f}, kWheel, 0, engine::SpriteShape::kCircle);
+  PartSprite(root, "Spoke", {0, 0}, {2.0f, 0.16f}, kDarkWood, 1);
   GameObject& across = Part(root, "Spoke Across", {0, 0});
   across.transform().SetLocalRotation(90);
-  Sprite(across, {2.0f, 0.16f}, kDarkWood, 1);
-  Sprite(Part(root, "Hub", {0, 0}), {0.4f, 0.4f}, kSteel, 2, engine::SpriteShape::kCircle);
+  AddSprite(across, {2.0f, 0.16f}, kDarkWood, 1);
+  PartSprite(root, "Hub", {0, 0}, {0.4f, 0.4f}, kSteel, 2, engine::SpriteShape::kCircle);
   root.AddComponent<vendle::LevelSpinner>();
   root.AddComponent<vendle::LevelWheel>();
   ServerMoved(root, false);
@@ -290,16 +278,16 @@ void BuildSpinner(GameObject& root) {
   GameObject& across = Part(root, "Bar Across", {0, 0});
   across.transform().SetLocalRotation(90);
   Box(across, {3.2f, 0.25f}, kSteel, 1);
-  Sprite(Part(root, "Hub", {0, 0}), {0.4f, 0.4f}, kHousing, 2, engine::SpriteShape::kCircle);
+  PartSprite(root, "Hub", {0, 0}, {0.4f, 0.4f}, kHousing, 2, engine::SpriteShape::kCircle);
   root.AddComponent<vendle::Spinner>().speed = 60;
 }
 
 void BuildDriftingCloud(GameObject& root) {
-  Sprite(root, {2.6f, 1.0f}, kCloud, -5, engine::SpriteShape::kCircle);
-  Sprite(Part(root, "Puff Left", {-0.9f, 0.2f}), {1.4f, 1.0f}, kCloud, -5,
-         engine::SpriteShape::kCircle);
-  Sprite(Part(root, "Puff Right", {0.8f, 0.35f}), {1.6f, 1.2f}, kCloud, -5,
-         engine::SpriteShape::kCircle);
+  AddSprite(root, {2.6f, 1.0f}, kCloud, -5, engine::SpriteShape::kCircle);
+  PartSprite(root, "Puff Left", {-0.9f, 0.2f}, {1.4f, 1.0f}, kCloud, -5,
+             engine::SpriteShape::kCircle);
+  PartSprite(root, "Puff Right", {0.8f, 0.35f}, {1.6f, 1.2f}, kCloud, -5,
+             engine::SpriteShape::kCircle);
   root.AddComponent<vendle::Mover>().direction = {0.3f, 0, 0};
 }
 
@@ -308,12 +296,12 @@ void BuildDriftingCloud(GameObject& root) {
 void BuildShip(GameObject& root) {
   GameObject& deck = Part(root, "Deck", {0, 0});
   MachineBox(deck, {7, 0.4f}, kHull);
-  auto& hull = Sprite(Part(deck, "Hull", {0, -0.5f}), {}, kHull, 0, engine::SpriteShape::kPolygon);
+  auto& hull = PartSprite(deck, "Hull", {0, -0.5f}, {}, kHull, 0, engine::SpriteShape::kPolygon);
   hull.points = {{-3.5f, 0.3f}, {3.5f, 0.3f}, {2.8f, -0.3f}, {-2.8f, -0.3f}};
-  Sprite(Part(deck, "Mast", {-1, 2.2f}), {0.18f, 4.0f}, kDarkWood, -2);
-  auto& sail = Sprite(Part(deck, "Sail", {-1, 2.6f}), {}, kSail, -3, engine::SpriteShape::kPolygon);
+  PartSprite(deck, "Mast", {-1, 2.2f}, {0.18f, 4.0f}, kDarkWood, -2);
+  auto& sail = PartSprite(deck, "Sail", {-1, 2.6f}, {}, kSail, -3, engine::SpriteShape::kPolygon);
   sail.points = {{0.1f, 1.6f}, {0.1f, -1.2f}, {2.0f, -1.2f}};
-  Sprite(Part(deck, "Wheel Post", {2, 0.75f}), {0.14f, 1.1f}, kDarkWood, -1);
+  PartSprite(deck, "Wheel Post", {2, 0.75f}, {0.14f, 1.1f}, kDarkWood, -1);
   ServerMoved(deck, true);
 
   GameObject& wheel = Part(root, "Wheel", {2, 1.4f});
@@ -321,11 +309,11 @@ void BuildShip(GameObject& root) {
   wheelBody.SetAngularDrag(1);
   wheelBody.SetGravityScale(0);  // balanced on its axle: no load on the deck
   wheel.AddComponent<engine::CircleCollider2D>().SetRadius(0.55f);
-  Sprite(wheel, {1.1f, 1.1f}, kWheel, 1, engine::SpriteShape::kCircle);
+  AddSprite(wheel, {1.1f, 1.1f}, kWheel, 1, engine::SpriteShape::kCircle);
   for (float angle : {0.0f, 60.0f, 120.0f}) {
     GameObject& spoke = Part(wheel, "Spoke", {0, 0});
     spoke.transform().SetLocalRotation(angle);
-    Sprite(spoke, {1.4f, 0.1f}, kDarkWood, 2);
+    AddSprite(spoke, {1.4f, 0.1f}, kDarkWood, 2);
   }
   auto& steering = wheel.AddComponent<vendle::HinjeJointSpawner>();
   steering.target = deck.GetComponent<engine::Rigidbody2D>();
@@ -336,7 +324,7 @@ void BuildShip(GameObject& root) {
   auto& ship = root.AddComponent<vendle::ShipSteering>();
   ship.move = {&deck.transform()};
   ship.hinje = &steering;
-  ship.speed = 1;
+  ship.speed = 1.0f / 60;  // a full turn of the wheel sails the ship 6 m
 }
 
 // ---- templates ---------------------------------------------------------------------------

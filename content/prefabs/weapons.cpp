@@ -41,25 +41,15 @@ constexpr Color kRocketRed = Color::Bytes(210, 48, 40);
 
 // ---- building blocks ----------------------------------------------------------------------
 
-engine::SpriteRenderer& Shape(engine::GameObject& parent, const char* name, Vec2 at, Vec2 size,
-                              Color color, int order = 5,
-                              engine::SpriteShape shape = engine::SpriteShape::kBox) {
-  engine::GameObject& object = parent.world().CreateObject(name, &parent.transform());
-  object.transform().SetLocalPosition(at);
-  return AddSprite(object, size, color, order, shape);
-}
+// Weapons draw over the figures that carry them.
+constexpr int kWeaponOrder = 5;
 
 engine::SpriteRenderer& Polygon(engine::GameObject& parent, const char* name,
-                                std::vector<Vec2> points, Color color, int order = 5) {
-  auto& sprite = Shape(parent, name, {0, 0}, {1, 1}, color, order, engine::SpriteShape::kPolygon);
+                                std::vector<Vec2> points, Color color, int order = kWeaponOrder) {
+  auto& sprite =
+      PartSprite(parent, name, {0, 0}, {1, 1}, color, order, engine::SpriteShape::kPolygon);
   sprite.points = std::move(points);
   return sprite;
-}
-
-engine::Transform& Point(engine::GameObject& parent, const char* name, Vec2 at) {
-  engine::GameObject& point = parent.world().CreateObject(name, &parent.transform());
-  point.transform().SetLocalPosition(at);
-  return point.transform();
 }
 
 /// A burst effect that only emits when asked (shells, flashes) or once when it wakes.
@@ -73,8 +63,8 @@ struct Burst {
   Color end;
 };
 
-engine::ParticleSystem& Particles(engine::Transform& at, const Burst& burst, bool onWake) {
-  auto& particles = at.gameObject().AddComponent<engine::ParticleSystem>();
+engine::ParticleSystem& Particles(engine::GameObject& at, const Burst& burst, bool onWake) {
+  auto& particles = at.AddComponent<engine::ParticleSystem>();
   particles.loop = false;
   particles.rateOverTime = 0;
   particles.burstCount = burst.count;
@@ -90,8 +80,9 @@ engine::ParticleSystem& Particles(engine::Transform& at, const Burst& burst, boo
 }
 
 engine::Rigidbody2D& Body(engine::GameObject& root) {
-  root.AddComponent<engine::NetworkIdentity>();
-  return root.AddComponent<engine::Rigidbody2D>();
+  auto& body = root.AddComponent<engine::Rigidbody2D>();
+  MakeLooseProp(root);
+  return body;
 }
 
 void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
@@ -136,9 +127,9 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
   float back = -front - shape.stockLength;
   Box(root, {muzzle - back, kFrameHeight}, shape.mass, {(muzzle + back) / 2, 0});
 
-  Shape(root, "Frame", {0, 0}, {shape.frameLength, kFrameHeight}, kGunMetal);
-  Shape(root, "Barrel", {front + shape.barrelLength / 2, 0.02f},
-        {shape.barrelLength, kBarrelHeight}, kBarrel);
+  PartSprite(root, "Frame", {0, 0}, {shape.frameLength, kFrameHeight}, kGunMetal, kWeaponOrder);
+  PartSprite(root, "Barrel", {front + shape.barrelLength / 2, 0.02f},
+             {shape.barrelLength, kBarrelHeight}, kBarrel, kWeaponOrder);
   Polygon(root, "Grip", {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
           shape.stockLength > 0 ? kWood : kGunMetal, 4);
   if (shape.stockLength > 0) {
@@ -146,18 +137,20 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
             4);
   }
   if (shape.barrelLength > 0.4f) {  // a long gun carries a scope
-    Shape(root, "Scope", {0.05f, 0.11f}, {0.3f, 0.07f}, kBarrel, 6, engine::SpriteShape::kCapsule);
+    PartSprite(root, "Scope", {0.05f, 0.11f}, {0.3f, 0.07f}, kBarrel, 6,
+               engine::SpriteShape::kCapsule);
   }
 
   auto& gun = root.AddComponent<GunType>();
   gun.bulletPrefab = world.resources().Load(bullet);
-  gun.bulletSpawnpoint = &Point(root, "Muzzle", {muzzle + 0.08f, 0.02f});
+  engine::GameObject& muzzlePoint = Part(root, "Muzzle", {muzzle + 0.08f, 0.02f});
+  gun.bulletSpawnpoint = &muzzlePoint.transform();
   gun.backforce = shape.backforce;
   gun.force = shape.force;
   gun.fireRate = shape.fireRate;
   gun.shake = shape.shake;
-  gun.muzzleFlash = &Particles(*gun.bulletSpawnpoint, kMuzzleFlash, false);
-  gun.shells = &Particles(Point(root, "Ejection Port", {0.02f, 0.07f}), kShell, false);
+  gun.muzzleFlash = &Particles(muzzlePoint, kMuzzleFlash, false);
+  gun.shells = &Particles(Part(root, "Ejection Port", {0.02f, 0.07f}), kShell, false);
   return gun;
 }
 
@@ -173,7 +166,7 @@ void BuildBulletBody(engine::GameObject& root) {
   collider.SetRadius(kBulletRadius);
   collider.SetDensity(kBulletMass / (engine::kPi * kBulletRadius * kBulletRadius));
   root.AddComponent<vendle::Bullet>();
-  Shape(root, "Slug", {0, 0}, {0.16f, 0.07f}, kBrass, 7, engine::SpriteShape::kCapsule);
+  PartSprite(root, "Slug", {0, 0}, {0.16f, 0.07f}, kBrass, 7, engine::SpriteShape::kCapsule);
   auto& tracer = root.AddComponent<engine::LineRenderer>();
   tracer.useWorldSpace = false;
   tracer.positions[0] = {-0.9f, 0, 0};
@@ -214,17 +207,17 @@ vendle::Dynamite& AddDynamite(engine::GameObject& root, engine::Transform* wickA
 void BuildDynamite(engine::GameObject& root) {
   Body(root);
   Box(root, kStick, 0.3f);
-  Shape(root, "Stick", {0, 0}, kStick, kDynamiteRed, 5, engine::SpriteShape::kCapsule);
-  Shape(root, "Band Top", {0, 0.13f}, {kStick.x, 0.04f}, kBand);
-  Shape(root, "Band Bottom", {0, -0.13f}, {kStick.x, 0.04f}, kBand);
+  PartSprite(root, "Stick", {0, 0}, kStick, kDynamiteRed, kWeaponOrder,
+             engine::SpriteShape::kCapsule);
+  PartSprite(root, "Band Top", {0, 0.13f}, {kStick.x, 0.04f}, kBand, kWeaponOrder);
+  PartSprite(root, "Band Bottom", {0, -0.13f}, {kStick.x, 0.04f}, kBand, kWeaponOrder);
   // The wick hangs from a pivot on the stick's top, so it burns down towards the stick.
-  engine::Transform& pivot = Point(root, "Wick", {0, kStick.y / 2});
-  Shape(pivot.gameObject(), "Cord", {0.01f, kWickLength / 2}, {0.03f, kWickLength}, kWick, 4);
-  auto& fire =
-      Particles(Point(pivot.gameObject(), "Spark", {0.01f, kWickLength}), kFuseSparks, false);
+  engine::GameObject& pivot = Part(root, "Wick", {0, kStick.y / 2});
+  PartSprite(pivot, "Cord", {0.01f, kWickLength / 2}, {0.03f, kWickLength}, kWick, 4);
+  auto& fire = Particles(Part(pivot, "Spark", {0.01f, kWickLength}), kFuseSparks, false);
   fire.loop = true;
   fire.rateOverTime = 40;
-  AddDynamite(root, &pivot).fire = &fire;
+  AddDynamite(root, &pivot.transform()).fire = &fire;
 }
 
 constexpr Burst kFlash{
@@ -240,10 +233,10 @@ constexpr float kExplosionLifetime = 3;
 
 void BuildExplosion(engine::GameObject& root) {
   root.AddComponent<vendle::Explosion>().power = kExplosionPower;
-  Particles(Point(root, "Smoke", {0, 0}), kSmoke, true);
-  Particles(Point(root, "Debris", {0, 0}), kDebris, true);
-  Particles(Point(root, "Fireball", {0, 0}), kFireball, true);
-  Particles(Point(root, "Flash", {0, 0}), kFlash, true);
+  Particles(Part(root, "Smoke", {0, 0}), kSmoke, true);
+  Particles(Part(root, "Debris", {0, 0}), kDebris, true);
+  Particles(Part(root, "Fireball", {0, 0}), kFireball, true);
+  Particles(Part(root, "Flash", {0, 0}), kFlash, true);
   root.world().Destroy(root, kExplosionLifetime);
 }
 
@@ -263,14 +256,15 @@ void BuildRocket(engine::GameObject& root) {
   collider.SetSize(kRocketSize);
   collider.SetDensity(kRocketMass / (kRocketSize.x * kRocketSize.y));
   float nose = kRocketSize.x / 2;
-  Shape(root, "Hull", {-0.05f, 0}, {kRocketSize.x - 0.1f, kRocketSize.y}, kRocketBody);
+  PartSprite(root, "Hull", {-0.05f, 0}, {kRocketSize.x - 0.1f, kRocketSize.y}, kRocketBody,
+             kWeaponOrder);
   Polygon(root, "Nose", {{nose - 0.12f, 0.1f}, {nose - 0.12f, -0.1f}, {nose + 0.05f, 0}},
           kRocketRed);
   Polygon(root, "Fin Top", {{-nose, 0.1f}, {-nose + 0.16f, 0.1f}, {-nose - 0.04f, 0.22f}},
           kRocketRed, 4);
   Polygon(root, "Fin Bottom", {{-nose, -0.1f}, {-nose + 0.16f, -0.1f}, {-nose - 0.04f, -0.22f}},
           kRocketRed, 4);
-  auto& exhaust = Particles(Point(root, "Exhaust", {-nose - 0.05f, 0}), kExhaust, true);
+  auto& exhaust = Particles(Part(root, "Exhaust", {-nose - 0.05f, 0}), kExhaust, true);
   exhaust.loop = true;
   exhaust.rateOverTime = 50;
 

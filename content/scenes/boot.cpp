@@ -19,7 +19,7 @@ void Placeholder(engine::World& world, const char* message) {
 
 void BuildBoot(engine::World& world) {
   // The session object outlives every scene: coming back here makes no second one.
-  if (dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton())) {
+  if (dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton(world))) {
     world.scenes().LoadScene(kMenuScene);
     return;
   }

@@ -16,6 +16,7 @@
 #include "engine/ui/ui_builder.h"
 #include "game/levels/editor_overlay.h"
 #include "game/levels/level_editor.h"
+#include "game/levels/level_editor_view.h"
 
 namespace content {
 
@@ -25,6 +26,7 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using vendle::LevelEditor;
+using vendle::LevelEditorView;
 namespace ui = engine::ui;
 
 constexpr const char* kPaletteEntry = "Editor/Palette Entry";
@@ -42,7 +44,7 @@ constexpr const char* kKeyHelp =
     "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
     "Ctrl+Z/Y undo/redo  Ctrl+D copy  G grid  H help";
 
-// A row of the palette or the saved-level list: a quiet button whose caption the editor sets.
+// A row of the palette or the saved-level list: a quiet button whose caption the view sets.
 engine::Button& ListEntry(GameObject& root) {
   auto& box = root.AddComponent<engine::RectTransform>();
   box.sizeDelta = {0, theme::kToolRowHeight};
@@ -82,29 +84,29 @@ float RowY(int row) {
   return -(theme::kHeadingSize + 2 * theme::kSpacing) - row * theme::kToolRowHeight;
 }
 
-// A labelled number field of the inspector at row `row`, bound to the editor's action.
-engine::InputField& Field(Transform& panel, LevelEditor& editor, const char* label, int row,
-                          void (LevelEditor::*action)()) {
+// A labelled number field of the inspector at row `row`, bound to the view's action.
+engine::InputField& Field(Transform& panel, LevelEditorView& view, const char* label, int row,
+                          void (LevelEditorView::*action)()) {
   const float y = RowY(row);
   Label(panel, label, {{0, 1}, {theme::kSpacing, y}, {kLabelWidth, kFieldHeight}});
   engine::InputField& field =
       theme::Field(panel, label, "", {{1, 1}, {-theme::kSpacing, y}, {kFieldWidth, kFieldHeight}});
   field.fontSize = theme::kSmallSize;
-  field.onEndEdit.Add(editor, action);
+  field.onEndEdit.Add(view, action);
   return field;
 }
 
-engine::Slider& ColourSlider(Transform& panel, LevelEditor& editor, const char* label, int row) {
+engine::Slider& ColourSlider(Transform& panel, LevelEditorView& view, const char* label, int row) {
   const float y = RowY(row);
   Label(panel, label, {{0, 1}, {theme::kSpacing, y}, {kLabelWidth, kFieldHeight}});
   engine::Slider& slider =
       ui::CreateSlider(panel, label, {{1, 1}, {-theme::kSpacing, y - 4}, {kFieldWidth, 22}});
   slider.fillColor = theme::kButton;
-  slider.onValueChanged.Add(editor, &LevelEditor::SetColor);
+  slider.onValueChanged.Add(view, &LevelEditorView::SetColor);
   return slider;
 }
 
-void BuildPalette(Transform& canvas, LevelEditor& editor) {
+void BuildPalette(Transform& canvas, LevelEditorView& view) {
   engine::Panel& panel = theme::Panel(
       canvas, "Palette", {{0, 0.5f}, {theme::kSpacing * 0.5f, 0}, {kSideWidth, kSideHeight}});
   PanelTitle(panel.transform(), "Pieces", kSideWidth);
@@ -114,40 +116,40 @@ void BuildPalette(Transform& canvas, LevelEditor& editor) {
                   {{0.5f, 0},
                    {0, theme::kSpacing},
                    {kSideWidth - 2 * theme::kSpacing, kSideHeight - top - theme::kSpacing}});
-  editor.prefabSelector = &list.transform();
+  view.prefabSelector = &list.transform();
 }
 
-void BuildInspector(Transform& canvas, LevelEditor& editor) {
+void BuildInspector(Transform& canvas, LevelEditorView& view) {
   engine::Panel& panel =
       theme::Panel(canvas, "Inspector",
                    {{1, 0.5f}, {-theme::kSpacing * 0.5f, 0}, {kSideWidth + 60, kSideHeight}});
   Transform& at = panel.transform();
   PanelTitle(at, "Inspector", kSideWidth + 60);
-  editor.posX = &Field(at, editor, "Position X", 0, &LevelEditor::TransformInspectorSetPosX);
-  editor.posY = &Field(at, editor, "Position Y", 1, &LevelEditor::TransformInspectorSetPosY);
-  editor.scaleX = &Field(at, editor, "Scale X", 2, &LevelEditor::TransformInspectorSetScaleX);
-  editor.scaleY = &Field(at, editor, "Scale Y", 3, &LevelEditor::TransformInspectorSetScaleY);
-  editor.rot = &Field(at, editor, "Rotation", 4, &LevelEditor::TransformInspectorSetRotation);
+  view.posX = &Field(at, view, "Position X", 0, &LevelEditorView::TransformInspectorSetPosX);
+  view.posY = &Field(at, view, "Position Y", 1, &LevelEditorView::TransformInspectorSetPosY);
+  view.scaleX = &Field(at, view, "Scale X", 2, &LevelEditorView::TransformInspectorSetScaleX);
+  view.scaleY = &Field(at, view, "Scale Y", 3, &LevelEditorView::TransformInspectorSetScaleY);
+  view.rot = &Field(at, view, "Rotation", 4, &LevelEditorView::TransformInspectorSetRotation);
   engine::Toggle& dynamic = ui::CreateToggle(at, "Dynamic", "Dynamic body",
                                              {{0, 1}, {theme::kSpacing, RowY(5)}, {220, 28}});
-  dynamic.onValueChanged.Add(editor, &LevelEditor::SetRigidbodyType);
+  dynamic.onValueChanged.Add(view, &LevelEditorView::SetRigidbodyType);
   if (engine::Text* caption = ui::CaptionOf(dynamic.gameObject())) {
     caption->fontSize = theme::kSmallSize;
     caption->color = theme::kText;
   }
-  editor.physicsToggle = &dynamic;
-  editor.physDensity = &Field(at, editor, "Density", 6, &LevelEditor::SetPhysMaterial);
-  editor.physFriction = &Field(at, editor, "Friction", 7, &LevelEditor::SetPhysMaterial);
-  editor.physBounciness = &Field(at, editor, "Bounciness", 8, &LevelEditor::SetPhysMaterial);
-  editor.colorH = &ColourSlider(at, editor, "Hue", 9);
-  editor.colorS = &ColourSlider(at, editor, "Saturation", 10);
-  editor.colorV = &ColourSlider(at, editor, "Value", 11);
-  editor.colorA = &ColourSlider(at, editor, "Alpha", 12);
+  view.physicsToggle = &dynamic;
+  view.physDensity = &Field(at, view, "Density", 6, &LevelEditorView::SetPhysMaterial);
+  view.physFriction = &Field(at, view, "Friction", 7, &LevelEditorView::SetPhysMaterial);
+  view.physBounciness = &Field(at, view, "Bounciness", 8, &LevelEditorView::SetPhysMaterial);
+  view.colorH = &ColourSlider(at, view, "Hue", 9);
+  view.colorS = &ColourSlider(at, view, "Saturation", 10);
+  view.colorV = &ColourSlider(at, view, "Value", 11);
+  view.colorA = &ColourSlider(at, view, "Alpha", 12);
 }
 
 // A themed dialog with a heading, hidden until the editor opens it; returns its panel.
 Transform& EditorDialog(Transform& canvas, const char* name, const char* heading, Vec2 size,
-                        engine::GameObject*& shown) {
+                        engine::Ref<GameObject>& shown) {
   engine::Panel& panel = theme::Dialog(canvas, name, size);
   PanelTitle(panel.transform(), heading, size.x - 2 * theme::kPadding);
   shown = &panel.transform().parent()->gameObject();
@@ -158,17 +160,17 @@ ui::Box ButtonBox(float x) {
   return {{0.5f, 0}, {x, theme::kPadding}, {kDialogButtonWidth, theme::kButtonHeight}};
 }
 
-engine::Button& MainButton(Transform& dialog, const char* label, float x, LevelEditor& editor,
-                           void (LevelEditor::*action)()) {
+engine::Button& MainButton(Transform& dialog, const char* label, float x, LevelEditorView& view,
+                           void (LevelEditorView::*action)()) {
   engine::Button& button = theme::Button(dialog, label, label, ButtonBox(x));
-  button.onClick.Add(editor, action);
+  button.onClick.Add(view, action);
   return button;
 }
 
-engine::Button& SideButton(Transform& dialog, const char* label, float x, LevelEditor& editor,
-                           void (LevelEditor::*action)()) {
+engine::Button& SideButton(Transform& dialog, const char* label, float x, LevelEditorView& view,
+                           void (LevelEditorView::*action)()) {
   engine::Button& button = theme::QuietButton(dialog, label, label, ButtonBox(x));
-  button.onClick.Add(editor, action);
+  button.onClick.Add(view, action);
   return button;
 }
 
@@ -183,56 +185,52 @@ engine::Text& Message(Transform& dialog, float y, float width) {
 // Above the buttons along a dialog's bottom edge.
 constexpr float kAboveButtons = theme::kPadding + theme::kButtonHeight + theme::kSpacing;
 
-void BuildSaveDialog(Transform& canvas, LevelEditor& editor) {
-  GameObject* shown = nullptr;
-  Transform& dialog = EditorDialog(canvas, "Save Level Menu", "Save level", {560, 330}, shown);
-  editor.saveLevelMenu = shown;
-  editor.levelName = &theme::Field(dialog, "Level Name", "Level name",
-                                   {{0.5f, 1}, {0, -96}, {480, theme::kButtonHeight}});
-  editor.levelName->characterLimit = 64;
-  editor.saveMessage = &Message(dialog, kAboveButtons, 500);
-  editor.saveLevelBtn = &MainButton(dialog, "Save", -85, editor, &LevelEditor::SaveLevel);
-  editor.levelName->submitTarget = editor.saveLevelBtn;
-  SideButton(dialog, "Cancel", 85, editor, &LevelEditor::CloseSaveLevelMenu);
+void BuildSaveDialog(Transform& canvas, LevelEditorView& view) {
+  Transform& dialog =
+      EditorDialog(canvas, "Save Level Menu", "Save level", {560, 330}, view.saveLevelMenu);
+  view.levelName = &theme::Field(dialog, "Level Name", "Level name",
+                                 {{0.5f, 1}, {0, -96}, {480, theme::kButtonHeight}});
+  view.levelName->characterLimit = 64;
+  view.saveMessage = &Message(dialog, kAboveButtons, 500);
+  view.saveLevelBtn = &MainButton(dialog, "Save", -85, view, &LevelEditorView::SaveLevel);
+  view.levelName->submitTarget = view.saveLevelBtn;
+  SideButton(dialog, "Cancel", 85, view, &LevelEditorView::CloseSaveLevelMenu);
 }
 
-void BuildLoadDialog(Transform& canvas, LevelEditor& editor) {
-  GameObject* shown = nullptr;
-  Transform& dialog = EditorDialog(canvas, "Load Level Menu", "Load level", {600, 620}, shown);
-  editor.loadLevelMenu = shown;
+void BuildLoadDialog(Transform& canvas, LevelEditorView& view) {
+  Transform& dialog =
+      EditorDialog(canvas, "Load Level Menu", "Load level", {600, 620}, view.loadLevelMenu);
   Label(dialog, "Saved levels, newest first", {{0.5f, 1}, {0, -80}, {520, 28}}).alignment =
       engine::TextAlign::kCenter;
   engine::ScrollList& list =
       theme::List(dialog, "Saved Levels", {{0.5f, 1}, {0, -112}, {520, 250}});
-  editor.savedLevelList = &list.transform();
-  editor.savedLevelPrefab = dialog.world().resources().Load(kSavedLevelEntry);
+  view.savedLevelList = &list.transform();
+  view.savedLevelPrefab = dialog.world().resources().Load(kSavedLevelEntry);
   const float messageY = kAboveButtons;
-  editor.loadMessage = &Message(dialog, messageY, 540);
-  editor.loadLevelName = &theme::Field(dialog, "Load Level Name", "File name, e.g. my_level.json",
-                                       {{0.5f, 0},
-                                        {0, messageY + 2 * theme::kSmallSize + theme::kSpacing},
-                                        {520, theme::kButtonHeight}});
-  editor.loadLevelBtn = &MainButton(dialog, "Load", -170, editor, &LevelEditor::LoadLevel);
-  editor.loadLevelName->submitTarget = editor.loadLevelBtn;
-  editor.deleteLevelBtn = &SideButton(dialog, "Delete", 0, editor, &LevelEditor::DeleteSavedLevel);
-  editor.deleteLevelBtn->normalColor = theme::kWarningPanel;
-  SideButton(dialog, "Cancel", 170, editor, &LevelEditor::CloseLoadLevelMenu);
+  view.loadMessage = &Message(dialog, messageY, 540);
+  view.loadLevelName = &theme::Field(dialog, "Load Level Name", "File name, e.g. my_level.json",
+                                     {{0.5f, 0},
+                                      {0, messageY + 2 * theme::kSmallSize + theme::kSpacing},
+                                      {520, theme::kButtonHeight}});
+  view.loadLevelBtn = &MainButton(dialog, "Load", -170, view, &LevelEditorView::LoadLevel);
+  view.loadLevelName->submitTarget = view.loadLevelBtn;
+  view.deleteLevelBtn = &SideButton(dialog, "Delete", 0, view, &LevelEditorView::DeleteSavedLevel);
+  view.deleteLevelBtn->normalColor = theme::kWarningPanel;
+  SideButton(dialog, "Cancel", 170, view, &LevelEditorView::CloseLoadLevelMenu);
 }
 
-void BuildRestoreOffer(Transform& canvas, LevelEditor& editor) {
-  GameObject* shown = nullptr;
-  Transform& dialog =
-      EditorDialog(canvas, "Restore Offer", "Restore your last level?", {640, 300}, shown);
-  editor.restoreOffer = shown;
+void BuildRestoreOffer(Transform& canvas, LevelEditorView& view) {
+  Transform& dialog = EditorDialog(canvas, "Restore Offer", "Restore your last level?", {640, 300},
+                                   view.restoreOffer);
   theme::Body(dialog, "Explanation",
               "The editor kept the level you were building when it last closed.",
               {{0.5f, 1}, {0, -90}, {560, 2 * theme::kBodySize + 8}})
       .color = theme::kMutedText;
-  MainButton(dialog, "Restore", -85, editor, &LevelEditor::RestoreAutosave);
-  SideButton(dialog, "Discard", 85, editor, &LevelEditor::DiscardAutosave);
+  MainButton(dialog, "Restore", -85, view, &LevelEditorView::RestoreAutosave);
+  SideButton(dialog, "Discard", 85, view, &LevelEditorView::DiscardAutosave);
 }
 
-void BuildBars(Transform& canvas, LevelEditor& editor) {
+void BuildBars(Transform& canvas, LevelEditorView& view) {
   engine::Panel& top =
       ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, kBarHeight}}, theme::kPanel);
   engine::Text& help =
@@ -240,20 +238,20 @@ void BuildBars(Transform& canvas, LevelEditor& editor) {
                      theme::kFineSize, engine::TextAlign::kCenter);
   help.color = theme::kMutedText;
   help.wrap = false;
-  editor.keyHelp = &top.gameObject();
+  view.keyHelp = &top.gameObject();
   engine::Panel& bottom =
       ui::CreatePanel(canvas, "Status", {{0.5f, 0}, {}, {1280, kBarHeight}}, theme::kPanel);
-  editor.statusLine =
+  view.statusLine =
       &ui::CreateText(bottom.transform(), "Text", "",
                       {{0, 0.5f}, {theme::kSpacing, 0}, {1240, kBarHeight}}, theme::kSmallSize);
-  editor.statusLine->color = theme::kText;
-  editor.statusLine->wrap = false;
-  editor.statusAccent = theme::kTitle;
-  editor.statusRunning = theme::kGood;
+  view.statusLine->color = theme::kText;
+  view.statusLine->wrap = false;
+  view.statusAccent = theme::kTitle;
+  view.statusRunning = theme::kGood;
 }
 
 // The marker on the selected object: a ring in screen space that lets the pointer through.
-void BuildPivot(Transform& canvas, LevelEditor& editor) {
+void BuildPivot(Transform& canvas, LevelEditorView& view) {
   engine::Panel& ring = ui::CreatePanel(canvas, "Pivot", {{0, 0}, {}, {16, 16}}, theme::kTitle);
   ring.cornerRadius = 8;
   ring.raycastTarget = false;
@@ -262,7 +260,7 @@ void BuildPivot(Transform& canvas, LevelEditor& editor) {
       ui::CreatePanel(ring.transform(), "Hole", {{0.5f, 0.5f}, {}, {8, 8}}, theme::kSky);
   hole.cornerRadius = 4;
   hole.raycastTarget = false;
-  editor.pivot = &ring.gameObject();
+  view.pivot = &ring.gameObject();
 }
 
 }  // namespace
@@ -276,29 +274,30 @@ void BuildLevelEditor(engine::World& world) {
   GameObject& camera = world.CreateObject("Main Camera");
   camera.tag = "MainCamera";
   camera.transform().SetPosition({0, 0, -10});
-  auto& view = camera.AddComponent<engine::Camera>();
-  view.backgroundColor = theme::kSky;
-  view.orthographicSize = 8;
+  auto& lens = camera.AddComponent<engine::Camera>();
+  lens.backgroundColor = theme::kSky;
+  lens.orthographicSize = 8;
 
-  GameObject& level = world.CreateObject("Level");
   GameObject& editorObject = world.CreateObject("Level Editor");
   auto& editor = editorObject.AddComponent<LevelEditor>();
-  editor.mainCamera = &view;
-  editor.level = &level.transform();
-  editor.buttonPrefab = world.resources().Load(kPaletteEntry);
+  editor.mainCamera = &lens;
   editorObject.AddComponent<vendle::EditorGrid>().sortingOrder = -1000;
   auto& outline = editorObject.AddComponent<vendle::SelectionOutline>();
   outline.sortingOrder = 1000;
   outline.color = theme::kTitle;
 
-  Transform& canvas = ui::CreateCanvas(world, "Canvas").transform();
-  BuildPivot(canvas, editor);
-  BuildPalette(canvas, editor);
-  BuildInspector(canvas, editor);
-  BuildBars(canvas, editor);
-  BuildSaveDialog(canvas, editor);
-  BuildLoadDialog(canvas, editor);
-  BuildRestoreOffer(canvas, editor);
+  GameObject& canvas = ui::CreateCanvas(world, "Canvas");
+  auto& view = canvas.AddComponent<LevelEditorView>();
+  view.editor = &editor;
+  view.buttonPrefab = world.resources().Load(kPaletteEntry);
+  Transform& at = canvas.transform();
+  BuildPivot(at, view);
+  BuildPalette(at, view);
+  BuildInspector(at, view);
+  BuildBars(at, view);
+  BuildSaveDialog(at, view);
+  BuildLoadDialog(at, view);
+  BuildRestoreOffer(at, view);
 }
 
 }  // namespace content

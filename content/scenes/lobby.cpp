@@ -10,6 +10,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "game/common/teams.h"
 #include "game/player/spawnpoint.h"
 
 namespace content {
@@ -20,7 +21,6 @@ using engine::Color;
 using engine::Vec2;
 
 constexpr Color kFloor = Color::Bytes(70, 82, 104);
-constexpr int kTeamChoices = 4;
 
 // A room where the joined players' figures stand while they wait.
 void BuildRoom(engine::World& world) {
@@ -54,7 +54,7 @@ void BuildLobby(engine::World& world) {
   status.wrap = true;
 
   engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {40, 26}, {260, 54}});
-  for (int team = 1; team <= kTeamChoices; ++team)
+  for (int team = 1; team <= vendle::kTeamCount; ++team)
     teams.options.push_back("Team " + std::to_string(team));
   lobby.teamSelector = &teams;
 

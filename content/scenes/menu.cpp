@@ -1,3 +1,5 @@
+#include <string>
+
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/stickman.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/text.h"
+#include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/lobby.h"
@@ -60,19 +63,10 @@ void BuildScenery(engine::World& world) {
 
   engine::GameObject& dynamite = world.CreateObject("Menu Dynamite");
   dynamite.transform().SetPosition({3.8f, kDynamiteHeight / 2});
-  auto& stick = dynamite.AddComponent<engine::SpriteRenderer>();
-  stick.size = {0.32f, kDynamiteHeight};
-  stick.color = kDynamite;
-  engine::GameObject& wick = world.CreateObject("Wick", &dynamite.transform());
-  wick.transform().SetLocalPosition({0, kDynamiteHeight / 2, 0});
-  engine::GameObject& cord = world.CreateObject("Cord", &wick.transform());
-  cord.transform().SetLocalPosition({0, kWickLength / 2, 0});
-  auto& cordSprite = cord.AddComponent<engine::SpriteRenderer>();
-  cordSprite.size = {0.05f, kWickLength};
-  cordSprite.color = kWick;
-  engine::GameObject& flame = world.CreateObject("Fire", &wick.transform());
-  flame.transform().SetLocalPosition({0, kWickLength, 0});
-  auto& fire = flame.AddComponent<engine::ParticleSystem>();
+  AddSprite(dynamite, {0.32f, kDynamiteHeight}, kDynamite);
+  engine::GameObject& wick = Part(dynamite, "Wick", {0, kDynamiteHeight / 2});
+  PartSprite(wick, "Cord", {0, kWickLength / 2}, {0.05f, kWickLength}, kWick);
+  auto& fire = Part(wick, "Fire", {0, kWickLength}).AddComponent<engine::ParticleSystem>();
   fire.rateOverTime = 60;
   fire.startSpeed = 0.8f;
   fire.startLifetime = 0.45f;
@@ -157,8 +151,8 @@ engine::GameObject& NicknameDialog(engine::Transform& canvas, MainMenu& menu) {
   theme::Heading(at, "Heading", "Your nickname", {{0.5f, 1}, {0, -28}, {560, 56}});
   engine::InputField& field =
       theme::Field(at, "Nickname", "Type a nickname", {{0.5f, 0.5f}, {0, 16}, {520, 58}});
-  theme::Body(at, "Hint", "1 to 29 characters", {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize =
-      theme::kSmallSize;
+  const std::string hint = "1 to " + std::to_string(vendle::kLongestNickname) + " characters";
+  theme::Body(at, "Hint", hint, {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize = theme::kSmallSize;
   engine::Button& confirm = theme::Button(at, "Confirm", "OK", {{0.5f, 0}, {0, 26}, {220, 56}});
   confirm.onClick.Add(menu, &MainMenu::CloseAndSetNickname);
   field.submitTarget = &confirm;

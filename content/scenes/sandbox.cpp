@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
+#include "game/player/player.h"
 
 namespace content {
 
@@ -123,7 +124,7 @@ void BuildMenuPanel(engine::World& world, engine::Transform& canvas) {
 
   engine::InputField& field =
       ui::CreateInputField(at, "Name", "Your nickname", {{0.5f, 1}, {0, -336}, {360, 48}});
-  field.characterLimit = 29;
+  field.characterLimit = static_cast<int>(vendle::kLongestNickname);
   field.SetTextWithoutNotify("Player #12345");
 
   ui::CreateDropdown(at, "Team", {"Team 1", "Team 2", "Team 3"}, {{0.5f, 1}, {0, -400}, {360, 48}});

@@ -32,7 +32,7 @@ void GluedCrate(engine::World& world, Vec2 at) {
   pad.color = kGlue;
   glue.AddComponent<vendle::JointBreakSync>();
 
-  Crate(world, {at.x, at.y + 0.5f});  // sunk a little into the pad
+  Crate(world, "Glued Crate", {at.x, at.y + 0.5f});  // sunk a little into the pad
 }
 
 }  // namespace

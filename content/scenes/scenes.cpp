@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/levels/level_catalogue.h"
+#include "content/parts/scene_parts.h"
 #include "content/ui/pause_overlay.h"
 #include "engine/core/world.h"
 
@@ -21,10 +22,11 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
       buildIndex);
 }
 
-// A level played in a session: it has the pause menu.
+// A level played in a session: it has the pause menu and the clock its machines share.
 void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
   world.scenes().Register(name, [build](engine::World& w) {
     EnsureLevelManager(w);
+    SharedClockObject(w);
     build(w);
     BuildPauseMenu(w);
   });

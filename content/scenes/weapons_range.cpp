@@ -16,14 +16,10 @@ constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
 // A stand's top sits where a figure's hands reach when it aims a little downwards.
 constexpr float kStandHeight = 1.05f;
 
-void Place(engine::World& world, const char* prefab, Vec2 at, float rotation = 0) {
-  world.Instantiate(*world.resources().Load(prefab), {at.x, at.y, 0}, rotation);
-}
-
 // A stand with a weapon lying on it.
-void OnStand(engine::World& world, const char* prefab, float x, float lift) {
+void OnStand(engine::World& world, const char* prefab, const char* name, float x, float lift) {
   StaticBlock(world, "Stand", {x, kStandHeight / 2}, {0.4f, kStandHeight}, kStand);
-  Place(world, prefab, {x, kStandHeight + lift});
+  Place(world, prefab, name, {x, kStandHeight + lift});
 }
 
 }  // namespace
@@ -40,20 +36,22 @@ void BuildWeaponsRange(engine::World& world) {
   SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
   SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
 
-  OnStand(world, kPistolPrefab, 2, 0.1f);
-  OnStand(world, kRiflePrefab, 5, 0.1f);
-  OnStand(world, kSniperPrefab, 8, 0.1f);
-  OnStand(world, kDynamitePrefab, -3, 0.3f);
-  OnStand(world, kDynamitePrefab, -6, 0.3f);
+  OnStand(world, kPistolPrefab, "Pistol", 2, 0.1f);
+  OnStand(world, kRiflePrefab, "Rifle", 5, 0.1f);
+  OnStand(world, kSniperPrefab, "Sniper", 8, 0.1f);
+  OnStand(world, kDynamitePrefab, "Dynamite Stand Near", -3, 0.3f);
+  OnStand(world, kDynamitePrefab, "Dynamite Stand Far", -6, 0.3f);
 
   // Targets down the range, and a stack of dynamite beside them for a chain reaction.
-  for (int row = 0; row < 3; ++row) Crate(world, {26, 0.4f + 0.8f * row});
-  Crate(world, {28, 0.4f});
-  Place(world, kDynamitePrefab, {30, 0.25f});
-  Place(world, kDynamitePrefab, {31, 0.25f});
+  Crate(world, "Target Crate Bottom", {26, 0.4f});
+  Crate(world, "Target Crate Middle", {26, 1.2f});
+  Crate(world, "Target Crate Top", {26, 2.0f});
+  Crate(world, "Target Crate Beside", {28, 0.4f});
+  Place(world, kDynamitePrefab, "Dynamite Pile Left", {30, 0.25f});
+  Place(world, kDynamitePrefab, "Dynamite Pile Right", {31, 0.25f});
 
   // A rocket on the rail that sets off on its own and blows up at the far wall.
-  Place(world, kRocketPrefab, {-33, 8.0f});
+  Place(world, kRocketPrefab, "Rocket", {-33, 8.0f});
 }
 
 }  // namespace content

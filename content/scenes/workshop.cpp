@@ -42,6 +42,7 @@ void BuildWorkshop(engine::World& world) {
   Place(world, kFreeWheelPrefab, {15, 1.2f});
   Place(world, kSpinnerPrefab, {20, 4});
   Place(world, kButtonPrefab, {25, 0});
+  Crate(world, "Crate", {22.6f, 0.4f});  // a loose crate to push about
   Place(world, kLeverPrefab, {28, 0});
   Place(world, kSineClockPrefab, {31, 0});
   Place(world, kDoorPrefab, {35, 0});

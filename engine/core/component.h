@@ -91,8 +91,12 @@ class Component : public Object {
   uint8_t hooks_ = 0;       // which per-frame and physics hooks the concrete class implements
   bool suspended_ = false;  // left out of the per-frame and physics calls (World::Suspend)
   bool hasWaiters_ = false;
-  uint8_t listed_ = 0;   // the per-frame hook lists that hold it now
-  uint64_t serial_ = 0;  // creation order, which the per-frame hook lists keep
+  uint8_t listed_ = 0;     // the per-frame hook lists that hold it now
+  bool hooksRun_ = false;  // the walks call its per-frame hooks (see UpdateHooksRun)
+  uint64_t serial_ = 0;    // creation order, which the per-frame hook lists keep
+
+  // One flag for the walks to test: active and enabled, started and not suspended.
+  void UpdateHooksRun() { hooksRun_ = activeAndEnabled_ && started_ && !suspended_; }
 };
 
 /// Bits of Component::hooks_.

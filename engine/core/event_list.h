@@ -1,8 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "engine/core/ref.h"
 
@@ -22,15 +22,19 @@ class EventList {
     });
   }
 
+  /// Calls the listeners wired so far, in order. One a listener adds is called from the next
+  /// Invoke on.
   void Invoke() const {
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]();
+    const size_t count = listeners_.size();
+    for (size_t i = 0; i < count; ++i) listeners_[i]();
   }
 
   size_t size() const { return listeners_.size(); }
   bool empty() const { return listeners_.empty(); }
 
  private:
-  std::vector<std::function<void()>> listeners_;
+  // A deque: adding keeps the listener being called where it is.
+  std::deque<std::function<void()>> listeners_;
 };
 
 }  // namespace engine

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/world.h"
-
 namespace engine {
 
 void Log::Write(LogLevel level, std::string text) {
@@ -29,25 +27,6 @@ int Log::Count(LogLevel level) const {
   int count = 0;
   for (const LogLine& line : lines_) count += line.level == level;
   return count;
-}
-
-void LogInfo(World& world, std::string text) {
-  world.log().Info(std::move(text));
-}
-void LogWarning(World& world, std::string text) {
-  world.log().Warning(std::move(text));
-}
-void LogError(World& world, std::string text) {
-  world.log().Error(std::move(text));
-}
-void LogInfo(std::string text) {
-  LogInfo(World::Current(), std::move(text));
-}
-void LogWarning(std::string text) {
-  LogWarning(World::Current(), std::move(text));
-}
-void LogError(std::string text) {
-  LogError(World::Current(), std::move(text));
 }
 
 }  // namespace engine

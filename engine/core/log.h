@@ -36,14 +36,4 @@ class Log {
   std::vector<LogLine> lines_;
 };
 
-class World;
-
-/// Write to a World's log; the forms without one write to the current World's.
-void LogInfo(World& world, std::string text);
-void LogWarning(World& world, std::string text);
-void LogError(World& world, std::string text);
-void LogInfo(std::string text);
-void LogWarning(std::string text);
-void LogError(std::string text);
-
 }  // namespace engine

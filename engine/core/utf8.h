@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -12,5 +13,15 @@ int DecodeUtf8(std::string_view text, size_t at, char32_t& code);
 
 /// True when all of the text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
+
+/// Decodes the code point at `at` and moves `at` past it; bytes that are not well-formed
+/// UTF-8 (see DecodeUtf8) give U+FFFD and move one byte, so any input terminates.
+char32_t Utf8Next(std::string_view text, size_t& at);
+/// Number of code points.
+size_t Utf8Length(std::string_view text);
+/// Byte offset of the start of the code point before `at`.
+size_t Utf8Previous(std::string_view text, size_t at);
+/// Keeps at most `maxCodePoints` code points.
+std::string Utf8Truncate(std::string_view text, size_t maxCodePoints);
 
 }  // namespace engine

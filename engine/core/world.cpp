@@ -113,18 +113,21 @@ void World::RegisterComponent(Component& component, uint8_t hooks) {
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&component);
   if (hooks & kHookUpdate) updaters_.push_back(&component);
   if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&component);
+  if (component.listed_ != 0) ++hookListGrowth_;
   Refresh(component);
 }
 
 void World::Suspend(Component& component) {
   if (component.suspended_ || component.dead_) return;
   component.suspended_ = true;
+  component.UpdateHooksRun();
   suspendedListed_ = suspendedListed_ || component.listed_ != 0;
 }
 
 void World::Resume(Component& component) {
   if (!component.suspended_) return;
   component.suspended_ = false;
+  component.UpdateHooksRun();
   if (component.dead_) return;
   Relist(component, fixedUpdaters_, kHookFixedUpdate);
   Relist(component, updaters_, kHookUpdate);
@@ -155,23 +158,21 @@ void World::Signal(Component& cause) {
 void World::Relist(Component& component, std::vector<Component*>& list, uint8_t hook) {
   if (!(component.hooks_ & hook) || (component.listed_ & hook)) return;
   component.listed_ |= hook;
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(PlaceOf(list, component.serial_)),
+              &component);
+  ++hookListGrowth_;
+}
+
+size_t World::PlaceOf(const std::vector<Component*>& list, uint64_t serial) {
   auto at = std::lower_bound(
-      list.begin(), list.end(), component.serial_,
-      [](const Component* other, uint64_t serial) { return other->serial_ < serial; });
-  size_t index = static_cast<size_t>(at - list.begin());
-  list.insert(at, &component);
-  if (walk_.list != &list) return;
-  if (index <= walk_.index) {
-    ++walk_.index;  // its place has been passed: it runs from the next walk
-    ++walk_.count;
-  } else if (index <= walk_.count) {
-    ++walk_.count;
-  }
+      list.begin(), list.end(), serial,
+      [](const Component* other, uint64_t wanted) { return other->serial_ < wanted; });
+  return static_cast<size_t>(at - list.begin());
 }
 
 // Suspended components leave the hook lists between walks.
 void World::DropSuspended() {
-  if (!suspendedListed_ || walk_.list) return;
+  if (!suspendedListed_ || hookWalks_ > 0) return;
   suspendedListed_ = false;
   auto drop = [](std::vector<Component*>& list, uint8_t hook) {
     std::erase_if(list, [hook](Component* component) {
@@ -237,6 +238,7 @@ void World::Refresh(Component& component) {
       component.awoken_ && component.enabled_ && object.activeInHierarchy_ && !component.dead_;
   if (shouldRun == component.activeAndEnabled_) return;
   component.activeAndEnabled_ = shouldRun;
+  component.UpdateHooksRun();
   if (shouldRun) {
     // Only components that can run wait for Start, so hidden ones cost nothing per frame.
     if (!component.started_ && !component.startQueued_) {
@@ -328,6 +330,7 @@ void World::DestroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     if (component->dead_) continue;
     if (component->activeAndEnabled_) {
       component->activeAndEnabled_ = false;
+      component->UpdateHooksRun();
       CancelSequences(*component);
       component->OnDisable();
     }
@@ -395,9 +398,9 @@ void World::Tick(float frameSeconds) {
   RunStarts();
   RunFixedSteps();
   RunStarts();
-  RunUpdates(updaters_, &Component::Update);
+  RunUpdates<&Component::Update>(updaters_);
   RunSequences();
-  RunUpdates(lateUpdaters_, &Component::LateUpdate);
+  RunUpdates<&Component::LateUpdate>(lateUpdaters_);
   RunDueDestroys();
   ForEachSystem([](WorldSystem& system) { system.OnNetworkSend(); });
   ForEachSystem([](WorldSystem& system) { system.OnRender(); });
@@ -412,21 +415,33 @@ void World::RunStarts() {
     // One disabled again before its first frame queues anew when it is next enabled.
     if (component->dead_ || !component->activeAndEnabled_) continue;
     component->started_ = true;
+    component->UpdateHooksRun();
     component->Start();
   }
 }
 
-void World::RunUpdates(std::vector<Component*>& list, void (Component::*hook)()) {
+template <void (Component::*kHook)()>
+void World::RunUpdates(std::vector<Component*>& list) {
   DropSuspended();
-  // Components added during the loop wait for the next frame (they have not started).
-  Walk outer = std::exchange(walk_, {&list, 0, list.size()});
-  for (; walk_.index < walk_.count; ++walk_.index) {
-    Component* component = list[walk_.index];
-    if (component->activeAndEnabled_ && component->started_ && !component->suspended_) {
-      (component->*hook)();
+  ++hookWalks_;
+  // The walk ends before the components made during it (they have not started). Its place
+  // stays in registers; only when a component joins a hook list meanwhile (made or resumed)
+  // is it found again, from the creation order of the one that ran.
+  const uint64_t endSerial = nextSerial_;
+  uint64_t growth = hookListGrowth_;
+  Component* const* at = list.data();
+  Component* const* end = at + list.size();
+  for (; at != end; ++at) {
+    Component* component = *at;
+    if (!component->hooksRun_) continue;
+    (component->*kHook)();
+    if (hookListGrowth_ != growth) {
+      growth = hookListGrowth_;
+      at = list.data() + PlaceOf(list, component->serial_);
+      end = list.data() + PlaceOf(list, endSerial);
     }
   }
-  walk_ = outer;
+  --hookWalks_;
 }
 
 void World::RunFixedSteps() {
@@ -437,7 +452,7 @@ void World::RunFixedSteps() {
     accumulator_ -= step;
     time_.inFixedStep = true;
     time_.deltaTime = static_cast<float>(step);
-    RunUpdates(fixedUpdaters_, &Component::FixedUpdate);
+    RunUpdates<&Component::FixedUpdate>(fixedUpdaters_);
     ForEachSystem([&](WorldSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     time_.fixedTime += step;
     time_.inFixedStep = false;

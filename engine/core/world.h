@@ -277,9 +277,13 @@ class World {
   void CancelSequences(const Component& owner, SequenceId only = 0);
   void ResumeSlot(size_t index);
   void SweepSequences();
-  void RunUpdates(std::vector<Component*>& list, void (Component::*hook)());
+  template <void (Component::*kHook)()>
+  void RunUpdates(std::vector<Component*>& list);
   void DropSuspended();
   void Relist(Component& component, std::vector<Component*>& list, uint8_t hook);
+  /// Where in a hook list (kept in creation order) the first component made at or after
+  /// `serial` stands.
+  static size_t PlaceOf(const std::vector<Component*>& list, uint64_t serial);
 
   WorldSettings settings_;
   std::filesystem::path dataFolder_;
@@ -299,13 +303,8 @@ class World {
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
-  // The hook list being walked: the index that runs now and how far the walk goes.
-  struct Walk {
-    std::vector<Component*>* list = nullptr;
-    size_t index = 0;
-    size_t count = 0;
-  };
-  Walk walk_;
+  int hookWalks_ = 0;  // walks of the hook lists under way; lists shrink only when none is
+  uint64_t hookListGrowth_ = 0;   // counts insertions into the hook lists, which walks watch
   bool suspendedListed_ = false;  // a suspended component still sits in a hook list
   std::unordered_map<const Component*, std::vector<Ref<Component>>> waiters_;
   uint64_t nextSerial_ = 1;
@@ -328,10 +327,9 @@ class World {
 };
 
 /// Per-World storage for what would otherwise be a static field (Player::Local, ...).
-/// PerWorld<PlayerStatics>::Get(world) returns that World's block; Get() the current one's.
+/// PerWorld<PlayerStatics>::Get(world) returns that World's block.
 template <class T>
 struct PerWorld {
-  static T& Get() { return World::Current().Get<T>(); }
   static T& Get(World& world) { return world.Get<T>(); }
 };
 

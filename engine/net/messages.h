@@ -5,7 +5,7 @@
 namespace engine {
 
 /// Raised whenever a message layout changes; peers of another version are turned away.
-inline constexpr uint32_t kProtocolVersion = 1;
+inline constexpr uint32_t kProtocolVersion = 2;
 
 /// First byte of every message.
 enum class MessageType : uint8_t {
@@ -21,6 +21,7 @@ enum class MessageType : uint8_t {
   kTargetCall = 10,  // server: the same layout
   kPing = 11,        // client: send time
   kPong = 12,        // server: the client's send time echoed
+  kAuthority = 13,   // server: netId, whether this client now owns the object
 };
 
 /// Bits of the spawn message's flag byte.

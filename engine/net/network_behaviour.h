@@ -38,6 +38,9 @@ class NetworkBehaviour : public Component {
   virtual void OnStartServer() {}
   virtual void OnStartClient() {}
   virtual void OnStartLocalPlayer() {}
+  /// Called when the server hands the object to a client or takes it back: on the server,
+  /// and on the clients that gained or lost it.
+  virtual void OnAuthorityChanged() {}
 
   uint64_t syncVarDirtyBits() const { return dirtyBits_; }
   void ClearSyncVarDirtyBits() { dirtyBits_ = 0; }

@@ -36,6 +36,7 @@ void NetworkClient::Connect(Transport& transport, const std::string& address) {
   transport_ = &transport;
   batch_ = FrameBatcher(transport.maxFrameSize);
   disconnectReason_.clear();
+  malformed_ = {};
   state_ = State::kConnecting;
   transport_->ClientConnect(address);
 }
@@ -44,6 +45,7 @@ void NetworkClient::ConnectHost(NetworkServer& server) {
   Disconnect();
   host_ = &server;
   disconnectReason_.clear();
+  malformed_ = {};
   state_ = State::kConnected;
   server.AddLocalConnection();
   ready_ = true;
@@ -144,7 +146,14 @@ void NetworkClient::HandleFrame(std::span<const uint8_t> frame) {
   bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
     if (state_ != State::kIdle) HandleMessage(message);
   });
-  if (!intact) world_.log().Error("The server sent a broken frame; the rest of it was dropped");
+  if (!intact)
+    Malformed(MalformedTally::kBrokenFrame, "a broken frame; the rest of it was dropped");
+}
+
+void NetworkClient::Malformed(int kind, const std::string& what) {
+  if (malformed_.Count(kind, world_.time().unscaledTime)) {
+    world_.log().Error("The server sent " + what);
+  }
 }
 
 void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
@@ -170,6 +179,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
       case MessageType::kState:
         HandleState(reader);
         break;
+      case MessageType::kAuthority:
+        HandleAuthority(reader);
+        break;
       case MessageType::kCommand:
       case MessageType::kClientCall:
       case MessageType::kTargetCall:
@@ -179,11 +191,11 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
         HandlePong(reader);
         break;
       default:
-        world_.log().Error("The server sent an unknown message type " + std::to_string(type));
+        Malformed(type, "an unknown message type " + std::to_string(type));
     }
   } catch (const NetworkReadError& error) {
-    world_.log().Error("Malformed message of type " + std::to_string(type) +
-                       " from the server dropped: " + error.what());
+    Malformed(type,
+              "a malformed message of type " + std::to_string(type) + ", dropped: " + error.what());
   }
 }
 
@@ -311,6 +323,14 @@ void NetworkClient::HandleState(NetworkReader& reader) {
   identity->ClearDirtyBits();
 }
 
+void NetworkClient::HandleAuthority(NetworkReader& reader) {
+  uint32_t netId = reader.ReadPackedUInt32();
+  bool owned = reader.ReadBool();
+  if (host_) return;  // the server has set it already
+  NetworkIdentity* identity = FindIdentity(netId);
+  if (identity && identity->isOwned_ != owned) identity->SetOwner(-1, owned);
+}
+
 void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
   auto [identity, behaviour, call] = ReadCallTarget(reader, *this);
   if (!call) return;
@@ -326,7 +346,10 @@ void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
     world_.log().Error(call->methodName + " arrived as the wrong kind of call");
     return;
   }
-  call->invoke(target, reader);
+  if (std::optional<std::string> refusal = call->invoke(target, reader)) {
+    Malformed(MalformedTally::RefusedCall(call->id),
+              "a " + call->className + "." + call->methodName + " " + *refusal + "; refused");
+  }
 }
 
 // ---- sending and ping --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "engine/core/world.h"
 #include "engine/net/frame.h"
+#include "engine/net/malformed_tally.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
 #include "engine/net/transport.h"
@@ -47,6 +48,9 @@ class NetworkClient final : public WorldSystem,
   /// Seconds between pings.
   float pingInterval = 2.0f;
 
+  /// What the server sent that this client dropped or refused, since it last connected.
+  const MalformedTally& malformed() const { return malformed_; }
+
   void Send(const NetworkWriter& message);
   NetworkIdentity* FindIdentity(uint32_t netId) const override;
   const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
@@ -72,6 +76,8 @@ class NetworkClient final : public WorldSystem,
   void OnClientDisconnected() override;
 
   void HandleMessage(std::span<const uint8_t> message);
+  /// Drops a message of `kind` from the server; logged once per kind a second.
+  void Malformed(int kind, const std::string& what);
   void HandleSceneChange(NetworkReader& reader);
   struct SpawnHeader {
     uint32_t netId = 0;
@@ -86,6 +92,7 @@ class NetworkClient final : public WorldSystem,
   NetworkIdentity* SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn);
   void HandleDestroy(NetworkReader& reader);
   void HandleState(NetworkReader& reader);
+  void HandleAuthority(NetworkReader& reader);
   void HandleCall(NetworkReader& reader, uint8_t type);
   void HandlePong(NetworkReader& reader);
   void PrepareSceneAndReady();
@@ -100,6 +107,7 @@ class NetworkClient final : public WorldSystem,
   bool sceneLoaded_ = false;
   std::string disconnectReason_;
   FrameBatcher batch_;
+  MalformedTally malformed_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
   std::map<uint64_t, Ref<NetworkIdentity>> sceneObjects_;
   double rtt_ = 0;

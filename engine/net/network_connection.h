@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
+#include "engine/net/malformed_tally.h"
 
 namespace engine {
 
@@ -22,6 +22,8 @@ class NetworkConnection {
   bool isReady() const { return ready_; }
   bool isAuthenticated() const { return authenticated_; }
   NetworkIdentity* identity() const { return player_.get(); }
+  /// Its malformed messages and refused calls.
+  const MalformedTally& malformed() const { return malformed_; }
 
  private:
   friend class NetworkServer;
@@ -34,11 +36,11 @@ class NetworkConnection {
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time
-  // Malformed messages: how many arrived in the current second, and when each kind was
-  // last logged.
-  double malformedSince_ = 0;
-  int malformedCount_ = 0;
-  std::map<int, double> malformedLoggedAt_;
+  // Malformed messages and refused calls, and which of them were logged lately.
+  MalformedTally malformed_;
+  // What arrived in the current tick, against the server's budgets.
+  int tickMessages_ = 0;
+  size_t tickBytes_ = 0;
 };
 
 }  // namespace engine

@@ -126,7 +126,7 @@ void NetworkDiscoveryBase::Update() {
 }
 
 void NetworkDiscoveryBase::Receive(bool asServer) {
-  for (;;) {
+  for (int read = 0; read < kDatagramsPerFrame; ++read) {
     udp::socket* socket = asServer ? sockets_->advertise.get() : sockets_->search.get();
     if (!socket) return;
     udp::endpoint sender;
@@ -150,6 +150,7 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
     // A process kept on loopback answers nobody outside it.
     if (ForcedBroadcastAddress().rfind("127.", 0) == 0 && from.address.rfind("127.", 0) != 0)
       return;
+    if (!answers_.Allow(from.address, world().time().unscaledTime)) return;
     NetworkWriter answer;
     answer.WriteUInt64(secretHandshake);
     if (!ProcessRequest(reader, from, answer) || !sockets_->advertise) return;
@@ -157,8 +158,10 @@ void NetworkDiscoveryBase::HandleDatagram(std::span<const uint8_t> datagram,
     udp::endpoint to(asio::ip::make_address(from.address, error), from.port);
     if (!error) sockets_->advertise->send_to(asio::buffer(answer.data()), to, 0, error);
   } catch (const NetworkReadError& error) {
-    world().log().Warning("Malformed discovery datagram from " + from.address +
-                          " dropped: " + error.what());
+    if (malformedLogs_.Allow(asServer ? 1 : 0, world().time().unscaledTime)) {
+      world().log().Warning("Malformed discovery datagram from " + from.address +
+                            " dropped: " + error.what());
+    }
   } catch (const NetworkWriteError& error) {
     world().log().Error(std::string("Discovery answer not sent: ") + error.what());
   }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log_rate_limit.h"
+#include "engine/net/answer_budget.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
 
@@ -21,8 +23,11 @@ struct DiscoveryEndpoint {
 /// LAN discovery over UDP. A searching client broadcasts a request at once and then every
 /// interval; an advertising host answers each valid request to its sender. A datagram is the
 /// 8-byte handshake followed by a request or answer record that the subclass writes and
-/// reads. Datagrams with another handshake are dropped silently, malformed ones are dropped.
-/// Sockets are polled in Update, so the handlers run on the main thread.
+/// reads. Datagrams with another handshake are dropped silently, malformed ones are dropped
+/// with a warning at most once a second for requests and once for answers.
+/// Sockets are polled in Update, so the handlers run on the main thread; each socket gives
+/// at most kDatagramsPerFrame a frame, so a flood of datagrams cannot hold the frame up, and
+/// a host answers each sender address at most AnswerBudget::kPerSender times a second.
 class NetworkDiscoveryBase : public Component {
  public:
   NetworkDiscoveryBase();
@@ -38,6 +43,9 @@ class NetworkDiscoveryBase : public Component {
   /// The environment variable VENDLE_DISCOVERY_BROADCAST overrides both, so a test run can
   /// never leave loopback.
   std::string broadcastAddress = "255.255.255.255";
+
+  /// Datagrams read from one socket in one frame; the rest wait in the socket.
+  static constexpr int kDatagramsPerFrame = 64;
 
   /// The broadcast address in effect (the one that replaces the list, else broadcastAddress).
   std::string EffectiveBroadcastAddress() const;
@@ -84,6 +92,8 @@ class NetworkDiscoveryBase : public Component {
   std::unique_ptr<Sockets> sockets_;
   double nextRequestTime_ = 0;
   double lastRequestTime_ = 0;
+  LogRateLimit malformedLogs_;  // by kind: request or answer
+  AnswerBudget answers_;
 };
 
 }  // namespace engine

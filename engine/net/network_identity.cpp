@@ -60,8 +60,17 @@ void NetworkIdentity::ResetNetworkState() {
   isServer_ = isClient_ = isLocalPlayer_ = isOwned_ = false;
 }
 
+void NetworkIdentity::SetOwner(int connectionId, bool ownedHere) {
+  ownerConnectionId_ = connectionId;
+  isOwned_ = ownedHere;
+  ForEachBehaviour([](NetworkBehaviour& behaviour) { behaviour.OnAuthorityChanged(); });
+}
+
+// Every slot says whether it carries state: a behaviour destroyed alone leaves its slot empty
+// here while a late joiner's fresh copy still has one there.
 void NetworkIdentity::SerializeFull(NetworkWriter& writer) const {
   for (const Ref<NetworkBehaviour>& behaviour : behaviours_) {
+    writer.WriteBool(static_cast<bool>(behaviour));
     if (behaviour) behaviour->SerializeFull(writer);
   }
 }
@@ -84,6 +93,7 @@ void NetworkIdentity::Deserialize(NetworkReader& reader, bool full) {
   try {
     if (full) {
       for (Ref<NetworkBehaviour>& behaviour : behaviours_) {
+        if (!reader.ReadBool()) continue;  // gone on the server; this copy keeps its own
         if (!behaviour) throw NetworkReadError("state for a missing component");
         behaviour->Stage(reader, true);
       }

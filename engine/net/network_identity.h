@@ -51,7 +51,8 @@ class NetworkIdentity final : public Component {
 
   void Awake() override;
 
-  /// Full state (every behaviour, every variable) or delta of the dirty behaviours.
+  /// Full state (for every slot a presence flag, then every variable of a behaviour still
+  /// there) or delta of the dirty behaviours.
   void SerializeFull(NetworkWriter& writer) const;
   bool SerializeDelta(NetworkWriter& writer) const;
   /// Reads the whole state first and applies it only when all of it decoded.
@@ -68,6 +69,8 @@ class NetworkIdentity final : public Component {
 
   void CollectBehaviours();
   void ResetNetworkState();
+  /// A server decision or its news on a client: tells the behaviours.
+  void SetOwner(int connectionId, bool ownedHere);
   /// A behaviour's variable changed: a spawned server object joins the server's send list.
   void MarkDirty();
 

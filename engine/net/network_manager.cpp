@@ -17,9 +17,6 @@ struct ManagerSlot {
 NetworkManager* NetworkManager::singleton(World& world) {
   return PerWorld<ManagerSlot>::Get(world).running.get();
 }
-NetworkManager* NetworkManager::singleton() {
-  return World::HasCurrent() ? singleton(World::Current()) : nullptr;
-}
 
 void NetworkManager::Awake() {
   ManagerSlot& slot = PerWorld<ManagerSlot>::Get(world());

@@ -29,10 +29,8 @@ class NetworkManager : public Component {
   /// Empty: the Transport component on this object.
   Ref<Transport> transport;
 
-  /// The running manager of the World, or nullptr; without a World, of the current one
-  /// (nullptr when none is current).
+  /// The running manager of the World, or nullptr.
   static NetworkManager* singleton(World& world);
-  static NetworkManager* singleton();
 
   bool StartHost();
   bool StartServer();

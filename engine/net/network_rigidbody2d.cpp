@@ -19,10 +19,6 @@ constexpr float kCorrectionTime = 0.1f;
 // last one (the authority went quiet) does not carry the body away.
 constexpr float kExtrapolationIntervals = 2.0f;
 
-bool Finite(Vec2 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
 bool Same(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
@@ -57,6 +53,12 @@ void NetworkRigidbody2D::OnStartServer() {
   ClearSyncVarDirtyBits();
 }
 
+// Whichever side takes over weighs the body afresh; the new follower waits for states.
+void NetworkRigidbody2D::OnAuthorityChanged() {
+  weighedSleeping_ = false;
+  world().Resume(*this);
+}
+
 void NetworkRigidbody2D::OnDisable() {
   SetFollowing(false);
 }
@@ -74,7 +76,7 @@ void NetworkRigidbody2D::LateUpdate() {
   const bool sleeping = body->IsSleeping();
   if (sentOnce_ && sleeping && weighedSleeping_ && pose == weighedPose_) {
     // The server's own body has nothing to send nor to follow until it wakes.
-    if (isServer() && !clientAuthority) body->SuspendWhileAsleep(*this);
+    if (isServer()) body->SuspendWhileAsleep(*this);
     return;
   }
   weighedSleeping_ = sleeping;
@@ -132,12 +134,12 @@ void NetworkRigidbody2D::CmdSync(Vec2 position, float rotation, Vec2 velocity,
 
 // ---- following ---------------------------------------------------------------------------
 
-// A received state that is not finite would poison the simulation: it is dropped.
+// A received state beyond the limits would poison the simulation: it is dropped.
 bool NetworkRigidbody2D::Accept(const State& state) {
-  if (!Finite(state.position) || !Finite(state.velocity) || !std::isfinite(state.rotation) ||
-      !std::isfinite(state.angularVelocity)) {
-    world().log().Warning("NetworkRigidbody2D on '" + gameObject().name +
-                          "': a state with non-finite values was dropped");
+  auto values = std::tuple{state.position, state.rotation, state.velocity, state.angularVelocity};
+  if (std::optional<std::string> refusal = detail::CheckArguments(values, kStateLimits)) {
+    world().log().Warning("NetworkRigidbody2D on '" + gameObject().name + "': a state " + *refusal +
+                          " was dropped");
     return false;
   }
   received_ = state;

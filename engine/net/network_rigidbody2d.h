@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -13,7 +14,8 @@ class Rigidbody2D;
 
 /// Replicates the Rigidbody2D on its object from the side with authority: the server, or the
 /// owner's client when `clientAuthority` is set (the server takes over while nobody owns the
-/// object). The authority publishes position, rotation and velocities at most every
+/// object, so NetworkServer::SetAuthority hands the body to a client and takes it back; each
+/// side carries on from the body as it is, with no jump). The authority publishes position, rotation and velocities at most every
 /// `syncInterval`, and only when one of them moved past its threshold; the server relays a
 /// client's state to the other clients through the synchronised variables.
 ///
@@ -46,11 +48,18 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void LateUpdate() override;
   void OnDisable() override;
   void OnStartServer() override;
+  void OnAuthorityChanged() override;
 
-  /// The owner's state, checked and applied on the server.
+  /// What a state may hold, sent by an owner or taken by a follower: a position within the
+  /// world bound, any finite rotation (degrees), velocities beyond any body's (Box2D moves one
+  /// at most 2 m and a quarter turn a step) in metres and degrees per second.
+  static constexpr std::tuple<Limit<Vec2>, Limit<float>, Limit<Vec2>, Limit<float>> kStateLimits{
+      kWorldCoordinate, kFinite, Limit<float>{-1000, 1000}, Limit<float>{-100000, 100000}};
+
+  /// The owner's state, applied on the server.
   void CmdSync(Vec2 position, float rotation, Vec2 velocity, float angularVelocity);
-  static inline const Command<&NetworkRigidbody2D::CmdSync> cmdSync{"NetworkRigidbody2D",
-                                                                    "CmdSync"};
+  static inline const Command<&NetworkRigidbody2D::CmdSync> cmdSync{"NetworkRigidbody2D", "CmdSync",
+                                                                    kStateLimits};
 
  private:
   struct State {

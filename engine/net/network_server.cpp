@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 constexpr int kLocalConnectionId = 0;
-constexpr int kBrokenFrame = 256;  // a malformed kind beside the message types
-constexpr double kMalformedWindowSeconds = 1.0;
 
 NetworkWriter Message(MessageType type) {
   NetworkWriter writer;
@@ -195,6 +193,26 @@ void NetworkServer::Destroy(GameObject& object) {
   world_.Destroy(object);
 }
 
+void NetworkServer::SetAuthority(NetworkIdentity& identity, NetworkConnection* owner) {
+  if (!RequireServer(world_, "System.Void NetworkServer::SetAuthority(NetworkIdentity)")) return;
+  if (FindIdentity(identity.netId_) != &identity) return;
+  const int previous = identity.ownerConnectionId_;
+  const int next = owner ? owner->connectionId() : -1;
+  if (previous == next) return;
+  identity.SetOwner(next, owner && owner->isLocal());
+  SendAuthority(identity, previous, false);
+  SendAuthority(identity, next, true);
+}
+
+void NetworkServer::SendAuthority(NetworkIdentity& identity, int connectionId, bool owned) {
+  NetworkConnection* connection = FindConnection(connectionId);
+  if (!connection || connection->isLocal() || !connection->isReady()) return;
+  NetworkWriter message = Message(MessageType::kAuthority);
+  message.WritePackedUInt32(identity.netId_);
+  message.WriteBool(owned);
+  SendTo(*connection, message);
+}
+
 void NetworkServer::OnComponentAdded(Component& component) {
   if (active_) RefuseLateBehaviour(component);
 }
@@ -244,6 +262,10 @@ void NetworkServer::OnNetworkReceive() {
     sceneLoaded_ = false;
     SpawnSceneObjects();
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
+  }
+  for (auto& [id, connection] : connections_) {
+    connection->tickMessages_ = 0;
+    connection->tickBytes_ = 0;
   }
   if (transport_) transport_->ServerPoll(*this);
   CloseStaleHandshakes();
@@ -304,19 +326,10 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
     Disconnect(connection, "Handshake expected.");
     return;
   }
-  const double now = world_.time().unscaledTime;
-  if (now - connection.malformedSince_ >= kMalformedWindowSeconds) {
-    connection.malformedSince_ = now;
-    connection.malformedCount_ = 0;
-  }
-  ++connection.malformedCount_;
-  auto logged = connection.malformedLoggedAt_.find(kind);
-  if (logged == connection.malformedLoggedAt_.end() ||
-      now - logged->second >= kMalformedWindowSeconds) {
-    connection.malformedLoggedAt_[kind] = now;
+  if (connection.malformed_.Count(kind, world_.time().unscaledTime)) {
     world_.log().Error(from + " sent " + what);
   }
-  if (connection.malformedCount_ > malformedBudget) {
+  if (connection.malformed_.count() > malformedBudget) {
     world_.log().Error(from + " sent more than " + std::to_string(malformedBudget) +
                        " malformed messages in a second; disconnecting");
     Disconnect(connection, "Too many malformed messages.");
@@ -328,16 +341,30 @@ void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> fra
   if (connection && !connection->closing_) HandleFrame(*connection, frame);
 }
 
+bool NetworkServer::Spend(NetworkConnection& connection, int messages, size_t bytes) {
+  if (connection.isLocal()) return true;
+  connection.tickMessages_ += messages;
+  connection.tickBytes_ += bytes;
+  if (connection.tickMessages_ <= messageBudget && connection.tickBytes_ <= byteBudget) {
+    return true;
+  }
+  world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
+                     " sent more than " + std::to_string(messageBudget) + " messages or " +
+                     std::to_string(byteBudget) + " bytes in one tick; disconnecting");
+  Disconnect(connection, "Too much traffic.");
+  return false;
+}
+
 void NetworkServer::HandleFrame(NetworkConnection& connection, std::span<const uint8_t> frame) {
+  if (!Spend(connection, 0, frame.size())) return;
   int id = connection.connectionId();
   bool intact = ForEachMessage(frame, [&](std::span<const uint8_t> message) {
-    if (NetworkConnection* still = FindConnection(id); still && !still->closing_) {
-      HandleMessage(*still, message);
-    }
+    NetworkConnection* still = FindConnection(id);
+    if (still && !still->closing_ && Spend(*still, 1, 0)) HandleMessage(*still, message);
   });
   NetworkConnection* still = FindConnection(id);
   if (!intact && still && !still->closing_) {
-    Malformed(*still, kBrokenFrame, "a broken frame; the rest of it was dropped");
+    Malformed(*still, MalformedTally::kBrokenFrame, "a broken frame; the rest of it was dropped");
   }
 }
 
@@ -349,10 +376,15 @@ void NetworkServer::RemoveConnection(int connectionId) {
   auto it = connections_.find(connectionId);
   if (it == connections_.end()) return;
   if (NetworkIdentity* player = it->second->player_.get()) world_.Destroy(player->gameObject());
+  // What the connection owned falls back to the server.
+  std::vector<Ref<NetworkIdentity>> owned;
   for (auto& [netId, identity] : spawned_) {
-    if (identity && identity->ownerConnectionId_ == connectionId) identity->ownerConnectionId_ = -1;
+    if (identity && identity->ownerConnectionId_ == connectionId) owned.push_back(identity);
   }
   connections_.erase(it);
+  for (Ref<NetworkIdentity>& identity : owned) {
+    if (identity) identity->SetOwner(-1, false);
+  }
   if (onClientDisconnected) onClientDisconnected(connectionId);
 }
 
@@ -426,12 +458,17 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
     return;
   }
   if (identity->ownerConnectionId_ != connection.connectionId()) {
-    world_.log().Warning("Command " + call->methodName + " refused: connection " +
-                         std::to_string(connection.connectionId()) + " does not own '" +
-                         identity->gameObject().name + "'");
+    if (connection.malformed_.AllowLog(MalformedTally::kNotOwner, world_.time().unscaledTime)) {
+      world_.log().Warning("Command " + call->methodName + " refused: connection " +
+                           std::to_string(connection.connectionId()) + " does not own '" +
+                           identity->gameObject().name + "'");
+    }
     return;
   }
-  call->invoke(target, reader);
+  if (std::optional<std::string> refusal = call->invoke(target, reader)) {
+    Malformed(connection, MalformedTally::RefusedCall(call->id),
+              "a " + call->className + "." + call->methodName + " " + *refusal + "; refused");
+  }
 }
 
 void NetworkServer::SetClientReady(NetworkConnection& connection) {

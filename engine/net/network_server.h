@@ -44,6 +44,9 @@ class NetworkServer final : public WorldSystem,
   void AddPlayerForConnection(NetworkConnection& connection, GameObject& player);
   /// Removes the object here and on every client (at the end of the frame).
   void Destroy(GameObject& object);
+  /// Hands the object to a connection (nullptr: back to the server). The previous and the
+  /// new owner hear of it; the commands of the object are accepted from the new one only.
+  void SetAuthority(NetworkIdentity& identity, NetworkConnection* owner);
 
   /// Loads the scene here and on every client; clients report ready once it is loaded.
   void ChangeScene(const std::string& sceneName);
@@ -65,6 +68,12 @@ class NetworkServer final : public WorldSystem,
   /// Malformed messages a shaken-hands connection may send within a second; past it the
   /// connection is dropped. Each kind is logged at most once a second.
   int malformedBudget = 20;
+  /// Messages and bytes a remote connection may send within one tick. An honest client sends
+  /// one sync a physics step, a hundred bytes, and stays far below even when the host stalls
+  /// for seconds; past either budget the connection is dropped before the rest is handled,
+  /// so a flood costs the other clients nothing.
+  int messageBudget = 256;
+  size_t byteBudget = 32 * 1024;
 
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
@@ -97,6 +106,9 @@ class NetworkServer final : public WorldSystem,
   /// A message that did not decode or was not expected. Before the handshake the connection
   /// is dropped at once; after it, the fault is counted against the budget.
   void Malformed(NetworkConnection& connection, int kind, const std::string& what);
+  /// Counts what a connection sent this tick; false, with the connection dropped, once it is
+  /// over a budget.
+  bool Spend(NetworkConnection& connection, int messages, size_t bytes);
   void CloseStaleHandshakes();
   void MakeRoomForHandshake(int newcomer);
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
@@ -107,6 +119,7 @@ class NetworkServer final : public WorldSystem,
                   const NetworkConnection& to) const;
   void SendDeltas();
   void RemoveConnection(int connectionId);
+  void SendAuthority(NetworkIdentity& identity, int connectionId, bool owned);
   void OnIdentityDestroyed(NetworkIdentity& identity);
   void ForgetSpawned();
 

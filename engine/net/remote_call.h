@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -8,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/net/call_limits.h"
 #include "engine/net/net_serialize.h"
 #include "engine/net/network_behaviour.h"
 
@@ -25,8 +28,12 @@ struct RemoteCallEntry {
   std::string className;
   std::string methodName;
   bool (*accepts)(NetworkBehaviour& target) = nullptr;
-  /// Reads every argument, then calls the method; throws NetworkReadError before the call.
-  void (*invoke)(NetworkBehaviour& target, NetworkReader& arguments) = nullptr;
+  /// Reads every argument and checks it against the call's limits, then calls the method and
+  /// gives nullopt. A message with bytes past its arguments or an argument beyond its limit
+  /// is refused: nothing runs and the reason comes back (to follow "a Class.Method ...").
+  /// A short read throws NetworkReadError, before the call too.
+  std::function<std::optional<std::string>(NetworkBehaviour& target, NetworkReader& arguments)>
+      invoke;
 };
 
 /// The wire id of Class.Method.
@@ -68,16 +75,50 @@ std::tuple<P...> ReadArguments(NetworkReader& reader, std::tuple<P...>*) {
   return std::tuple<P...>{NetSerializer<P>::Read(reader)...};  // braces keep the order
 }
 
-template <auto Method>
-void Invoke(NetworkBehaviour& target, NetworkReader& reader) {
-  using Traits = MethodTraits<decltype(Method)>;
-  auto arguments = ReadArguments(reader, static_cast<typename Traits::Arguments*>(nullptr));
-  auto& self = static_cast<typename Traits::Class&>(target);
-  std::apply([&](auto&... values) { (self.*Method)(std::move(values)...); }, arguments);
+/// One Limit for each argument of a call taking `Arguments`.
+template <class Arguments>
+struct LimitsOf;
+template <class... P>
+struct LimitsOf<std::tuple<P...>> {
+  using type = std::tuple<Limit<P>...>;
+};
+
+/// nullopt when every argument keeps to its limit, else the first that does not and why.
+template <class... P>
+std::optional<std::string> CheckArguments(std::tuple<P...>& values,
+                                          const std::tuple<Limit<P>...>& limits) {
+  const char* reason = nullptr;
+  size_t failed = 0;
+  auto check = [&](auto& value, const auto& limit, size_t index) {
+    if (reason) return;
+    reason = limit.Check(value);
+    failed = index;
+  };
+  [&]<size_t... I>(std::index_sequence<I...>) {
+    (check(std::get<I>(values), std::get<I>(limits), I), ...);
+  }(std::index_sequence_for<P...>{});
+  if (!reason) return std::nullopt;
+  return "with argument " + std::to_string(failed + 1) + " that " + reason;
 }
 
 template <auto Method>
-RemoteCallEntry MakeEntry(RemoteCallKind kind, const char* className, const char* methodName) {
+std::optional<std::string> Invoke(
+    NetworkBehaviour& target, NetworkReader& reader,
+    const typename LimitsOf<typename MethodTraits<decltype(Method)>::Arguments>::type& limits) {
+  using Traits = MethodTraits<decltype(Method)>;
+  auto arguments = ReadArguments(reader, static_cast<typename Traits::Arguments*>(nullptr));
+  if (reader.remaining() > 0) {
+    return "with " + std::to_string(reader.remaining()) + " bytes past its arguments";
+  }
+  if (std::optional<std::string> refusal = CheckArguments(arguments, limits)) return refusal;
+  auto& self = static_cast<typename Traits::Class&>(target);
+  std::apply([&](auto&... values) { (self.*Method)(std::move(values)...); }, arguments);
+  return std::nullopt;
+}
+
+template <auto Method, class Limits>
+RemoteCallEntry MakeEntry(RemoteCallKind kind, const char* className, const char* methodName,
+                          Limits limits) {
   using C = typename MethodTraits<decltype(Method)>::Class;
   RemoteCallEntry entry;
   entry.id = RemoteCallId(className, methodName);
@@ -85,7 +126,9 @@ RemoteCallEntry MakeEntry(RemoteCallKind kind, const char* className, const char
   entry.className = className;
   entry.methodName = methodName;
   entry.accepts = [](NetworkBehaviour& target) { return dynamic_cast<C*>(&target) != nullptr; };
-  entry.invoke = &Invoke<Method>;
+  entry.invoke = [limits](NetworkBehaviour& target, NetworkReader& reader) {
+    return Invoke<Method>(target, reader, limits);
+  };
   return entry;
 }
 
@@ -103,10 +146,12 @@ class RemoteCall {
  protected:
   using Traits = MethodTraits<decltype(Method)>;
   using C = typename Traits::Class;
+  using Limits = typename LimitsOf<typename Traits::Arguments>::type;
+  static constexpr bool kTakesNothing = std::tuple_size_v<typename Traits::Arguments> == 0;
 
-  RemoteCall(const char* className, const char* methodName)
+  RemoteCall(const char* className, const char* methodName, Limits limits)
       : id_(RemoteCallId(className, methodName)), name_(methodName) {
-    RegisterRemoteCall(MakeEntry<Method>(Kind, className, methodName));
+    RegisterRemoteCall(MakeEntry<Method>(Kind, className, methodName, std::move(limits)));
   }
 
   template <class... A>
@@ -127,15 +172,21 @@ class RemoteCall {
 
 }  // namespace detail
 
-/// A command: called on the owner's client, run on the server. Declare it once per class,
-/// `static inline const Command<&Player::CmdSync> cmdSync{"Player", "CmdSync"};`, and send
-/// with `cmdSync(*this, arguments...)`. The server refuses it from any other connection.
+/// A command: called on the owner's client, run on the server. Declare it once per class with
+/// one Limit for each argument, in order,
+/// `static inline const Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam",
+/// {kTeamLimit}};` (a call without arguments names no limits), and send with
+/// `cmdSetTeam(*this, arguments...)`. The server refuses it from any other connection, and
+/// refuses, counting it against the sender's malformed budget, one beyond its limits.
 template <auto Method>
 class Command : detail::RemoteCall<Method, RemoteCallKind::kCommand> {
   using Base = detail::RemoteCall<Method, RemoteCallKind::kCommand>;
 
  public:
-  Command(const char* className, const char* methodName) : Base(className, methodName) {}
+  Command(const char* className, const char* methodName, typename Base::Limits limits)
+      : Base(className, methodName, std::move(limits)) {}
+  Command(const char* className, const char* methodName) requires Base::kTakesNothing
+      : Base(className, methodName, {}) {}
   template <class... A>
   void operator()(typename Base::C& self, A&&... arguments) const {
     NetworkWriter writer;
@@ -145,13 +196,17 @@ class Command : detail::RemoteCall<Method, RemoteCallKind::kCommand> {
   }
 };
 
-/// A client call: called on the server, run on every ready client (the host's own too).
+/// A client call: called on the server, run on every ready client (the host's own too), each
+/// of which refuses one beyond its limits. Declared like a Command.
 template <auto Method>
 class ClientCall : detail::RemoteCall<Method, RemoteCallKind::kClientCall> {
   using Base = detail::RemoteCall<Method, RemoteCallKind::kClientCall>;
 
  public:
-  ClientCall(const char* className, const char* methodName) : Base(className, methodName) {}
+  ClientCall(const char* className, const char* methodName, typename Base::Limits limits)
+      : Base(className, methodName, std::move(limits)) {}
+  ClientCall(const char* className, const char* methodName) requires Base::kTakesNothing
+      : Base(className, methodName, {}) {}
   template <class... A>
   void operator()(typename Base::C& self, A&&... arguments) const {
     NetworkWriter writer;
@@ -161,13 +216,17 @@ class ClientCall : detail::RemoteCall<Method, RemoteCallKind::kClientCall> {
   }
 };
 
-/// A target call: called on the server, run on one connection's client.
+/// A target call: called on the server, run on one connection's client, which refuses one
+/// beyond its limits. Declared like a Command.
 template <auto Method>
 class TargetCall : detail::RemoteCall<Method, RemoteCallKind::kTargetCall> {
   using Base = detail::RemoteCall<Method, RemoteCallKind::kTargetCall>;
 
  public:
-  TargetCall(const char* className, const char* methodName) : Base(className, methodName) {}
+  TargetCall(const char* className, const char* methodName, typename Base::Limits limits)
+      : Base(className, methodName, std::move(limits)) {}
+  TargetCall(const char* className, const char* methodName) requires Base::kTakesNothing
+      : Base(className, methodName, {}) {}
   template <class... A>
   void operator()(typename Base::C& self, NetworkConnection* target, A&&... arguments) const {
     NetworkWriter writer;

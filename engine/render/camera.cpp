@@ -11,9 +11,6 @@ namespace engine {
 Camera* Camera::main(World& world) {
   return world.Get<RenderSystem>().mainCamera();
 }
-Camera* Camera::main() {
-  return main(World::Current());
-}
 
 float Camera::pixelsPerUnit() const {
   float height = world().Get<RenderSystem>().screenSize().y;

@@ -17,10 +17,8 @@ class Camera final : public Component {
   float orthographicSize = 5;
   Color backgroundColor = Color::Bytes(49, 77, 121);
 
-  /// The main camera of the World (the first enabled one), or null; without a World, the
-  /// current one's.
+  /// The main camera of the World (the first enabled one), or null.
   static Camera* main(World& world);
-  static Camera* main();
 
   float visibleHeight() const { return orthographicSize * 2; }
   float pixelsPerUnit() const;

@@ -1,6 +1,6 @@
 #include "engine/render/null_renderer.h"
 
-#include "engine/render/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 

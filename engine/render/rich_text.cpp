@@ -7,13 +7,34 @@ namespace engine {
 namespace {
 
 struct Tag {
-  size_t begin, end;               // byte range of the tag in the text
-  std::optional<Color> color;      // set for an opening tag
+  size_t begin, end;           // byte range of the tag in the text
+  std::optional<Color> color;  // set for an opening tag
   bool matched = false;
 };
 
 constexpr std::string_view kOpen = "<color=";
 constexpr std::string_view kClose = "</color>";
+constexpr std::string_view kLess = "&lt;";
+constexpr std::string_view kAmpersand = "&amp;";
+
+// The text with `&lt;` and `&amp;` read back as the characters they stand for.
+std::string Unescape(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    std::string_view rest = text.substr(at);
+    if (rest.starts_with(kLess)) {
+      plain += '<';
+      at += kLess.size();
+    } else if (rest.starts_with(kAmpersand)) {
+      plain += '&';
+      at += kAmpersand.size();
+    } else {
+      plain += text[at++];
+    }
+  }
+  return plain;
+}
 
 // Finds every well-formed opening and closing tag, in order.
 std::vector<Tag> FindTags(std::string_view text) {
@@ -58,9 +79,9 @@ std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor
   auto append = [&](std::string_view piece) {
     if (piece.empty()) return;
     if (!runs.empty() && runs.back().color == stack.back()) {
-      runs.back().text += piece;
+      runs.back().text += Unescape(piece);
     } else {
-      runs.push_back({std::string(piece), stack.back()});
+      runs.push_back({Unescape(piece), stack.back()});
     }
   };
   size_t at = 0;
@@ -76,6 +97,21 @@ std::vector<TextRun> ParseRichText(std::string_view text, const Color& baseColor
   }
   append(text.substr(at));
   return runs;
+}
+
+std::string EscapeRichText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      escaped += kLess;
+    } else if (c == '&') {
+      escaped += kAmpersand;
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
 }
 
 }  // namespace engine

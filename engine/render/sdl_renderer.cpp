@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "engine/render/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/render/utf8.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 namespace vendle {
 
 void ApplyCollisionMatrix(engine::Physics2D& physics) {
-  // Living figures pass through each other: everybody's first body starts at the same spot.
-  physics.IgnoreLayerCollision(Layers::kStickman, Layers::kStickman, true);
+  // Living figures shove and stand on each other; a figure's own parts ignore each other
+  // (NoCollideChildren).
   physics.IgnoreLayerCollision(Layers::kProjectile, Layers::kProjectile, true);
   physics.IgnoreLayerCollision(Layers::kGuide, Layers::kStickman, true);
   for (int debris : {Layers::kBrokenJoint, Layers::kDeadStickman}) {

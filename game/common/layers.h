@@ -34,8 +34,8 @@ inline constexpr uint32_t kStandable =
     ~(Mask(kIgnoreRaycast) | Mask(kStickman) | Mask(kBrokenJoint) | Mask(kDeadStickman));
 }  // namespace Layers
 
-/// Sets the collision rules between layers: lost limbs and corpses still land on the level but
-/// never get in the way of living figures.
+/// Sets the collision rules between layers: living figures collide with each other, lost limbs
+/// and corpses still land on the level but never get in the way of living figures.
 void ApplyCollisionMatrix(engine::Physics2D& physics);
 
 }  // namespace vendle

@@ -20,47 +20,38 @@ struct LevelManagerStatics {
 LevelManagerStatics& Statics(engine::World& world) {
   return engine::PerWorld<LevelManagerStatics>::Get(world);
 }
-LevelManagerStatics& Statics() {
-  return Statics(engine::World::Current());
-}
 
 }  // namespace
 
 LevelManager* LevelManager::Instance(engine::World& world) {
   return Statics(world).instance.get();
 }
-LevelManager* LevelManager::Instance() {
-  return Instance(engine::World::Current());
-}
 
-LevelInfo LevelManager::Level() {
-  LevelManager* instance = Instance();
+LevelInfo LevelManager::Level(engine::World& world) {
+  LevelManager* instance = Instance(world);
   return instance ? instance->level : LevelInfo{};
 }
 
 void LevelManager::SetLevel(engine::World& world, const LevelInfo& info) {
   if (LevelManager* instance = Instance(world)) instance->level = info;
 }
-void LevelManager::SetLevel(const LevelInfo& info) {
-  SetLevel(engine::World::Current(), info);
-}
 
-std::vector<LevelInfo>& LevelManager::Levels() {
-  LevelManager* instance = Instance();
+std::vector<LevelInfo>& LevelManager::Levels(engine::World& world) {
+  LevelManager* instance = Instance(world);
   if (instance) return instance->levels;
-  Statics().noLevels.clear();
-  return Statics().noLevels;
+  Statics(world).noLevels.clear();
+  return Statics(world).noLevels;
 }
 
-std::vector<LevelInfo>& LevelManager::Arenas() {
-  LevelManager* instance = Instance();
+std::vector<LevelInfo>& LevelManager::Arenas(engine::World& world) {
+  LevelManager* instance = Instance(world);
   if (instance) return instance->arenas;
-  Statics().noLevels.clear();
-  return Statics().noLevels;
+  Statics(world).noLevels.clear();
+  return Statics(world).noLevels;
 }
 
-int LevelManager::LevelIndex() {
-  LevelManager* instance = Instance();
+int LevelManager::LevelIndex(engine::World& world) {
+  LevelManager* instance = Instance(world);
   if (!instance) return -1;
   for (size_t i = 0; i < instance->levels.size(); ++i) {
     if (instance->levels[i] == instance->level) return static_cast<int>(i);
@@ -68,14 +59,14 @@ int LevelManager::LevelIndex() {
   return -1;
 }
 
-bool LevelManager::HasLevelOffset(int offset) {
-  int target = LevelIndex() + offset;
-  return target >= 0 && target < static_cast<int>(Levels().size());
+bool LevelManager::HasLevelOffset(engine::World& world, int offset) {
+  int target = LevelIndex(world) + offset;
+  return target >= 0 && target < static_cast<int>(Levels(world).size());
 }
 
-LevelInfo LevelManager::GetLevelOffset(int offset) {
-  if (!HasLevelOffset(offset)) return {};
-  return Levels()[LevelIndex() + offset];
+LevelInfo LevelManager::GetLevelOffset(engine::World& world, int offset) {
+  if (!HasLevelOffset(world, offset)) return {};
+  return Levels(world)[LevelIndex(world) + offset];
 }
 
 void LevelManager::ServerLoadLevel(engine::World& world, const LevelInfo& info) {
@@ -84,9 +75,6 @@ void LevelManager::ServerLoadLevel(engine::World& world, const LevelInfo& info) 
   if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world)) {
     manager->ServerChangeScene(info.name);
   }
-}
-void LevelManager::ServerLoadLevel(const LevelInfo& info) {
-  ServerLoadLevel(engine::World::Current(), info);
 }
 
 std::string LevelManager::BestTimeKey(int index) {
@@ -98,18 +86,18 @@ void LevelManager::AdShown() {
 }
 
 void LevelManager::Awake() {
-  LevelManager* existing = Instance();
+  LevelManager* existing = Instance(world());
   if (existing && existing != this) {
     world().Destroy(gameObject());
     return;
   }
-  Statics().instance.Reset(this);
+  Statics(world()).instance.Reset(this);
   world().DontDestroyOnLoad(transform().root()->gameObject());
 }
 
 void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
-  if (Instance() != this) return;  // a duplicate waiting for its removal
-  float now = static_cast<float>(world().time().time);
+  if (Instance(world()) != this) return;  // a duplicate waiting for its removal
+  double now = world().time().time;
   startTime = now;
   finishTime.reset();
   if (now < adDelay || !interstitialAd) return;

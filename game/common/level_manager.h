@@ -25,31 +25,28 @@ class LevelManager final : public engine::Component {
   std::vector<LevelInfo> levels;
   std::vector<LevelInfo> arenas;
   /// Game-clock time at which the current scene finished loading.
-  float startTime = 0;
+  double startTime = 0;
   /// Game-clock time at which this run reached the end pit; none while it runs.
-  std::optional<float> finishTime;
+  std::optional<double> finishTime;
   /// Game-clock time before which no interstitial is shown; each shown one adds 30.
-  float adDelay = 0;
+  double adDelay = 0;
 
-  /// The live instance of the current World, or nullptr.
+  /// The live instance of the World, or nullptr.
   static LevelManager* Instance(engine::World& world);
-  static LevelManager* Instance();
 
   /// The current level (empty without an instance).
-  static LevelInfo Level();
+  static LevelInfo Level(engine::World& world);
   static void SetLevel(engine::World& world, const LevelInfo& info);
-  static void SetLevel(const LevelInfo& info);
   /// The catalogues themselves (empty lists without an instance).
-  static std::vector<LevelInfo>& Levels();
-  static std::vector<LevelInfo>& Arenas();
+  static std::vector<LevelInfo>& Levels(engine::World& world);
+  static std::vector<LevelInfo>& Arenas(engine::World& world);
   /// Index of the current level in `levels` by full equality, -1 when absent.
-  static int LevelIndex();
-  static bool HasLevelOffset(int offset);
+  static int LevelIndex(engine::World& world);
+  static bool HasLevelOffset(engine::World& world, int offset);
   /// levels[LevelIndex() + offset]; check HasLevelOffset first.
-  static LevelInfo GetLevelOffset(int offset);
+  static LevelInfo GetLevelOffset(engine::World& world, int offset);
   /// Makes `info` the current level and moves the whole session to its scene. Host only.
   static void ServerLoadLevel(engine::World& world, const LevelInfo& info);
-  static void ServerLoadLevel(const LevelInfo& info);
   /// The preference key of a catalogue level's best time: "lvl" + index.
   static std::string BestTimeKey(int index);
 

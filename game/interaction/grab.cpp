@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "game/interaction/hand.h"
 #include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 
 namespace vendle {
 
@@ -35,7 +36,23 @@ void Fasten(Hand& hand, engine::Rigidbody2D& body) {
   hand.relativeJoint2d->SetEnabled(true);
 }
 
-void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
+bool MayHold(const engine::Rigidbody2D& body, const engine::NetworkIdentity* holder) {
+  const LooseProp* prop = holder ? LooseProp::Of(body) : nullptr;
+  return !prop || prop->MayBeHeldBy(*holder);
+}
+
+// A prop that the server gave to somebody else slips out of the hand.
+void LetGoOfTaken(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+                  const engine::NetworkIdentity* holder) {
+  if (!hand || !hand->relativeJoint2d || !Holds(*hand)) return;
+  engine::Rigidbody2D* body = hand->relativeJoint2d->connectedBody();
+  if (!body || MayHold(*body, holder)) return;
+  Release(hand);
+  if (handId && &handId->gameObject() == &body->gameObject()) handId.Reset();
+}
+
+void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+          const engine::NetworkIdentity* holder) {
   if (!hand || !hand->relativeJoint2d || Holds(*hand)) return;
   // A copy: fastening can end contacts, which edits the list.
   auto touching = hand->colliders;
@@ -43,7 +60,7 @@ void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
     if (!collider) continue;
     engine::GameObject& object = collider->gameObject();
     auto* body = object.GetComponent<engine::Rigidbody2D>();
-    if (!body) continue;
+    if (!body || !MayHold(*body, holder)) continue;
     Fasten(*hand, *body);
     auto* identity = object.GetComponent<engine::NetworkIdentity>();
     if (!identity) continue;
@@ -57,7 +74,8 @@ bool IsUsable(const engine::GameObject& object) {
 }
 
 // The usable body nearest to an empty hand within kGripReach, fastened as if it touched.
-void Reach(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
+void Reach(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+           const engine::NetworkIdentity* holder) {
   if (!hand || !hand->relativeJoint2d || !hand->rigidbody2d || Holds(*hand)) return;
   engine::Vec2 at = hand->rigidbody2d->position();
   std::vector<engine::Collider2D*> near = hand->world().Get<engine::Physics2D>().OverlapCircleAll(
@@ -65,7 +83,8 @@ void Reach(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
   engine::Rigidbody2D* nearest = nullptr;
   for (engine::Collider2D* collider : near) {
     engine::Rigidbody2D* body = collider->attachedRigidbody();
-    if (!body || collider->isTrigger() || !IsUsable(body->gameObject())) continue;
+    if (!body || collider->isTrigger() || !IsUsable(body->gameObject()) || !MayHold(*body, holder))
+      continue;
     if (!nearest || engine::Distance(body->position(), at) < engine::Distance(nearest->position(), at))
       nearest = body;
   }
@@ -78,17 +97,20 @@ void Reach(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId) {
 
 }  // namespace
 
-void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIdentity>& handId) {
+void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIdentity>& handId,
+              const engine::NetworkIdentity* holder) {
   if (!use) {
     Release(left);
     Release(right);
     handId.Reset();
     return;
   }
-  Walk(left, handId);
-  Walk(right, handId);
-  Reach(left, handId);
-  Reach(right, handId);
+  LetGoOfTaken(left, handId, holder);
+  LetGoOfTaken(right, handId, holder);
+  Walk(left, handId, holder);
+  Walk(right, handId, holder);
+  Reach(left, handId, holder);
+  Reach(right, handId, holder);
 }
 
 }  // namespace vendle

@@ -4,7 +4,7 @@
 #include <deque>
 #include <optional>
 
-#include "game/levels/level.h"
+#include "game/levels/level_piece.h"
 
 namespace vendle {
 
@@ -15,22 +15,22 @@ class EditHistory {
   static constexpr size_t kDepth = 100;
 
   /// Starts over from this state with nothing to undo or redo.
-  void Reset(Level current);
+  void Reset(PieceList current);
   /// The level became `now`; false (nothing recorded) when it equals the current state.
-  bool Record(Level now);
+  bool Record(PieceList now);
   /// The state before the last edit, which becomes current; nullopt when there is none.
-  std::optional<Level> Undo();
+  std::optional<PieceList> Undo();
   /// The state the last undo left, which becomes current again; nullopt when there is none.
-  std::optional<Level> Redo();
+  std::optional<PieceList> Redo();
 
-  const Level& current() const { return current_; }
+  const PieceList& current() const { return current_; }
   size_t undoCount() const { return undo_.size(); }
   size_t redoCount() const { return redo_.size(); }
 
  private:
-  Level current_;
-  std::deque<Level> undo_;
-  std::deque<Level> redo_;
+  PieceList current_;
+  std::deque<PieceList> undo_;
+  std::deque<PieceList> redo_;
 };
 
 }  // namespace vendle

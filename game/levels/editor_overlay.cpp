@@ -47,7 +47,7 @@ void EditorGrid::Draw(engine::DrawContext& context) {
 
 void SelectionOutline::Draw(engine::DrawContext& context) {
   LevelEditor* editor = LevelEditor::Instance(world());
-  engine::GameObject* selected = editor ? editor->selectedGameObject.get() : nullptr;
+  engine::GameObject* selected = editor ? editor->selectedObject() : nullptr;
   if (!selected) return;
   for (engine::SpriteRenderer* sprite :
        selected->GetComponentsInChildren<engine::SpriteRenderer>()) {

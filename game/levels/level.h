@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/world_bound.h"
 #include "engine/render/color.h"
 
 namespace vendle {
@@ -38,7 +39,7 @@ struct Level {
 /// within them when the objects are spawned.
 inline constexpr size_t kMaxLevelFileBytes = 32u << 20;
 inline constexpr size_t kMaxLevelObjects = 20000;
-inline constexpr float kMaxLevelCoordinate = 10000;
+inline constexpr float kMaxLevelCoordinate = engine::kWorldBound;
 inline constexpr float kMinLevelScale = 0.05f;
 inline constexpr float kMaxLevelScale = 100;
 

@@ -18,7 +18,7 @@ void HinjeJointSpawner::Measure(float current) {
   lastRotation = current;
 }
 
-void HinjeJointSpawner::Update() {
+void HinjeJointSpawner::FixedUpdate() {
   Measure(transform().localRotation());
 }
 

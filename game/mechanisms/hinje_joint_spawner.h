@@ -10,12 +10,12 @@ class Rigidbody2D;
 namespace vendle {
 
 /// A steering wheel: hinged at start to `target` with a motor, and on every peer measuring
-/// every frame how far it turned since the previous frame.
+/// every physics step how far it turned since the previous step.
 class HinjeJointSpawner final : public engine::NetworkBehaviour {
  public:
-  /// Degrees: the local rotation of the previous frame.
+  /// Degrees: the local rotation at the previous step.
   float lastRotation = 0;
-  /// Degrees in (-180, 180]: the last frame's turn, clockwise positive.
+  /// Degrees in (-180, 180]: the last step's turn, clockwise positive.
   float deltaRotation = 0;
   float maxMotorTorque = 0;
   /// Degrees per second.
@@ -26,7 +26,7 @@ class HinjeJointSpawner final : public engine::NetworkBehaviour {
   void Measure(float current);
 
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
 };
 
 }  // namespace vendle

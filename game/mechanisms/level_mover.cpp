@@ -10,7 +10,8 @@
 namespace vendle {
 
 engine::Vec3 LevelMover::PositionAt(double seconds) const {
-  return origin + direction * std::sin(static_cast<float>(seconds) * speed) + offset;
+  // In double precision: a float clock advances in 0.125 s jumps after 12 days.
+  return origin + direction * static_cast<float>(std::sin(seconds * speed)) + offset;
 }
 
 void LevelMover::Start() {

@@ -1,18 +1,11 @@
 #include "game/mechanisms/level_spinner.h"
 
-#include <cmath>
-
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace vendle {
-
-float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
-  if (wrapped < 0) wrapped += 360.0f;
-  return wrapped >= 360.0f ? 0.0f : wrapped;  // a tiny negative rounds up to 360
-}
 
 void LevelSpinner::Start() {
   gameObject().AddComponent<engine::HingeJoint2D>();
@@ -20,8 +13,7 @@ void LevelSpinner::Start() {
 }
 
 void LevelSpinner::FixedUpdate() {
-  if (!isServer()) return;
-  value = WrapDegrees(transform().localRotation());
+  value = engine::math::Wrap360(transform().localRotation());
   // A sleeping wheel keeps its turn until it wakes or is turned.
   if (engine::Rigidbody2D* body = body_.get()) body->SuspendWhileAsleep(*this);
 }

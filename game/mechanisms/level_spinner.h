@@ -9,8 +9,10 @@ class Rigidbody2D;
 
 namespace vendle {
 
-/// A free wheel: hinged to the world at its own origin at start (no motor, no limits); the
-/// server publishes its turn in degrees, in [0, 360).
+/// A free wheel: hinged to the world at its own origin at start (no motor, no limits); its
+/// `value` is its turn in degrees, in [0, 360). The wheel's body is replicated from the
+/// server (its template gives it a NetworkRigidbody2D), so every peer reads the server's turn
+/// off its own copy.
 class LevelSpinner final : public ValueOutput {
  public:
   void Start() override;
@@ -22,8 +24,5 @@ class LevelSpinner final : public ValueOutput {
 
 /// Marks an object as a wheel; it has no behaviour.
 class LevelWheel final : public engine::Component {};
-
-/// `degrees` wrapped into [0, 360).
-float WrapDegrees(float degrees);
 
 }  // namespace vendle

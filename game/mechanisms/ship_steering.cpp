@@ -1,6 +1,5 @@
 #include "game/mechanisms/ship_steering.h"
 
-#include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/mechanisms/glide.h"
 #include "game/mechanisms/hinje_joint_spawner.h"
@@ -22,27 +21,20 @@ void ShipSteering::PlotCourse() {
   }
 }
 
-void ShipSteering::Update() {
+// Every step, so that a body comes to rest once the wheel stands still.
+void ShipSteering::FixedUpdate() {
   const HinjeJointSpawner* wheel = hinje.get();
   if (!isServer() || !wheel) return;
   PlotCourse();
-  float dx = wheel->deltaRotation * world().time().deltaTime * speed;
+  float dx = wheel->deltaRotation * speed;
   for (size_t i = 0; i < move.size(); ++i) {
     engine::Transform* part = move[i].get();
     if (!part) continue;
     course_[i].x += dx;
-    if (!MovingBody(*part)) part->SetPosition(part->position() + engine::Vec3{dx, 0, 0});
-  }
-}
-
-// Every step, so that a body comes to rest once the wheel stands still.
-void ShipSteering::FixedUpdate() {
-  if (!isServer()) return;
-  PlotCourse();
-  for (size_t i = 0; i < move.size(); ++i) {
-    engine::Transform* part = move[i].get();
-    if (engine::Rigidbody2D* body = part ? MovingBody(*part) : nullptr) {
+    if (engine::Rigidbody2D* body = MovingBody(*part)) {
       GlideTo(*part, body, course_[i]);
+    } else {
+      part->SetPosition(part->position() + engine::Vec3{dx, 0, 0});
     }
   }
 }

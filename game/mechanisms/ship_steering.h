@@ -11,17 +11,16 @@ namespace vendle {
 class HinjeJointSpawner;
 
 /// Moves a ship's objects along the world's x axis while its wheel turns (on the server,
-/// every frame); clients see them through the objects' own replication. An object with a
-/// moving body keeps to its course during the physics steps, so that it carries whoever
-/// stands on it and is not pushed off its height by their weight.
+/// every physics step, by the wheel's turn in that step); clients see them through the
+/// objects' own replication. An object with a moving body glides along its course, so that
+/// it carries whoever stands on it and is not pushed off its height by their weight.
 class ShipSteering final : public engine::NetworkBehaviour {
  public:
   std::vector<engine::Ref<engine::Transform>> move;
   engine::Ref<HinjeJointSpawner> hinje;
-  /// Metres per degree of turn per second.
+  /// Metres sailed per degree the wheel turns.
   float speed = 0;
 
-  void Update() override;
   void FixedUpdate() override;
 
  private:

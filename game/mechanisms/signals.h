@@ -28,10 +28,11 @@ class LogicOutput : public engine::NetworkBehaviour {
   LogicOutput() = default;
 };
 
-/// A numeric signal source, published for clients; the server writes `value`.
+/// A numeric signal source. Every peer reads `value` off state it already shares (a
+/// replicated body, say), so it is not synchronised itself.
 class ValueOutput : public engine::NetworkBehaviour {
  public:
-  SyncVar<float> value{this};
+  float value = 0;
 };
 
 /// A mechanism that event lists switch on and off. Its starting `active` comes from the

@@ -8,15 +8,16 @@
 namespace vendle {
 
 namespace {
-// The clock works in single precision throughout, π included.
+// The single-precision π; the phase itself is computed in double, so that it keeps its
+// precision over a long uptime.
 constexpr float kPi = 3.1415927f;
 }  // namespace
 
 bool SinSwitcher::ValueAt(double seconds) const {
-  return std::sin(static_cast<float>(seconds) * speed + PI_offset * kPi) > minValue;
+  return std::sin(seconds * speed + static_cast<double>(PI_offset) * kPi) > minValue;
 }
 
-void SinSwitcher::Update() {
+void SinSwitcher::FixedUpdate() {
   if (isServer()) value = ValueAt(GameClock(world().time()));
 }
 

@@ -5,7 +5,7 @@
 namespace vendle {
 
 /// A clock: on while sin(t × speed + PI_offset × π) is strictly above `minValue`, t being the
-/// game clock (decided on the server every frame).
+/// game clock (decided on the server every physics step).
 class SinSwitcher final : public LogicOutput {
  public:
   /// Radians per second.
@@ -17,7 +17,7 @@ class SinSwitcher final : public LogicOutput {
   /// The clock's value at `seconds` of game time.
   bool ValueAt(double seconds) const;
 
-  void Update() override;
+  void FixedUpdate() override;
 };
 
 }  // namespace vendle

@@ -33,9 +33,9 @@ engine::Transform* MainCameraTransform(engine::World& world) {
   return camera ? &camera->transform() : nullptr;
 }
 
-engine::Sequence ShakeCameraSequence(float delay, float duration, float magnitude) {
+engine::Sequence ShakeCameraSequence(engine::World& world, float delay, float duration,
+                                     float magnitude) {
   co_await engine::WaitSeconds{delay};
-  engine::World& world = engine::World::Current();
   engine::Ref<engine::Transform> target(MainCameraTransform(world));
   for (float elapsed = 0; elapsed < duration && target; elapsed += world.time().deltaTime) {
     float x = world.random().Range(-1, 1) * magnitude;

@@ -30,6 +30,7 @@ engine::Transform* MainCameraTransform(engine::World& world);
 /// Waits `delay` seconds, then shakes the main camera's local position by up to `magnitude` in
 /// x and y every frame for `duration` seconds, then puts it back to rest at (0, 0, 0).
 /// Runs as a sequence on whichever component starts it.
-engine::Sequence ShakeCameraSequence(float delay, float duration, float magnitude);
+engine::Sequence ShakeCameraSequence(engine::World& world, float delay, float duration,
+                                     float magnitude);
 
 }  // namespace vendle

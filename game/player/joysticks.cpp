@@ -22,8 +22,7 @@ struct JoysticksStatics {
 // and all the way (a sprint) while Shift is held.
 constexpr float kKeyWalk = 0.4f;
 
-engine::Vec2 Axes(const char* x, const char* y) {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+engine::Vec2 Axes(const engine::Input& input, const char* x, const char* y) {
   return {input.GetAxis(x), input.GetAxis(y)};
 }
 
@@ -39,9 +38,8 @@ bool ShiftHeld(const engine::Input& input) {
 }
 
 // The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
-engine::Vec2 WalkingAxes() {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
-  engine::Vec2 axes = Axes("Horizontal", "Vertical");
+engine::Vec2 WalkingAxes(const engine::Input& input) {
+  engine::Vec2 axes = Axes(input, "Horizontal", "Vertical");
   using engine::Key;
   bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
   if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
@@ -49,9 +47,9 @@ engine::Vec2 WalkingAxes() {
 }
 
 // The left mouse button held over the level aims the local figure at the pointer.
-std::optional<engine::Vec2> MouseAim() {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
-  Player* local = Player::Local();
+std::optional<engine::Vec2> MouseAim(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
+  Player* local = Player::Local(world);
   if (!input.GetMouseButton(0) || !local || !local->mainCamera || !local->rag) return std::nullopt;
   engine::Rigidbody2D* torso = local->rag->mainBody.get();
   if (!torso) return std::nullopt;
@@ -65,24 +63,24 @@ bool LeftStickTouched(const Joysticks& overlay) {
 
 }  // namespace
 
-Joysticks* Joysticks::Instance() {
-  return engine::PerWorld<JoysticksStatics>::Get().instance.get();
+Joysticks* Joysticks::Instance(engine::World& world) {
+  return engine::PerWorld<JoysticksStatics>::Get(world).instance.get();
 }
 
-engine::Vec2 Joysticks::Left() {
-  Joysticks* overlay = Instance();
+engine::Vec2 Joysticks::Left(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->leftJoystick) return {};
   if (LeftStickTouched(*overlay)) {
     engine::Vec2 stick = overlay->leftJoystick->Direction();
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return WalkingAxes();
+  return WalkingAxes(world.Get<engine::Input>());
 }
 
-std::optional<bool> Joysticks::KeyboardSprint() {
-  Joysticks* overlay = Instance();
+std::optional<bool> Joysticks::KeyboardSprint(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->leftJoystick || LeftStickTouched(*overlay)) return std::nullopt;
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+  const engine::Input& input = world.Get<engine::Input>();
   using engine::Key;
   if (!Held(input,
             {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS})) {
@@ -91,24 +89,24 @@ std::optional<bool> Joysticks::KeyboardSprint() {
   return ShiftHeld(input);
 }
 
-engine::Vec2 Joysticks::Right() {
-  Joysticks* overlay = Instance();
+engine::Vec2 Joysticks::Right(engine::World& world) {
+  Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->rightJoystick) return {};
   engine::Vec2 stick = overlay->rightJoystick->Direction();
   if (stick.Length() > 0) return stick;
-  if (std::optional<engine::Vec2> aim = MouseAim()) return *aim;
-  return Axes("JX", "JY");
+  if (std::optional<engine::Vec2> aim = MouseAim(world)) return *aim;
+  return Axes(world.Get<engine::Input>(), "JX", "JY");
 }
 
-ActionButtons Joysticks::Buttons() {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+ActionButtons Joysticks::Buttons(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
   using engine::PadButton;
   return {.jump = input.GetPadButton(PadButton::kA),
           .limp = input.GetPadButton(PadButton::kB) || input.GetPadButton(PadButton::kLeftShoulder)};
 }
 
-bool Joysticks::UseHeld() {
-  const engine::Input& input = engine::World::Current().Get<engine::Input>();
+bool Joysticks::UseHeld(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
   using engine::PadButton;
   return input.GetKey(engine::Key::kE) || input.GetMouseButton(1) ||
          input.GetPadButton(PadButton::kRightTrigger) ||
@@ -120,22 +118,22 @@ std::string Joysticks::BestLabel(float seconds) {
 }
 
 void Joysticks::Awake() {
-  engine::PerWorld<JoysticksStatics>::Get().instance.Reset(this);
+  engine::PerWorld<JoysticksStatics>::Get(world()).instance.Reset(this);
 }
 
 void Joysticks::Use() {
-  if (Player* local = Player::Local()) local->Use();
+  if (Player* local = Player::Local(world())) local->Use();
 }
 
 void Joysticks::Update() {
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (local) {
     bool zoomedOut = camButton && camButton->pressed;
     local->cameraPixelSize = zoomedOut ? kZoomedOutPixelSize : kNormalPixelSize;
   }
   UpdateUse(local);
-  LevelManager* levels = LevelManager::Instance();
-  if (time && !LevelManager::Level().teams) {
+  LevelManager* levels = LevelManager::Instance(world());
+  if (time && !LevelManager::Level(world()).teams) {
     double start = levels ? levels->startTime : 0;
     double now = levels && levels->finishTime ? *levels->finishTime : world().time().time;
     time->text = Format::Time(now - start);
@@ -151,12 +149,12 @@ void Joysticks::UpdateUse(Player* local) {
   }
   if (!local) return;
   if (useButton && useButton->pressed) Use();
-  if (UseHeld()) Use();
+  if (UseHeld(world())) Use();
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
-  if (LevelManager::Level().teams || !best) return;
-  std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex());
+  if (LevelManager::Level(world()).teams || !best) return;
+  std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex(world()));
   if (world().prefs().HasKey(key)) best->text = BestLabel(world().prefs().GetFloat(key));
 }
 

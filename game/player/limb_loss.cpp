@@ -15,7 +15,7 @@ void HandleLimbJointBreak(StickmanLimb& limb, engine::Joint2D& joint) {
   for (const auto& effect : limb.particleSystemsOnJointBreak) {
     if (effect) effect->Play();
   }
-  if (owner && limb.gameObject().name == "Head") owner->DisableRagdoll();
+  if (owner && limb.gameObject().name == "Head") owner->LoseHead();
   joint.gameObject().layer = Layers::kBrokenJoint;
   limb.world().Destroy(limb);
 }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_server.h"
@@ -13,14 +15,16 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/rich_text.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/utf8.h"
 #include "game/common/layers.h"
 #include "game/common/level_manager.h"
 #include "game/interaction/grab.h"
 #include "game/interaction/interactable.h"
+#include "game/interaction/loose_prop.h"
 #include "game/interaction/use.h"
 #include "game/player/camera_shake.h"
+#include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
 #include "game/player/name_labels.h"
 #include "game/player/ragdoll.h"
@@ -48,20 +52,20 @@ struct PlayerStatics {
   std::map<int, int> joinSlots;
 };
 
-PlayerStatics& Statics() {
-  return engine::PerWorld<PlayerStatics>::Get();
+PlayerStatics& Statics(engine::World& world) {
+  return engine::PerWorld<PlayerStatics>::Get(world);
 }
 
 }  // namespace
 
-Player* Player::Local() {
-  return Statics().local.get();
+Player* Player::Local(engine::World& world) {
+  return Statics(world).local.get();
 }
-int& Player::SelectedTeam() {
-  return Statics().selectedTeam;
+int& Player::SelectedTeam(engine::World& world) {
+  return Statics(world).selectedTeam;
 }
-std::vector<engine::Ref<Player>>& Player::Players() {
-  return Statics().players;
+std::vector<engine::Ref<Player>>& Player::Players(engine::World& world) {
+  return Statics(world).players;
 }
 
 std::optional<std::string> Player::MyNickname(engine::World& world) {
@@ -74,26 +78,21 @@ void Player::SetMyNickname(engine::World& world, const std::string& name) {
   world.prefs().SetString(kNicknameKey, name);
 }
 
-std::optional<std::string> Player::MyNickname() {
-  return MyNickname(engine::World::Current());
-}
-void Player::SetMyNickname(const std::string& name) {
-  SetMyNickname(engine::World::Current(), name);
-}
-
 // ---- camera ---------------------------------------------------------------------------
 
-void Player::ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude) {
-  Player* local = Local();
-  engine::Transform* camera = local ? MainCameraTransform(local->world()) : nullptr;
+void Player::ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                float magnitude) {
+  Player* local = Local(world);
+  engine::Transform* camera = local ? MainCameraTransform(world) : nullptr;
   if (!camera) return;
   float distance = engine::Distance(position.xy(), camera->position().xy());
   ShakeAtDistance shake = ShakeForDistance(distance, magnitude);
-  local->StartSequence(ShakeCamera(shake.delay, duration, shake.magnitude));
+  local->StartSequence(ShakeCamera(world, shake.delay, duration, shake.magnitude));
 }
 
-engine::Sequence Player::ShakeCamera(float delay, float duration, float magnitude) {
-  return ShakeCameraSequence(delay, duration, magnitude);
+engine::Sequence Player::ShakeCamera(engine::World& world, float delay, float duration,
+                                     float magnitude) {
+  return ShakeCameraSequence(world, delay, duration, magnitude);
 }
 
 void Player::FollowWithCamera() {
@@ -126,7 +125,7 @@ void Player::Colorize(const engine::Color& color) {
 }
 
 bool Player::BodyColor(engine::Color& color) const {
-  if (LevelManager::Level().teams || playerColors.empty()) return TeamColor(color);
+  if (LevelManager::Level(world()).teams || playerColors.empty()) return TeamColor(color);
   int count = static_cast<int>(playerColors.size());
   color = playerColors[static_cast<size_t>(((joinSlot % count) + count) % count)];
   return true;
@@ -146,7 +145,10 @@ void Player::CreateNewRagdoll(engine::Vec3 position) {
   }
   engine::GameObject& body = world().Instantiate(*ragdollPrefab, &transform());
   body.transform().SetPosition(position);
+  shownLostLimbs_ = 0;
   SetRagdoll(body.GetComponent<Ragdoll>());
+  // The syncs report the main body, which stands above the body's origin.
+  travel_.Place(rag && rag->mainBody ? rag->mainBody->transform().position().xy() : position.xy());
 }
 
 void Player::SetRagdoll(Ragdoll* body) {
@@ -154,9 +156,12 @@ void Player::SetRagdoll(Ragdoll* body) {
     DisableRagdoll();
     KeepCorpse(*rag);
   }
+  headLost_ = false;  // that was the old body's head
   rag = body;
   if (controller) controller->SetRagdoll(body);
+  passedThrough_.clear();
   if (!body) return;
+  IgnoreFiguresAround(*body, passedThrough_);
   // The figure's parts are siblings below the body's root, not children of its main body.
   engine::GameObject& parts = body->gameObject();
   // A copy's limbs come off only when the owner says so.
@@ -184,10 +189,18 @@ void Player::KeepCorpse(Ragdoll& body) {
 
 void Player::DisableRagdoll() {
   if (!rag) return;
+  // A corpse falls apart no further: a joint it lost now could no longer be reported.
+  for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    hinge->breakForce = INFINITY;
+  }
   for (StickmanLimb* limb : rag->gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);
   }
+}
+
+void Player::LoseHead() {
+  headLost_ = true;
 }
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
@@ -199,11 +212,45 @@ void Player::SendLimbLoss(StickmanLimb& limb) {
   }
 }
 
+namespace {
+// The parts of a body that can be marked lost, in the order of the lostLimbs bits.
+std::vector<engine::Rigidbody2D*> LosableParts(Ragdoll& body) {
+  std::vector<engine::Rigidbody2D*> parts =
+      body.gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true);
+  if (parts.size() > 32) parts.resize(32);
+  return parts;
+}
+
+// The lostLimbs bits of the parts named `name`.
+uint32_t LimbBits(Ragdoll& body, const std::string& name) {
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(body);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i]->gameObject().name == name) bits |= uint32_t{1} << i;
+  }
+  return bits;
+}
+}  // namespace
+
+void Player::RecordLostLimb(const std::string& name) {
+  if (rag) lostLimbs = lostLimbs | LimbBits(*rag, name);
+}
+
+void Player::ShowLostLimbs() {
+  uint32_t fresh = lostLimbs & ~shownLostLimbs_;
+  if (fresh == 0 || isLocalPlayer() || !rag) return;
+  std::vector<engine::Rigidbody2D*> parts = LosableParts(*rag);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (fresh & (uint32_t{1} << i)) BreakJoint(parts[i]->gameObject().name);
+  }
+}
+
 void Player::BreakJoint(const std::string& name) {
   if (isLocalPlayer() || !rag) return;
+  shownLostLimbs_ |= LimbBits(*rag, name);
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
-    if (part.name != name) continue;
+    if (part.name != name || hinge->destroyRequested()) continue;  // broken already
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);
@@ -215,11 +262,11 @@ void Player::BreakJoint(const std::string& name) {
 // ---- start-up and the per-frame and per-step updates ------------------------------------
 
 void Player::Start() {
-  bool teams = LevelManager::Level().teams;
+  bool teams = LevelManager::Level(world()).teams;
   if (isLocalPlayer()) {
-    Player* previous = Local();
+    Player* previous = Local(world());
     if (previous && previous != this) previous->SetEnabled(false);
-    Statics().local.Reset(this);
+    Statics(world()).local.Reset(this);
     world().Get<engine::Physics2D>().autoSimulation = true;
     if (controller) controller->movementEnabled = true;
     mainCamera = engine::Camera::main(world());
@@ -228,10 +275,10 @@ void Player::Start() {
       cameraHolder = mainCamera->transform().parent();
     }
     cmdSetName(*this, MyNickname(world()));
-    if (teams) cmdSetTeam(*this, SelectedTeam());
+    if (teams) cmdSetTeam(*this, SelectedTeam(world()));
   }
   if (teams) lastRagdollCount = 0;
-  auto& players = Players();
+  auto& players = Players(world());
   std::erase_if(players, [](const engine::Ref<Player>& entry) { return !entry; });
   if (std::find(players.begin(), players.end(), this) == players.end()) players.emplace_back(this);
 }
@@ -241,8 +288,9 @@ void Player::Update() {
     lastRagdollCount = ragdollCount;
     CreateNewRagdoll(lastSpawnpoint);
   }
+  ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
-    Jump(Joysticks::Left(), Joysticks::Buttons());
+    Jump(Joysticks::Left(world()), Joysticks::Buttons(world()));
     ReadPoseAngles();
   }
   if (!HasBody()) {
@@ -255,7 +303,7 @@ void Player::Update() {
 }
 
 void Player::Jump(engine::Vec2 left, ActionButtons buttons) {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (!grounded || !AsksForJump(left, buttons) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still
@@ -320,28 +368,36 @@ void Player::UpdateNameLabel() {
   }
   engine::Vec2 placed = StackNameLabels(labels, nicknameMesh->fontSize)[at];
   nicknameMesh->transform().SetPosition({placed.x, placed.y, 0});
-  nicknameMesh->text = nickname->value_or(std::string());
+  nicknameMesh->text = engine::EscapeRichText(nickname->value_or(std::string()));
   if (engine::Color color; BodyColor(color)) nicknameMesh->color = color;
 }
 
 void Player::FixedUpdate() {
+  if (std::exchange(headLost_, false)) DisableRagdoll();
+  if (isServer()) travel_.Step(world().time().fixedDeltaTime);
   if (isLocalPlayer() && cameraHolder) {
     FollowWithCamera();
     if (HasBody()) SendSync();
   }
-  if (!HasBody()) return;
-  Grab();
+  if (HasBody()) {
+    RestoreSeparatedFigures(*rag, passedThrough_);
+    Grab();
+  }
+  if (isServer()) {
+    LooseProp::UpdateHolds(HasBody() ? rag->leftHand.get() : nullptr,
+                           HasBody() ? rag->rightHand.get() : nullptr, *netIdentity(), heldProps_);
+  }
 }
 
 void Player::Grab() {
-  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId);
+  GrabStep(rag->leftHand.get(), rag->rightHand.get(), inputs.use, handId, netIdentity());
 }
 
 void Player::SendSync() {
   if (!rag->mainBody) return;
   PlayerInput read =
-      ReadPlayerInput(Joysticks::Left(), Joysticks::Right(), Joysticks::KeyboardSprint(),
-                      Joysticks::Buttons());
+      ReadPlayerInput(Joysticks::Left(world()), Joysticks::Right(world()),
+                      Joysticks::KeyboardSprint(world()), Joysticks::Buttons(world()));
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }
@@ -353,7 +409,8 @@ void Player::CmdSetName(std::optional<std::string> name) {
 }
 
 void Player::CmdSetTeam(int32_t newTeam) {
-  team = newTeam;
+  // Not refused: the lobby's team choice may cross the host's change of level on the way.
+  team = LevelManager::Level(world()).teams ? newTeam : 0;
 }
 
 void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles) {
@@ -363,22 +420,19 @@ void Player::MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>>
 
 void Player::CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
                      PlayerInput sent) {
-  SyncState state{position, std::move(angles), sent};
-  if (!state.IsFinite()) {
+  if (!isLocalPlayer() && !AcceptTravel(position)) return;
+  inputs = sent;
+  if (!isLocalPlayer()) MoveCopyTo(position, angles);
+  rpcSync(*this, position, angles, sent);
+}
+
+bool Player::AcceptTravel(engine::Vec3 position) {
+  if (travel_.Accept(position.xy(), world().time().fixedDeltaTime)) return true;
+  if (refusals_.Allow(0, world().time().unscaledTime)) {
     world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: it carries a value that is not a finite number");
-    return;
+                          " refused: the figure cannot travel that far in a step");
   }
-  // Relayed to every client: an oversized pose from one client would be multiplied by all.
-  if (state.limbAngles && state.limbAngles->size() > static_cast<size_t>(kLimbCount)) {
-    world().log().Warning("CmdSync from " + gameObject().name +
-                          " dropped: " + std::to_string(state.limbAngles->size()) +
-                          " pose angles for " + std::to_string(kLimbCount) + " limbs");
-    return;
-  }
-  inputs = state.inputs;
-  if (!isLocalPlayer()) MoveCopyTo(state.position, state.limbAngles);
-  rpcSync(*this, state.position, state.limbAngles, state.inputs);
+  return false;
 }
 
 void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles,
@@ -389,7 +443,7 @@ void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> an
 }
 
 int Player::ClaimJoinSlot() {
-  std::map<int, int>& slots = Statics().joinSlots;
+  std::map<int, int>& slots = Statics(world()).joinSlots;
   const auto& connections = world().Get<engine::NetworkServer>().connections();
   std::erase_if(slots, [&](const auto& entry) { return !connections.contains(entry.first); });
   engine::NetworkConnection* mine = netIdentity()->connectionToClient();
@@ -420,9 +474,11 @@ void Player::OnStartServer() {
 void Player::CmdAskForRespawn() {
   lastSpawnpoint = ChooseSpawnPosition();
   ragdollCount = ragdollCount + 1;
+  lostLimbs = 0;
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);
 }
@@ -437,7 +493,13 @@ void Player::Use() {
 
 void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
   if (!rag) return;
-  IInteractable* usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  // A client's figure reaches from where the server last accepted it.
+  IInteractable* usable = nullptr;
+  if (isLocalPlayer()) {
+    usable = UsableInReach(id, rag->leftHand.get(), rag->rightHand.get());
+  } else if (std::optional<engine::Vec2> accepted = travel_.at()) {
+    usable = UsableInReachOf(id, *accepted);
+  }
   if (usable) usable->Interact(*this);
 }
 

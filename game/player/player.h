@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log_rate_limit.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
@@ -14,8 +15,10 @@
 #include "engine/net/remote_call.h"
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
+#include "game/common/teams.h"
 #include "game/player/name_labels.h"
 #include "game/player/player_input.h"
+#include "game/player/sync_travel.h"
 
 namespace engine {
 struct Prefab;
@@ -29,9 +32,20 @@ class Joint2D;
 
 namespace vendle {
 
+class LooseProp;
 class Ragdoll;
 class StickmanController;
 class StickmanLimb;
+
+/// The longest nickname in characters (code points), as the menu allows.
+inline constexpr size_t kLongestNickname = 29;
+
+/// What a player's commands and calls may carry besides a sync (kSyncLimits): a nickname of 1
+/// to kLongestNickname characters or none, a team from 0 to kTeamCount, a limb's name.
+inline constexpr engine::Limit<std::optional<std::string>> kNicknameLimit{
+    {.minLength = 1, .maxLength = kLongestNickname}};
+inline constexpr engine::Limit<int32_t> kTeamLimit{0, kTeamCount};
+inline constexpr engine::Limit<std::string> kLimbNameLimit{.oneOf = kLimbNames};
 
 /// The networked player, one per connection on every peer: identity (nickname, team), the
 /// current figure body, respawn counters, camera settings and the inputs that the sync relays.
@@ -56,6 +70,9 @@ class Player : public engine::NetworkBehaviour {
   SyncVar<std::optional<std::string>> nickname{this};
   SyncVar<engine::Vec3> lastSpawnpoint{this};
   SyncVar<int32_t> ragdollCount{this};
+  /// The parts of the current body that came off: bit i for the i-th rigid body under the
+  /// body, in hierarchy order. A peer that builds the body later takes them off too.
+  SyncVar<uint32_t> lostLimbs{this};
   /// The player's place in join order, given by the server (the lowest free one when it
   /// joined): its colour outside team levels and its place in the row at a shared spawn point.
   SyncVar<int32_t> joinSlot{this};
@@ -76,27 +93,27 @@ class Player : public engine::NetworkBehaviour {
   float jumpForce = 0;
   /// Least seconds between jumps.
   float jumpDelay = 0;
-  float nextJumpTime = 0;
+  /// Game-clock time before which no jump is granted.
+  double nextJumpTime = 0;
   engine::Ref<engine::PixelPerfectCamera> ppc;
 
-  /// This device's player in the current World, or nullptr.
-  static Player* Local();
+  /// This device's player in the World, or nullptr.
+  static Player* Local(engine::World& world);
   /// The team picked in the lobby.
-  static int& SelectedTeam();
+  static int& SelectedTeam(engine::World& world);
   /// Every player started on this peer; destroyed entries read empty until the next start-up.
-  static std::vector<engine::Ref<Player>>& Players();
+  static std::vector<engine::Ref<Player>>& Players(engine::World& world);
 
-  /// The World's stored preference "nickname", or no value; without a World, the current
-  /// one's.
+  /// The World's stored preference "nickname", or no value.
   static std::optional<std::string> MyNickname(engine::World& world);
   static void SetMyNickname(engine::World& world, const std::string& name);
-  static std::optional<std::string> MyNickname();
-  static void SetMyNickname(const std::string& name);
 
   /// Shakes this peer's camera for an event at `position`: later and weaker the farther away.
-  static void ShakeCameraAtPoint(engine::Vec3 position, float duration, float magnitude);
-  /// The shake as a sequence for the caller to start on an object of its choice.
-  static engine::Sequence ShakeCamera(float delay, float duration, float magnitude);
+  static void ShakeCameraAtPoint(engine::World& world, engine::Vec3 position, float duration,
+                                 float magnitude);
+  /// The shake as a sequence for the caller to start on an object of its World.
+  static engine::Sequence ShakeCamera(engine::World& world, float delay, float duration,
+                                      float magnitude);
 
   /// 0 without a body or head, else the share of the controller's limbs still attached;
   /// NaN while the controller lists no limbs.
@@ -113,13 +130,18 @@ class Player : public engine::NetworkBehaviour {
   void SetRagdoll(Ragdoll* body);
   /// Makes the current body limp and lifeless.
   void DisableRagdoll();
+  /// The head came off: the body dies before the next physics step, once every joint that
+  /// broke with the head has been handled (and, on the owner, reported).
+  void LoseHead();
   /// Breaks, on a copy, the limb joints of the object named `name`.
   void BreakJoint(const std::string& name);
   /// On the owner: tells the server that `limb` came off and lets its children fall off too.
   void SendLimbLoss(StickmanLimb& limb);
 
-  // Commands (run on the server) and client calls (run on every client).
+  // Commands (run on the server) and client calls (run on every client), their arguments
+  // within the limits declared with them below.
   void CmdSetName(std::optional<std::string> name);
+  /// Takes the team in a level played in teams; every other level has none (0).
   void CmdSetTeam(int32_t newTeam);
   void CmdSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
   void RpcSync(engine::Vec3 position, std::optional<std::vector<float>> angles, PlayerInput sent);
@@ -131,17 +153,21 @@ class Player : public engine::NetworkBehaviour {
   /// Server: uses `id` for this player when it is interactable and within reach of a hand.
   void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
-  static inline const engine::Command<&Player::CmdSetName> cmdSetName{"Player", "CmdSetName"};
-  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{"Player", "CmdSetTeam"};
-  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync"};
-  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync"};
+  static inline const engine::Command<&Player::CmdSetName> cmdSetName{
+      "Player", "CmdSetName", {kNicknameLimit}};
+  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{
+      "Player", "CmdSetTeam", {kTeamLimit}};
+  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync", kSyncLimits};
+  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync",
+                                                                   kSyncLimits};
   static inline const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn{
       "Player", "CmdAskForRespawn"};
-  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{"Player",
-                                                                            "CmdBreakJoint"};
-  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{"Player",
-                                                                               "RpcBreakJoint"};
-  static inline const engine::Command<&Player::CmdUse> cmdUse{"Player", "CmdUse"};
+  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{
+      "Player", "CmdBreakJoint", {kLimbNameLimit}};
+  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{
+      "Player", "RpcBreakJoint", {kLimbNameLimit}};
+  static inline const engine::Command<&Player::CmdUse> cmdUse{
+      "Player", "CmdUse", {engine::kAnyObject}};
 
   /// Server: the spawn point is chosen before the first state leaves, so the first body of
   /// every peer is built there.
@@ -164,6 +190,12 @@ class Player : public engine::NetworkBehaviour {
   void Grab();
   /// Server: where the next body of this player goes.
   engine::Vec3 ChooseSpawnPosition();
+  /// Server: the sync's position is one the figure could have reached; logs a refusal.
+  bool AcceptTravel(engine::Vec3 position);
+  /// Server: marks the part named `name` of the current body as lost.
+  void RecordLostLimb(const std::string& name);
+  /// On a copy: takes off the lost parts this body still has.
+  void ShowLostLimbs();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
   /// The figure's and label's colour: the team's in team levels, else the player's own.
@@ -173,6 +205,12 @@ class Player : public engine::NetworkBehaviour {
   void KeepCorpse(Ragdoll& body);
 
   std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
+  std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold
+  bool headLost_ = false;
+  std::vector<engine::Ref<Ragdoll>> passedThrough_;  // figures the body appeared in
+  SyncTravel travel_;                          // on the server
+  uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
+  engine::LogRateLimit refusals_;
 };
 
 }  // namespace vendle

@@ -1,7 +1,5 @@
 #include "game/player/player_input.h"
 
-#include <cmath>
-
 namespace vendle {
 
 namespace {
@@ -10,10 +8,6 @@ constexpr float kSprintDeflection = 0.5f;
 constexpr float kLimpBelow = -0.8f;
 constexpr float kJumpAbove = 0.8f;
 constexpr float kWalkGain = 3;
-
-bool Finite(engine::Vec3 v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 }  // namespace
 
@@ -37,15 +31,6 @@ bool AsksForJump(engine::Vec2 left, ActionButtons buttons) {
 
 float ControllerInput(float input) {
   return engine::math::Clamp(kWalkGain * input, -1, 1);
-}
-
-bool SyncState::IsFinite() const {
-  if (!Finite(position) || !Finite(inputs.mouse) || !std::isfinite(inputs.input)) return false;
-  if (!limbAngles) return true;
-  for (float angle : *limbAngles) {
-    if (!std::isfinite(angle)) return false;
-  }
-  return true;
 }
 
 }  // namespace vendle

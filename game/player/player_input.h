@@ -1,15 +1,15 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/net/call_limits.h"
 #include "engine/net/net_serialize.h"
+#include "game/player/limbs.h"
 
 namespace vendle {
-
-/// The limbs of a figure whose pose angles travel with every sync.
-inline constexpr int kLimbCount = 11;
 
 /// What drives a figure: the inputs a player sends with every sync, and what a feeder (the
 /// player, a bot, the title screen) hands its body controller every frame.
@@ -48,17 +48,6 @@ bool AsksForJump(engine::Vec2 left, ActionButtons buttons = {});
 /// deflection already walks at full speed.
 float ControllerInput(float input);
 
-/// One sync of a figure: the main body's position, the pose angles and the inputs.
-struct SyncState {
-  engine::Vec3 position;
-  /// No value: no array was sent.
-  std::optional<std::vector<float>> limbAngles;
-  PlayerInput inputs;
-
-  /// Every float is finite (a NaN or infinity would poison the physics).
-  bool IsFinite() const;
-};
-
 }  // namespace vendle
 
 namespace engine {
@@ -83,4 +72,27 @@ struct NetSerializer<vendle::PlayerInput> {
   }
 };
 
+/// Inputs as the sticks give them: the aim and the walking input within -1..1.
+template <>
+struct Limit<vendle::PlayerInput> {
+  const char* Check(vendle::PlayerInput& v) const {
+    if (const char* reason = Limit<Vec3>(kSignedUnit).Check(v.mouse)) return reason;
+    return kSignedUnit.Check(v.input);
+  }
+};
+
 }  // namespace engine
+
+namespace vendle {
+
+/// What a sync of a figure may carry: the main body's position within the world bound; no
+/// pose, or one angle per limb in [0, 360] degrees (as the owner reads them, wrapped); the
+/// inputs as the sticks give them.
+inline constexpr std::tuple<engine::Limit<engine::Vec3>,
+                            engine::Limit<std::optional<std::vector<float>>>,
+                            engine::Limit<PlayerInput>>
+    kSyncLimits{engine::kWorldCoordinate,
+                {{.minCount = kLimbCount, .maxCount = kLimbCount, .each = {0, 360}}},
+                {}};
+
+}  // namespace vendle

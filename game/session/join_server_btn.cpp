@@ -5,7 +5,7 @@
 namespace vendle {
 
 void JoinServerBtn::Connect() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance())
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world()))
     manager->Join(networkAddress, port);
 }
 

@@ -31,10 +31,10 @@ struct Entry {
   std::vector<std::string> names;
 };
 
-std::vector<Entry> Catalogue() {
+std::vector<Entry> Catalogue(engine::World& world) {
   std::vector<Entry> entries;
-  for (const LevelInfo& arena : LevelManager::Arenas()) entries.push_back({arena, NamesOf(arena, {})});
-  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+  for (const LevelInfo& arena : LevelManager::Arenas(world)) entries.push_back({arena, NamesOf(arena, {})});
+  const std::vector<LevelInfo>& levels = LevelManager::Levels(world);
   for (size_t i = 0; i < levels.size(); ++i)
     entries.push_back({levels[i], NamesOf(levels[i], static_cast<int>(i))});
   return entries;
@@ -42,12 +42,12 @@ std::vector<Entry> Catalogue() {
 
 }  // namespace
 
-std::optional<LevelInfo> FindCatalogueEntry(const std::string& name) {
+std::optional<LevelInfo> FindCatalogueEntry(engine::World& world, const std::string& name) {
   if (name.empty()) {
-    const auto& arenas = LevelManager::Arenas();
+    const auto& arenas = LevelManager::Arenas(world);
     return arenas.empty() ? std::nullopt : std::optional(arenas.front());
   }
-  for (const Entry& entry : Catalogue()) {
+  for (const Entry& entry : Catalogue(world)) {
     for (const std::string& known : entry.names) {
       if (SameIgnoringCase(known, name)) return entry.info;
     }
@@ -55,9 +55,9 @@ std::optional<LevelInfo> FindCatalogueEntry(const std::string& name) {
   return std::nullopt;
 }
 
-std::string CatalogueNames() {
+std::string CatalogueNames(engine::World& world) {
   std::string text;
-  for (const Entry& entry : Catalogue()) {
+  for (const Entry& entry : Catalogue(world)) {
     std::string line;
     for (const std::string& known : entry.names) line += (line.empty() ? "  " : ", ") + ("'" + known + "'");
     text += line + "\n";

@@ -5,7 +5,8 @@
 namespace vendle {
 
 void LevelSelectStartServer::StartServerOnLevel() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->HostLevel(level);
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world()))
+    manager->HostLevel(level);
 }
 
 }  // namespace vendle

@@ -1,12 +1,11 @@
 #include "game/session/lobby.h"
 
-#include <cstdio>
-
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
 #include "game/common/level_manager.h"
@@ -21,16 +20,6 @@ namespace {
 
 constexpr int kEditorBuildIndex = 1;
 
-std::string HexDigits(const engine::Color& color) {
-  auto byte = [](float channel) {
-    float clamped = channel < 0 ? 0 : (channel > 1 ? 1 : channel);
-    return static_cast<unsigned>(clamped * 255.0f + 0.5f);
-  };
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02x%02x%02x", byte(color.r), byte(color.g), byte(color.b));
-  return digits;
-}
-
 bool ServerRunning(engine::World& world) {
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
   return server && server->active();
@@ -39,20 +28,21 @@ bool ServerRunning(engine::World& world) {
 }  // namespace
 
 void Lobby::FixedUpdate() {
-  if (isServer()) levelInfo = LevelManager::Level();
+  if (isServer()) levelInfo = LevelManager::Level(world());
   if (!isServer()) LevelManager::SetLevel(world(), levelInfo);
   bool teams = levelInfo->teams;
   if (teamSelector) teamSelector->gameObject().SetActive(teams);
-  Player::SelectedTeam() = teams && teamSelector ? teamSelector->value() + 1 : 0;
-  if (Player* local = Player::Local()) Player::cmdSetTeam(*local, Player::SelectedTeam());
+  Player::SelectedTeam(world()) = teams && teamSelector ? teamSelector->value() + 1 : 0;
+  if (Player* local = Player::Local(world()))
+    Player::cmdSetTeam(*local, Player::SelectedTeam(world()));
 }
 
 void Lobby::Update() {
-  if (levelName) levelName->text = LevelDisplayName(levelInfo);
+  if (levelName) levelName->text = LevelDisplayName(world(), levelInfo);
 }
 
-std::string LevelDisplayName(const LevelInfo& level) {
-  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
+  const std::vector<LevelInfo>& levels = LevelManager::Levels(world);
   for (size_t i = 0; i < levels.size(); ++i) {
     if (levels[i] == level) return "Level " + LevelCaption(static_cast<int>(i));
   }
@@ -62,8 +52,8 @@ std::string LevelDisplayName(const LevelInfo& level) {
 std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
   std::string list;
   for (const WaitingPlayer& player : players) {
-    std::string digits = player.teamColor ? HexDigits(*player.teamColor) : "ffffff";
-    list += "<color=#" + digits + ">" + player.nickname + "</color>, ";
+    std::string colour = player.teamColor ? player.teamColor->WithAlpha(1).Hex() : "#ffffff";
+    list += "<color=" + colour + ">" + engine::EscapeRichText(player.nickname) + "</color>, ";
   }
   if (!players.empty()) {
     list.erase(list.size() - 2);
@@ -74,10 +64,11 @@ std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
 
 void LobbyStart::StartBtn() {
   if (!engine::RequireServer(world(), "System.Void LobbyStart::StartBtn()")) return;
-  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
-    manager->ServerChangeScene(LevelManager::Level().name);
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world())) {
+    manager->ServerChangeScene(LevelManager::Level(world()).name);
   }
-  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery()) discovery->StopDiscovery();
+  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world()))
+    discovery->StopDiscovery();
 }
 
 void LobbyStart::Start() {
@@ -101,7 +92,7 @@ void LobbyStart::Update() {
 }
 
 void LeaveSession::Leave() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) manager->Leave();
 }
 
 void LeaveSession::Update() {

@@ -14,6 +14,7 @@ namespace engine {
 class Dropdown;
 class GameObject;
 class Text;
+class World;
 }  // namespace engine
 
 namespace vendle {
@@ -38,7 +39,7 @@ class Lobby final : public engine::NetworkBehaviour {
 
 /// The caption of a level as the lists show it: "#01" for a catalogue level, the arena's
 /// name for an arena, else the scene name.
-std::string LevelDisplayName(const LevelInfo& level);
+std::string LevelDisplayName(engine::World& world, const LevelInfo& level);
 
 /// One player as the status line lists it.
 struct WaitingPlayer {

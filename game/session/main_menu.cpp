@@ -4,10 +4,11 @@
 #include <random>
 
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
-#include "engine/render/utf8.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -22,8 +23,6 @@
 namespace vendle {
 
 namespace {
-
-constexpr size_t kLongestNickname = 29;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -80,7 +79,7 @@ bool NicknameConfirmable(const std::string& nickname) {
 }
 
 std::string ServerCaption(const VendleServerResponse& response) {
-  return response.author + "`s game.";
+  return engine::EscapeRichText(response.author) + "`s game.";
 }
 
 // ---- actions ---------------------------------------------------------------------------
@@ -131,42 +130,46 @@ void MainMenu::CloseAll() {
 }
 
 void MainMenu::UpdateServerList() {
+  listChanged_ = false;
   if (!serverContent) return;
   DestroyChildren(world(), *serverContent);
   SetActive(noGamesText, false);
   if (!serverItemPrefab) return;
-  for (const auto& [serverId, response] : discoveredServers) {
+  for (const auto& [server, response] : discoveredServers) {
     std::string ping = std::to_string(static_cast<int>(response.roundTrip * 1000 + 0.5)) + " ms";
     AddServerItem(world(), *serverItemPrefab, *serverContent, ServerCaption(response), ping,
-                  {response.EndPoint.address, UriPort(response.uri)});
+                  server);
   }
 }
 
 void MainMenu::OnServerFound(const VendleServerResponse& response) {
-  discoveredServers[response.serverId] = response;
-  lastHeard_[response.serverId] = world().time().unscaledTime;
-  UpdateServerList();
+  ServerAddress server{response.EndPoint.address, UriPort(response.uri)};
+  if (!discoveredServers.contains(server) && discoveredServers.size() >= kListedServers) return;
+  discoveredServers[server] = response;
+  lastHeard_[server] = world().time().unscaledTime;
+  listChanged_ = true;
 }
 
 void MainMenu::JoinTypedAddress() {
   ServerAddress server;
   if (!addressField || !ParseServerAddress(addressField->text(), server)) {
     if (failureText) {
-      failureText->text = "\"" + (addressField ? addressField->text() : std::string()) +
+      failureText->text = "\"" + engine::EscapeRichText(addressField ? addressField->text() : "") +
                           "\" is not an address. Type the host's address, such as 192.168.1.20 or "
                           "192.168.1.20:7777.";
     }
     SetActive(failurePanel, true);
     return;
   }
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) {
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) {
     manager->Join(server.address, server.port);
   }
 }
 
 void MainMenu::DismissFailure() {
   SetActive(failurePanel, false);
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->failure.clear();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world()))
+    manager->failure.clear();
 }
 
 // ---- life ----------------------------------------------------------------------------
@@ -178,7 +181,7 @@ void MainMenu::Awake() {
 void MainMenu::Start() {
   EnsureNickname();
   world().time().timeScale = 1;
-  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery()) {
+  if (NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world())) {
     discovery->StartDiscovery();
     discovery->AddServerFoundListener(*this, &MainMenu::OnServerFound);
   }
@@ -197,7 +200,7 @@ void MainMenu::EnsureNickname() {
 
 void MainMenu::FillLevels() {
   if (!levelItemPrefab || !levelContent) return;
-  const std::vector<LevelInfo>& levels = LevelManager::Levels();
+  const std::vector<LevelInfo>& levels = LevelManager::Levels(world());
   for (size_t i = 0; i < levels.size(); ++i) {
     engine::GameObject& item = world().Instantiate(*levelItemPrefab, levelContent.get());
     auto* entry = item.GetComponent<LevelSelectStartServer>();
@@ -217,7 +220,7 @@ void MainMenu::FillLevels() {
 
 void MainMenu::FillArenas() {
   if (!levelItemPrefab || !arenaContent) return;
-  for (const LevelInfo& arena : LevelManager::Arenas()) {
+  for (const LevelInfo& arena : LevelManager::Arenas(world())) {
     engine::GameObject& item = world().Instantiate(*levelItemPrefab, arenaContent.get());
     auto* entry = item.GetComponent<LevelSelectStartServer>();
     if (!entry) continue;
@@ -236,11 +239,10 @@ void MainMenu::FillRecentServers() {
 }
 
 void MainMenu::ForgetSilentServers() {
-  NetworkDiscovery* discovery = VendleNetworkManager::Discovery();
+  NetworkDiscovery* discovery = VendleNetworkManager::Discovery(world());
   if (!discovery) return;
   double silentFor = kSilentIntervals * static_cast<double>(discovery->requestInterval);
   double now = world().time().unscaledTime;
-  bool removed = false;
   for (auto it = lastHeard_.begin(); it != lastHeard_.end();) {
     if (now - it->second <= silentFor) {
       ++it;
@@ -248,14 +250,13 @@ void MainMenu::ForgetSilentServers() {
     }
     discoveredServers.erase(it->first);
     it = lastHeard_.erase(it);
-    removed = true;
+    listChanged_ = true;
   }
-  if (removed) UpdateServerList();
 }
 
 // The failure of the last session, or of a host that could not start from here.
 void MainMenu::ShowFailure() {
-  auto* manager = dynamic_cast<VendleNetworkManager*>(engine::NetworkManager::singleton());
+  auto* manager = dynamic_cast<VendleNetworkManager*>(engine::NetworkManager::singleton(world()));
   if (!manager || manager->failure.empty() || IsActive(failurePanel)) return;
   if (failureText) failureText->text = manager->failure;
   SetActive(failurePanel, true);
@@ -281,8 +282,12 @@ void MainMenu::Update() {
     confirmNickname->interactable = NicknameConfirmable(nicknameField->text());
   }
   ForgetSilentServers();
+  if (listChanged_) UpdateServerList();
   ShowFailure();
-  if (nicknameLabel) nicknameLabel->text = "Playing as " + Player::MyNickname(world()).value_or("");
+  if (nicknameLabel) {
+    nicknameLabel->text =
+        "Playing as " + engine::EscapeRichText(Player::MyNickname(world()).value_or(""));
+  }
   engine::Input& input = world().Get<engine::Input>();
   if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
 }

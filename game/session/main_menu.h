@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "game/session/network_discovery.h"
+#include "game/session/server_address.h"
 
 namespace engine {
 class Button;
@@ -27,7 +28,7 @@ std::string LevelCaption(int index);
 /// The arena's display name: the last path piece of its scene name without the scene-file
 /// extension and without "Arena - " ("Scenes/Arena - Docks.scene" gives "Docks").
 std::string ArenaCaption(const std::string& sceneName);
-/// A nickname can be confirmed with 1 to 29 characters.
+/// A nickname can be confirmed with 1 to kLongestNickname characters.
 bool NicknameConfirmable(const std::string& nickname);
 /// The server list's text for one answer: "<author>`s game.".
 std::string ServerCaption(const VendleServerResponse& response);
@@ -49,8 +50,10 @@ class MainMenu final : public engine::Component {
   engine::Ref<engine::GameObject> noGamesText;
   engine::Ref<engine::InputField> nicknameField;
   engine::Ref<engine::Button> confirmNickname;
-  /// Answers by serverId; every host heard stays until it falls silent.
-  std::map<int64_t, VendleServerResponse> discoveredServers;
+  /// Answers by where they connect (the sender's address and the advertised port), at most
+  /// kListedServers; every host heard stays until it falls silent. The id a sender chooses is
+  /// no key: a forger could make any number of them.
+  std::map<ServerAddress, VendleServerResponse> discoveredServers;
 
   /// Join by address: the typed "host:port" and the remembered addresses' buttons (each a
   /// serverItemPrefab).
@@ -64,6 +67,8 @@ class MainMenu final : public engine::Component {
 
   /// A host that has not answered for this many request intervals leaves the list.
   static constexpr int kSilentIntervals = 3;
+  /// Hosts listed at once; answers from further hosts wait until one falls silent.
+  static constexpr size_t kListedServers = 32;
 
   void OpenStartGame();
   void OpenJoinGame();
@@ -73,6 +78,7 @@ class MainMenu final : public engine::Component {
   void SelectArena();
   void CloseAll();
   void UpdateServerList();
+  /// Keeps the answer; the list is rebuilt in the next Update, once however many arrived.
   void OnServerFound(const VendleServerResponse& response);
   /// Joins the address typed in addressField (port 7777 when left out).
   void JoinTypedAddress();
@@ -92,7 +98,8 @@ class MainMenu final : public engine::Component {
   void ShowFailure();
   void GoBack();
 
-  std::map<int64_t, double> lastHeard_;
+  std::map<ServerAddress, double> lastHeard_;
+  bool listChanged_ = false;
 };
 
 }  // namespace vendle

@@ -56,7 +56,7 @@ std::string UriWithHost(const std::string& uri, const std::string& host) {
 void NetworkDiscovery::Start() {
   ServerId = RandomServerId();
   if (!transport) {
-    if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
+    if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world())) {
       transport = manager->activeTransport();
     }
   }

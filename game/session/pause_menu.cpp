@@ -28,11 +28,11 @@ void PauseMenu::UnpauseGame() {
 }
 
 void PauseMenu::Respawn() {
-  if (Player* local = Player::Local()) Player::cmdAskForRespawn(*local);
+  if (Player* local = Player::Local(world())) Player::cmdAskForRespawn(*local);
 }
 
 void PauseMenu::ForceRespawn() {
-  if (LevelManager::Level().restartRespawn && RunsServer()) {
+  if (LevelManager::Level(world()).restartRespawn && RunsServer()) {
     RestartGame();
   } else {
     Respawn();
@@ -43,14 +43,14 @@ void PauseMenu::ForceRespawn() {
 
 void PauseMenu::RestartGame() {
   if (!engine::RequireServer(world(), "System.Void PauseMenu::RestartGame()")) return;
-  if (engine::NetworkManager* manager = engine::NetworkManager::singleton()) {
-    manager->ServerChangeScene(LevelManager::Level().name);
+  if (engine::NetworkManager* manager = engine::NetworkManager::singleton(world())) {
+    manager->ServerChangeScene(LevelManager::Level(world()).name);
   }
 }
 
 void PauseMenu::LoadOffset(int offset) {
-  if (LevelManager::HasLevelOffset(offset))
-    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(offset));
+  if (LevelManager::HasLevelOffset(world(), offset))
+    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(world(), offset));
 }
 
 void PauseMenu::SkipLevel() {
@@ -63,7 +63,7 @@ void PauseMenu::PrevLevel() {
 
 // A client goes back to the main menu (the offline scene), never into the editor.
 void PauseMenu::ExitGame() {
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) manager->Leave();
   myGamePaused = false;
   if (RunsServer()) gamePaused = false;
   world().time().timeScale = 1;
@@ -88,7 +88,7 @@ void PauseMenu::Update() {
   if (gamePaused) world().time().timeScale = 0;
   if (!shown) world().time().timeScale = 1;
   if (pauseMenu) pauseMenu->SetActive(shown);
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (respawn) respawn->SetActive(local && local->Health() <= kRespawnHealth);
 }
 

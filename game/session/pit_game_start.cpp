@@ -23,11 +23,11 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
       entering.name != "Pelvis") {
     return;
   }
-  LevelManager* manager = LevelManager::Instance();
-  if (manager && !LevelManager::Level().teams) {
-    int index = LevelManager::LevelIndex();
-    float now = static_cast<float>(world().time().time);
-    float elapsed = now - manager->startTime;
+  LevelManager* manager = LevelManager::Instance(world());
+  if (manager && !LevelManager::Level(world()).teams) {
+    int index = LevelManager::LevelIndex(world());
+    double now = world().time().time;
+    float elapsed = static_cast<float>(now - manager->startTime);
     manager->finishTime = now;
     bool newBest = index >= 0 && RecordBestTime(world().prefs(), index, elapsed);
     std::string key = LevelManager::BestTimeKey(index);

@@ -37,12 +37,12 @@ bool RunResults::shown() const {
 }
 
 void RunResults::Show(float elapsed, float best, bool isNewBest) {
-  if (levelName) levelName->text = ArenaCaption(LevelManager::Level().name);
+  if (levelName) levelName->text = ArenaCaption(LevelManager::Level(world()).name);
   if (runTime) runTime->text = "Time " + Format::Time(elapsed);
   if (bestTime) bestTime->text = "Best " + Format::Time(best);
   SetShown(newBest, isNewBest);
   bool host = RunsServer();
-  SetShown(nextButton, host && LevelManager::HasLevelOffset(1));
+  SetShown(nextButton, host && LevelManager::HasLevelOffset(world(), 1));
   SetShown(retryButton, host);
   SetShown(menuButton, host);
   SetShown(waiting, !host);
@@ -50,19 +50,19 @@ void RunResults::Show(float elapsed, float best, bool isNewBest) {
 }
 
 void RunResults::NextLevel() {
-  if (!RunsServer() || !LevelManager::HasLevelOffset(1)) return;
-  LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(1));
+  if (!RunsServer() || !LevelManager::HasLevelOffset(world(), 1)) return;
+  LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(world(), 1));
 }
 
 void RunResults::Retry() {
   if (!RunsServer()) return;
-  LevelManager::ServerLoadLevel(world(), LevelManager::Level());
+  LevelManager::ServerLoadLevel(world(), LevelManager::Level(world()));
 }
 
 // The host ends the session, which takes every client back to the menu as well.
 void RunResults::Menu() {
   if (!RunsServer()) return;
-  if (VendleNetworkManager* manager = VendleNetworkManager::Instance()) manager->Leave();
+  if (VendleNetworkManager* manager = VendleNetworkManager::Instance(world())) manager->Leave();
 }
 
 }  // namespace vendle

@@ -6,7 +6,7 @@
 namespace vendle {
 
 void ScenePlaceholder::Start() {
-  VendleNetworkManager* manager = VendleNetworkManager::Instance();
+  VendleNetworkManager* manager = VendleNetworkManager::Instance(world());
   if (!manager || manager->menuScene.empty()) return;
   manager->failure = message;
   world().scenes().LoadScene(manager->menuScene);

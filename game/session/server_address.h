@@ -12,7 +12,7 @@ inline constexpr int kDefaultGamePort = 7777;
 struct ServerAddress {
   std::string address;
   int port = kDefaultGamePort;
-  bool operator==(const ServerAddress&) const = default;
+  auto operator<=>(const ServerAddress&) const = default;
 };
 
 /// Reads "address:port" or "address" (port kDefaultGamePort); spaces around are ignored.

@@ -6,25 +6,25 @@
 #include "engine/net/network_client.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
+#include "engine/render/rich_text.h"
 #include "game/common/level_manager.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
 
 namespace vendle {
 
-VendleNetworkManager* VendleNetworkManager::Instance() {
-  engine::NetworkManager* running = engine::NetworkManager::singleton();
+VendleNetworkManager* VendleNetworkManager::Instance(engine::World& world) {
+  engine::NetworkManager* running = engine::NetworkManager::singleton(world);
   auto* manager = dynamic_cast<VendleNetworkManager*>(running);
-  if (!manager && engine::World::HasCurrent()) {
-    engine::World::Current().log().Error(
-        running ? "The running network manager is not a VendleNetworkManager"
-                : "No network manager is running");
+  if (!manager) {
+    world.log().Error(running ? "The running network manager is not a VendleNetworkManager"
+                              : "No network manager is running");
   }
   return manager;
 }
 
-NetworkDiscovery* VendleNetworkManager::Discovery() {
-  VendleNetworkManager* manager = Instance();
+NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
+  VendleNetworkManager* manager = Instance(world);
   return manager ? manager->discovery.get() : nullptr;
 }
 
@@ -86,13 +86,13 @@ void VendleNetworkManager::Leave() {
 }
 
 std::string VendleNetworkManager::DisconnectMessage() const {
-  const std::string& reason = client().disconnectReason();
+  const std::string reason = engine::EscapeRichText(client().disconnectReason());
   if (reason.rfind("Version mismatch", 0) == 0) {
     return reason + " Both players need the same version of Vendle: update the older one.";
   }
   if (!reason.empty()) return reason + " Join another game or host your own.";
   if (!connected_) {
-    return "Could not connect to " + joinTarget_ +
+    return "Could not connect to " + engine::EscapeRichText(joinTarget_) +
            ". Check the address, and that the host is still running and reachable.";
   }
   return "The connection to the host was lost. Check the network, then join again.";

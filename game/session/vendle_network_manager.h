@@ -25,9 +25,9 @@ class VendleNetworkManager final : public engine::NetworkManager {
 
   /// The running network manager as the game's, or nullptr (with a logged error) when the
   /// running one is of another type or none runs.
-  static VendleNetworkManager* Instance();
+  static VendleNetworkManager* Instance(engine::World& world);
   /// The running manager's discovery component, or nullptr (see Instance).
-  static NetworkDiscovery* Discovery();
+  static NetworkDiscovery* Discovery(engine::World& world);
 
   /// Makes `level` the current level, starts the host and advertises it; false (with
   /// `failure` set) when the host cannot listen.

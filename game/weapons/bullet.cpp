@@ -20,7 +20,7 @@ void Bullet::OnCollisionEnter2D(const engine::Collision2D& collision) {
   engine::GameObject& other = collision.collider->gameObject();
   if (!other.GetComponent<StickmanLimb>()) return;
   Player* owner = other.GetComponentInParent<Player>();
-  if (!owner || owner != Player::Local()) return;
+  if (!owner || owner != Player::Local(world())) return;
   if (auto* hinge = other.GetComponent<engine::HingeJoint2D>()) hinge->breakForce = 0;
 }
 

@@ -17,7 +17,7 @@ engine::Sequence OffAfter(CameraFollowUntilHit& follow, float seconds) {
 
 void CameraFollowUntilHit::Off() {
   if (followed_) {
-    if (Player* local = Player::Local()) local->cameraTargetPosition = {};
+    if (Player* local = Player::Local(world())) local->cameraTargetPosition = {};
   }
   if (!destroyRequested()) world().Destroy(*this);
 }
@@ -25,7 +25,8 @@ void CameraFollowUntilHit::Off() {
 void CameraFollowUntilHit::Update() {
   followed_ = true;
   if (!hit) {
-    if (Player* local = Player::Local()) local->cameraTargetPosition = transform().position();
+    if (Player* local = Player::Local(world()))
+      local->cameraTargetPosition = transform().position();
   }
   time += world().time().deltaTime;
   if (time > maxTime) Off();

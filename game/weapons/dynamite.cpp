@@ -1,9 +1,11 @@
 #include "game/weapons/dynamite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/net/network_rigidbody2d.h"
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/particle_system.h"
@@ -25,8 +27,8 @@ std::vector<engine::Ref<Dynamite>>& EnabledList(engine::World& world) {
 
 }  // namespace
 
-const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled() {
-  return EnabledList(engine::World::Current());
+const std::vector<engine::Ref<Dynamite>>& Dynamite::Enabled(engine::World& world) {
+  return EnabledList(world);
 }
 
 void Dynamite::OnEnable() {
@@ -54,10 +56,11 @@ void Dynamite::Update() {
 void Dynamite::Detonate() {
   if (!engine::RequireServer(world(), "System.Void Dynamite::Detonate()")) return;
   Explode();
-  rpcExplode(*this);
+  rpcExplode(*this, transform().position());
 }
 
-void Dynamite::RpcExplode() {
+void Dynamite::RpcExplode(engine::Vec3 position) {
+  if (!detonated) transform().SetPosition({position.x, position.y, 0});
   Explode();
 }
 

@@ -37,15 +37,16 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void Interact(Player& player) override;
   /// Server only: explodes here and on every client, lit or not.
   void Detonate();
-  void RpcExplode();
+  /// Explodes this copy where the server's exploded: a flying stick's copy trails it a little.
+  void RpcExplode(engine::Vec3 position);
   /// This copy's explosion; a copy explodes once.
   void Explode();
 
-  static inline const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode{"Dynamite",
-                                                                           "RpcExplode"};
+  static inline const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode{
+      "Dynamite", "RpcExplode", {engine::kWorldCoordinate}};
 
   /// The enabled dynamite of the current World (explosions look for it among what they hit).
-  static const std::vector<engine::Ref<Dynamite>>& Enabled();
+  static const std::vector<engine::Ref<Dynamite>>& Enabled(engine::World& world);
 
   void Update() override;
   void OnEnable() override;

@@ -23,7 +23,7 @@ void Explosion::Start() {
   if (engine::Transform* camera = MainCameraTransform(world())) {
     float distance = engine::Distance(center.xy(), camera->position().xy());
     ShakeAtDistance shake = ShakeForDistance(distance, kShakeMagnitude);
-    StartSequence(Player::ShakeCamera(shake.delay, kShakeDuration, shake.magnitude));
+    StartSequence(Player::ShakeCamera(world(), shake.delay, kShakeDuration, shake.magnitude));
   }
 
   Push(hits);
@@ -47,7 +47,7 @@ void Explosion::Push(const std::vector<engine::Collider2D*>& hits) {
 
 // The server sets off every dynamite that one of the hit colliders belongs to.
 void Explosion::SetOffDynamite(const std::vector<engine::Collider2D*>& hits) {
-  auto caught = Dynamite::Enabled();  // a copy: detonating takes a dynamite off the list
+  auto caught = Dynamite::Enabled(world());  // a copy: detonating takes a dynamite off the list
   for (const engine::Ref<Dynamite>& dynamite : caught) {
     if (!dynamite || !dynamite->isServer()) continue;
     engine::GameObject& object = dynamite->gameObject();

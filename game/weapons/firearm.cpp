@@ -9,23 +9,19 @@
 
 namespace vendle {
 
-namespace {
-constexpr float kRadiansToDegrees = 57.29578f;
-}  // namespace
-
 float DirectionAngle(engine::Vec2 direction) {
-  return std::atan2(direction.y, direction.x) * kRadiansToDegrees;
+  return std::atan2(direction.y, direction.x) * engine::kRad2Deg;
 }
 
 bool Firearm::TakeShot() {
-  float now = static_cast<float>(world().time().time);
+  double now = world().time().time;
   if (now < nextFireTime) return false;
   nextFireTime = now + fireRate;
   return true;
 }
 
 void Firearm::ShowShot(engine::Vec2 direction) {
-  Player::ShakeCameraAtPoint(transform().position(), shake, shake);
+  Player::ShakeCameraAtPoint(world(), transform().position(), shake, shake);
   if (auto* body = GetComponent<engine::Rigidbody2D>()) {
     body->AddForce(direction * -backforce, engine::ForceMode2D::Impulse);
   }

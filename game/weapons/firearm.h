@@ -28,7 +28,7 @@ class Firearm : public engine::NetworkBehaviour, public IInteractable {
   /// Least seconds between two shots.
   float fireRate = 0;
   /// Server only: no shot before this game time.
-  float nextFireTime = 0;
+  double nextFireTime = 0;
   /// Duration and magnitude of a shot's camera shake.
   float shake = 0.02f;
   /// Emits one shell per shot; may be absent.

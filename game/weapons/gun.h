@@ -11,10 +11,12 @@ class Gun final : public Firearm {
  public:
   /// Server: fires unless the fire interval still runs.
   void Interact(Player& player) override;
-  /// Every client: its own bullet from `pos` along `dir`, and the shot's effects.
+  /// Every client: its own bullet from `pos` (within the world) along the unit vector `dir`, and
+  /// the shot's effects.
   void RpcFire(engine::Vec2 pos, engine::Vec2 dir);
 
-  static inline const engine::ClientCall<&Gun::RpcFire> rpcFire{"Gun", "RpcFire"};
+  static inline const engine::ClientCall<&Gun::RpcFire> rpcFire{
+      "Gun", "RpcFire", {engine::kWorldCoordinate, engine::kSignedUnit}};
 };
 
 }  // namespace vendle

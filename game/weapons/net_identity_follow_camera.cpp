@@ -8,7 +8,7 @@ namespace vendle {
 
 void NetIdentityFollowCamera::Update() {
   engine::NetworkIdentity* shooter = firedBy->get();
-  Player* local = Player::Local();
+  Player* local = Player::Local(world());
   if (!shooter || !local || local->netIdentity() != shooter || !cameraFollowUntilHit) return;
   cameraFollowUntilHit->SetEnabled(true);
 }

@@ -13,7 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
 #include "game/levels/level.h"
-#include "game/levels/level_editor.h"
+#include "game/levels/level_objects.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   engine::GameObject& root = world.CreateObject("Level");
   for (const vendle::LevelObject& entry : level->levelObjects) {
-    engine::GameObject* spawned = vendle::LevelEditor::SpawnLevelObject(world, entry);
+    engine::GameObject* spawned = vendle::SpawnLevelObject(world, entry);
     if (!spawned) break;
     spawned->transform().SetParent(&root.transform(), true);
   }

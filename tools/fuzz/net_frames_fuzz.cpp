@@ -31,9 +31,13 @@ class Target : public engine::NetworkBehaviour {
   }
   void RpcEcho(std::string) {}
 
-  static inline const engine::Command<&Target::CmdEverything> cmdEverything{"Target",
-                                                                            "CmdEverything"};
-  static inline const engine::ClientCall<&Target::RpcEcho> rpcEcho{"Target", "RpcEcho"};
+  static inline const engine::Command<&Target::CmdEverything> cmdEverything{
+      "Target",
+      "CmdEverything",
+      {engine::kWorldCoordinate, {.value = {.maxCount = 11}}, {.maxLength = 29}, engine::kAnyObject,
+       {-5, 5}}};
+  static inline const engine::ClientCall<&Target::RpcEcho> rpcEcho{"Target", "RpcEcho",
+                                                                   {{.maxLength = 29}}};
 };
 
 }  // namespace

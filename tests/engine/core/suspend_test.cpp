@@ -68,6 +68,30 @@ TEST(Suspend, OneResumedDuringAWalkRunsThereIfItsPlaceIsStillAhead) {
   EXPECT_EQ(three.Step(), "abcABC");
 }
 
+TEST(Suspend, OneSuspendedDuringAWalkIsSkippedFromThere) {
+  Three three;
+  three.Step();
+  three.a.onFixed = [&] { three.world.Suspend(three.c); };
+  EXPECT_EQ(three.Step(), "abAB");
+  EXPECT_EQ(three.Step(), "abAB");
+}
+
+TEST(Suspend, AWalkKeepsItsPlaceWhileComponentsAreMadeAndResumedDuringIt) {
+  Three three;
+  three.Step();
+  three.world.Suspend(three.b);
+  three.Step();
+  three.a.onFixed = [&] {
+    // Enough new components to move the hook lists elsewhere in memory.
+    for (int i = 0; i < 64; ++i)
+      three.world.CreateObject("n").AddComponent<Stepper>(three.log, 'n');
+    three.world.Resume(three.b);
+  };
+  // The new ones start after the fixed steps, so they join the Update walk of this frame.
+  EXPECT_EQ(three.Step(), "abcABC" + std::string(64, 'N'));
+  EXPECT_EQ(three.Step(), "abc" + std::string(64, 'n') + "ABC" + std::string(64, 'N'));
+}
+
 TEST(Suspend, ASignalOrTheDestructionOfTheCauseResumes) {
   Three three;
   three.Step();

@@ -22,11 +22,11 @@ struct Registry {
 class Registers : public Component {
  public:
   void Awake() override {
-    Registry& registry = PerWorld<Registry>::Get();
+    Registry& registry = PerWorld<Registry>::Get(world());
     registry.local = this;
     ++registry.count;
   }
-  void Update() override { seenCount = PerWorld<Registry>::Get().count; }
+  void Update() override { seenCount = PerWorld<Registry>::Get(world()).count; }
   int seenCount = 0;
 };
 

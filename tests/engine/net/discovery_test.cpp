@@ -5,6 +5,8 @@
 #include <functional>
 #include <thread>
 
+#include <asio.hpp>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_discovery_base.h"
@@ -101,6 +103,27 @@ TEST(DiscoveryTest, ForeignHandshakeIsIgnoredAndMalformedDropped) {
   EXPECT_TRUE(stranger.world.log().Contains(engine::LogLevel::kWarning, "Malformed discovery"));
 }
 
+// A stream of broken answers warns once a second, not once a datagram.
+TEST(DiscoveryTest, MalformedDatagramsWarnOncePerSecond) {
+  Peer searcher(2);
+  NetworkWriter cut;
+  cut.WriteUInt64(2);
+  cut.WriteUInt16(50);
+  auto warnings = [&] {
+    int count = 0;
+    for (const engine::LogLine& line : searcher.world.log().lines()) {
+      count += line.text.find("Malformed discovery") != std::string::npos;
+    }
+    return count;
+  };
+  for (int i = 0; i < 500; ++i) searcher.discovery->HandleDatagram(cut.data(), {"127.0.0.1", 1}, false);
+  EXPECT_EQ(warnings(), 1);
+  for (int frame = 0; frame < 70; ++frame) searcher.world.Tick(1.0f / 60);
+  for (int i = 0; i < 500; ++i) searcher.discovery->HandleDatagram(cut.data(), {"127.0.0.1", 1}, false);
+  EXPECT_EQ(warnings(), 2);
+  EXPECT_TRUE(searcher.discovery->found.empty());
+}
+
 // VENDLE_DISCOVERY_BROADCAST wins over the World's setting, which wins over the component's.
 TEST(DiscoveryTest, EnvironmentOverridesTheSettingWhichOverridesTheComponent) {
   struct Case {
@@ -131,4 +154,51 @@ TEST(DiscoveryTest, EnvironmentOverridesTheSettingWhichOverridesTheComponent) {
   setenv("VENDLE_DISCOVERY_BROADCAST", restore.empty() ? "127.255.255.255" : restore.c_str(), 1);
 }
 
+// A stranger's socket on its own loopback address, sending requests to a host.
+struct RawSender {
+  RawSender(const char* address, uint64_t handshake) : socket(io) {
+    socket.open(asio::ip::udp::v4());
+    socket.bind({asio::ip::make_address(address), 0});
+    socket.non_blocking(true);
+    NetworkWriter request;
+    request.WriteUInt64(handshake);
+    datagram = request.data();
+  }
+  void Send(const Peer& host, int count) {
+    asio::ip::udp::endpoint to(asio::ip::make_address("127.0.0.1"), host.discovery->boundPort());
+    for (int i = 0; i < count; ++i) socket.send_to(asio::buffer(datagram), to);
+  }
+  // Answers waiting in the socket, read to the end.
+  int Answers() {
+    std::array<uint8_t, 2048> buffer{};
+    asio::error_code error;
+    int count = 0;
+    while (socket.receive(asio::buffer(buffer), 0, error) > 0 && !error) ++count;
+    return count;
+  }
+  asio::io_context io;
+  asio::ip::udp::socket socket;
+  std::vector<uint8_t> datagram;
+};
+
+// A flood of requests is read a bounded number a frame, and one sender earns a few answers
+// a second however many it sends; a sender on another address is still answered.
+TEST(DiscoveryTest, AFloodOfRequestsIsReadInPortionsAndAnsweredAFewTimes) {
+  Peer host(7);
+  host.Advertise();
+  RawSender flooder("127.0.0.2", 7);
+  RawSender honest("127.0.0.3", 7);
+  constexpr int kFlood = 200;  // within what a loopback socket holds unread
+  flooder.Send(host, kFlood);
+  host.world.Tick(1.0f / 60);
+  EXPECT_LE(host.discovery->requests, engine::NetworkDiscoveryBase::kDatagramsPerFrame);
+
+  honest.Send(host, 1);  // behind the whole flood in the host's socket
+  int honestAnswers = 0;
+  ASSERT_TRUE(Pump({&host}, [&] { return (honestAnswers += honest.Answers()) > 0; }));
+  EXPECT_EQ(honestAnswers, 1);
+  EXPECT_LE(flooder.Answers(), engine::AnswerBudget::kPerSender);
+}
+
 }  // namespace
+

@@ -371,6 +371,7 @@ TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
     message.WriteString("Props/Sign");
     message.WriteVector3({});
     message.WriteFloat(0);
+    message.WriteBool(true);  // the sign's one behaviour is there
     message.WriteString(label);
     return message;
   };
@@ -388,7 +389,7 @@ TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
   ASSERT_EQ(signs.size(), 1u);
   EXPECT_EQ(signs[0]->label.value(), "whole");
   EXPECT_TRUE(signs[0]->awake);
-  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "Malformed message of type 5"));
+  EXPECT_TRUE(world.log().Contains(engine::LogLevel::kError, "a malformed message of type 5"));
 
   // A command has no business on a client; client and target calls run.
   server->ServerSend(1, Frame({Call(MessageType::kCommand, 2, "CmdPoke"),

@@ -233,34 +233,115 @@ TEST(NetworkRigidbody2DTest, StatesFromPeersWithoutAuthorityAreRefused) {
   EXPECT_NEAR(Distance(onHost.position(), before), 0, 0.01f);
 }
 
-TEST(NetworkRigidbody2DTest, NonFiniteStatesAreDroppedWithAWarning) {
+struct BodyState {
+  Vec2 position;
+  float rotation = 0;
+  Vec2 velocity;
+  float angularVelocity = 0;
+};
+
+// States no body can have: not finite, or finite and beyond the world or any body's speed.
+const BodyState kAbsurdStates[] = {
+    {{NAN, 0}, 0, {}, 0},   {{0, 0}, 0, {}, INFINITY},  {{3e38f, -3e38f}, 0, {}, 0},
+    {{20000, 0}, 0, {}, 0}, {{0, 0}, 0, {1e30f, 0}, 0}, {{0, 0}, 0, {0, 2000}, 0},
+    {{0, 0}, 0, {}, 1e30f}, {{0, 0}, -INFINITY, {}, 0},
+};
+
+TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheOwnerAreRefusedAtTheWire) {
   Session session(Wire::kMemory, 1);
   BodyPeer& client = session.client(0);
   NetworkRigidbody2D& own = *client.localPuck()->GetComponent<NetworkRigidbody2D>();
   Rigidbody2D& onHost = *session.host().puck(own.netId());
-
-  // From an owner to the server.
-  NetworkRigidbody2D::cmdSync(own, Vec2{NAN, 0}, 0.0f, Vec2{}, INFINITY);
-  session.Tick(5);
-  EXPECT_TRUE(session.host().world.log().Contains(LogLevel::kWarning, "non-finite values"));
-  EXPECT_TRUE(Finite(onHost));
-
-  // From the server to a client: a forged state delta for the crate.
-  engine::NetworkWriter state;
-  state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
-  state.WritePackedUInt32(session.host().crate()->GetComponent<NetworkRigidbody2D>()->netId());
-  state.WritePackedUInt64(1);    // the first behaviour
-  state.WritePackedUInt64(0xF);  // every variable
-  state.WriteVector2({0, NAN});
-  state.WriteFloat(0);
-  state.WriteVector2({INFINITY, 0});
-  state.WriteFloat(0);
-  for (auto& [id, connection] : session.host().server().connections()) {
-    if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
+  const engine::NetworkConnection* connection = nullptr;
+  for (auto& [id, candidate] : session.host().server().connections()) {
+    if (!candidate->isLocal()) connection = candidate.get();
   }
-  session.Tick(5);
-  EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "non-finite values"));
-  EXPECT_TRUE(Finite(*client.crate()));
+  for (const BodyState& c : kAbsurdStates) {
+    int before = connection->malformed().refusedCalls();
+    NetworkRigidbody2D::cmdSync(own, c.position, c.rotation, c.velocity, c.angularVelocity);
+    session.Tick(5);
+    EXPECT_EQ(connection->malformed().refusedCalls(), before + 1) << c.position.x;
+    EXPECT_TRUE(Finite(onHost));
+    EXPECT_LT(onHost.position().Length(), 100);
+  }
+  EXPECT_TRUE(
+      session.host().world.log().Contains(LogLevel::kError, "NetworkRigidbody2D.CmdSync with"));
+}
+
+TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
+  Session session(Wire::kMemory, 1);
+  BodyPeer& client = session.client(0);
+  // At rest, so that no real state follows the forged ones.
+  ASSERT_TRUE(session.RunUntil([&] { return !session.host().crate()->IsAwake(); }));
+  for (const BodyState& c : kAbsurdStates) {
+    client.world.log().Clear();
+    // A forged state delta for the crate.
+    engine::NetworkWriter state;
+    state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
+    state.WritePackedUInt32(session.host().crate()->GetComponent<NetworkRigidbody2D>()->netId());
+    state.WritePackedUInt64(1);    // the first behaviour
+    state.WritePackedUInt64(0xF);  // every variable
+    state.WriteVector2(c.position);
+    state.WriteFloat(c.rotation);
+    state.WriteVector2(c.velocity);
+    state.WriteFloat(c.angularVelocity);
+    for (auto& [id, connection] : session.host().server().connections()) {
+      if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
+    }
+    session.Tick(5);
+    EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "was dropped")) << c.position.x;
+    EXPECT_TRUE(Finite(*client.crate()));
+    EXPECT_LT(client.crate()->position().Length(), 100);
+  }
+}
+
+TEST(NetworkRigidbody2DTest, TheServerHandsABodyToAClientAndTakesItBackWithoutAJump) {
+  Session session(Wire::kMemory, 2);
+  for (BodyPeer* peer : {&session.host(), &session.client(0), &session.client(1)}) {
+    peer->crate()->GetComponent<NetworkRigidbody2D>()->clientAuthority = true;
+  }
+  Rigidbody2D& onHost = *session.host().crate();
+  Rigidbody2D& onOwner = *session.client(0).crate();
+  Rigidbody2D& onOther = *session.client(1).crate();
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  auto& identity = *onHost.GetComponent<engine::NetworkIdentity>();
+  uint32_t ownPuck = session.client(0).localPuck()->GetComponent<NetworkRigidbody2D>()->netId();
+  engine::NetworkConnection* owner =
+      session.host().puck(ownPuck)->GetComponent<engine::NetworkIdentity>()->connectionToClient();
+  ASSERT_NE(owner, nullptr);
+
+  session.host().server().SetAuthority(identity, owner);
+  ASSERT_TRUE(session.RunUntil([&] { return onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority(); }));
+  EXPECT_EQ(onOwner.bodyType(), RigidbodyType2D::Dynamic);
+  onOwner.SetGravityScale(0);  // it floats where the owner sends it
+  onOwner.SetVelocity({0, 2});
+  session.Tick(60);
+  onOwner.SetVelocity({0, 0});
+  session.Tick(30);
+  EXPECT_GT(onOwner.position().y, 1.0f);
+  for (Rigidbody2D* copy : {&onHost, &onOther}) {
+    EXPECT_NEAR(Distance(copy->position(), onOwner.position()), 0, 0.02f);
+    EXPECT_EQ(copy->bodyType(), RigidbodyType2D::Kinematic);
+  }
+
+  // Back to the server: the host's body carries on from where it was and falls.
+  Vec2 handedBack = onHost.position();
+  session.host().server().SetAuthority(identity, nullptr);
+  float largestStep = 0;
+  Vec2 last = onHost.position();
+  for (int i = 0; i < 10; ++i) {
+    session.Tick();
+    largestStep = std::max(largestStep, Distance(onHost.position(), last));
+    last = onHost.position();
+  }
+  EXPECT_EQ(onHost.bodyType(), RigidbodyType2D::Dynamic);
+  EXPECT_LT(Distance(onHost.position(), handedBack), 0.2f);
+  EXPECT_LT(largestStep, 0.05f);
+  ASSERT_TRUE(session.RunUntil([&] { return !onHost.IsAwake(); }));
+  session.Tick(30);
+  EXPECT_LT(onHost.position().y, 0);
+  EXPECT_NEAR(Distance(onOwner.position(), onHost.position()), 0, 0.02f);
+  EXPECT_FALSE(onOwner.GetComponent<NetworkRigidbody2D>()->hasAuthority());
 }
 
 // A raw client that counts the state messages a server sends it.

@@ -40,10 +40,11 @@ class Avatar : public engine::NetworkBehaviour {
   void RpcHear(std::string text) { heard.push_back(text); }
   void TargetWhisper(std::string text) { whispers.push_back(text); }
 
-  static inline const engine::Command<&Avatar::CmdShout> cmdShout{"Avatar", "CmdShout"};
-  static inline const engine::ClientCall<&Avatar::RpcHear> rpcHear{"Avatar", "RpcHear"};
-  static inline const engine::TargetCall<&Avatar::TargetWhisper> targetWhisper{"Avatar",
-                                                                               "TargetWhisper"};
+  static constexpr engine::Limit<std::string> kText{.maxLength = 100};
+  static inline const engine::Command<&Avatar::CmdShout> cmdShout{"Avatar", "CmdShout", {kText}};
+  static inline const engine::ClientCall<&Avatar::RpcHear> rpcHear{"Avatar", "RpcHear", {kText}};
+  static inline const engine::TargetCall<&Avatar::TargetWhisper> targetWhisper{
+      "Avatar", "TargetWhisper", {kText}};
 
   std::vector<std::string> commands;
   std::vector<std::string> heard;

@@ -68,10 +68,14 @@ struct StateCounter final : engine::TransportClientEvents {
       engine::NetworkReader reader(message);
       if (reader.ReadByte() != static_cast<uint8_t>(engine::MessageType::kState)) return;
       states.push_back(reader.ReadPackedUInt32());
+      reader.ReadPackedUInt64();  // which components: a flag has one
+      variables.push_back(reader.ReadPackedUInt64());
     });
   }
   void OnClientDisconnected() override {}
   std::vector<uint32_t> states;
+  // The change mask of each state message's flag.
+  std::vector<uint64_t> variables;
 };
 
 struct Session {
@@ -92,11 +96,12 @@ struct Session {
     return false;
   }
   // One server frame whose state messages are counted instead of handled by the client.
-  std::vector<uint32_t> CountedFrame() {
+  std::vector<uint32_t> CountedFrame() { return ReadFrame().states; }
+  StateCounter ReadFrame() {
     server.world.Tick(1.0f / 60);
     StateCounter counter;
     client.transport->ClientPoll(counter);
-    return counter.states;
+    return counter;
   }
 
   engine::MemoryNetwork network;
@@ -140,6 +145,23 @@ TEST(StateDeltaTest, ChangedVariablesReachTheClientAndUnchangedOnesSendNothing) 
     EXPECT_EQ(s.CountedFrame(), expected) << c.what;
     EXPECT_TRUE(s.CountedFrame().empty()) << c.what << ", the frame after";
   }
+}
+
+// A sent change is forgotten: the object's next delta carries only what changed since.
+TEST(StateDeltaTest, TheDeltaAfterASendCarriesOnlyTheNewChange) {
+  Session s;
+  ASSERT_TRUE(s.RunUntil([&] {
+    auto flags = s.client.flags();
+    return flags.size() == kFlags && flags.back()->netId() != 0;
+  }));
+  Flag& flag = *s.server.flags()[0];
+  constexpr uint64_t kOnBit = 1, kCountBit = 2;
+
+  flag.count = 5;
+  EXPECT_EQ(s.ReadFrame().variables, std::vector<uint64_t>{kCountBit});
+  flag.on = true;
+  EXPECT_EQ(s.ReadFrame().variables, std::vector<uint64_t>{kOnBit});
+  EXPECT_TRUE(s.ReadFrame().variables.empty());
 }
 
 }  // namespace

@@ -62,6 +62,29 @@ TEST(RichText, LobbyStatusLine) {
   EXPECT_EQ(runs[4].text, ".");
 }
 
+TEST(RichText, EscapedTextShowsAsItIsWhereverItStands) {
+  const std::string cases[] = {
+      "<color=#00000000>", "</color>", "<color=#ff0000>x</color>",
+      "a &lt; b &amp; c",  "&",        "&&lt;;",
+      "<<color=#ff0000>>", "plain",
+  };
+  for (const std::string& typed : cases) {
+    std::vector<TextRun> alone = ParseRichText(EscapeRichText(typed), kBase);
+    ASSERT_EQ(alone.size(), 1u) << typed;
+    EXPECT_EQ(alone[0].text, typed);
+    EXPECT_EQ(alone[0].color, kBase);
+
+    std::string framed =
+        "<color=#ff0000>" + EscapeRichText(typed) + "</color>, <color=#00ff00>Bob</color>";
+    std::vector<TextRun> runs = ParseRichText(framed, kBase);
+    ASSERT_EQ(runs.size(), 3u) << typed;
+    EXPECT_EQ(runs[0].text, typed);
+    EXPECT_EQ(runs[0].color, kRed);
+    EXPECT_EQ(runs[2].text, "Bob");
+    EXPECT_EQ(runs[2].color, kGreen);
+  }
+}
+
 TEST(RichText, ArbitraryBytesNeverBreakIt) {
   std::string junk;
   for (int i = 0; i < 2000; ++i) junk += "<c/o>l=#r0<"[static_cast<size_t>(i * 7919) % 11];

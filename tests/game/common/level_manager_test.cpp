@@ -27,7 +27,7 @@ struct ManagerWorld {
   World::Scope scope{world};
   ManagerWorld() {
     auto build = [](World& w) {
-      if (LevelManager::Instance()) return;
+      if (LevelManager::Instance(w)) return;
       auto& manager = w.CreateObject("LevelManager").AddComponent<LevelManager>();
       manager.levels = {kA, kB, kC};
       manager.arenas = {kArena};
@@ -73,10 +73,10 @@ TEST(LevelManager, LevelOffsetsFollowTheCatalogue) {
        {Case{kB, 1, true, kC}, Case{kB, -1, true, kA}, Case{kC, 1, false, {}},
         Case{kA, -1, false, {}}, Case{kA, 2, true, kC}, Case{kArena, 1, true, kA},
         Case{kArena, -1, false, {}}, Case{LevelInfo{"Level B", true, true}, 1, true, kA}}) {
-    LevelManager::SetLevel(c.current);
-    EXPECT_EQ(LevelManager::HasLevelOffset(c.offset), c.has) << c.current.name << c.offset;
+    LevelManager::SetLevel(m.world, c.current);
+    EXPECT_EQ(LevelManager::HasLevelOffset(m.world, c.offset), c.has) << c.current.name << c.offset;
     if (c.has) {
-      EXPECT_EQ(LevelManager::GetLevelOffset(c.offset), c.found) << c.current.name;
+      EXPECT_EQ(LevelManager::GetLevelOffset(m.world, c.offset), c.found) << c.current.name;
     }
   }
 }
@@ -84,11 +84,11 @@ TEST(LevelManager, LevelOffsetsFollowTheCatalogue) {
 TEST(LevelManager, EmptyCatalogueAndMissingInstanceHaveNoOffsets) {
   World world(Quiet());
   World::Scope scope(world);
-  EXPECT_EQ(LevelManager::Instance(), nullptr);
-  EXPECT_FALSE(LevelManager::HasLevelOffset(1));
-  EXPECT_EQ(LevelManager::Level(), LevelInfo{});
-  EXPECT_TRUE(LevelManager::Levels().empty());
-  EXPECT_EQ(LevelManager::LevelIndex(), -1);
+  EXPECT_EQ(LevelManager::Instance(world), nullptr);
+  EXPECT_FALSE(LevelManager::HasLevelOffset(world, 1));
+  EXPECT_EQ(LevelManager::Level(world), LevelInfo{});
+  EXPECT_TRUE(LevelManager::Levels(world).empty());
+  EXPECT_EQ(LevelManager::LevelIndex(world), -1);
 }
 
 TEST(LevelManager, BestTimeKeys) {
@@ -99,7 +99,7 @@ TEST(LevelManager, BestTimeKeys) {
 
 TEST(LevelManager, OneInstanceSurvivesSceneLoadsAndStampsEachLoad) {
   ManagerWorld m;
-  LevelManager* first = LevelManager::Instance();
+  LevelManager* first = LevelManager::Instance(m.world);
   ASSERT_NE(first, nullptr);
   EXPECT_FLOAT_EQ(first->startTime, 0);  // loads happen before the frame advances the clock
 
@@ -110,7 +110,7 @@ TEST(LevelManager, OneInstanceSurvivesSceneLoadsAndStampsEachLoad) {
   m.world.scenes().LoadScene("Careless");
   m.world.Tick(0.02f);
   m.world.Tick(0.02f);
-  EXPECT_EQ(LevelManager::Instance(), first);
+  EXPECT_EQ(LevelManager::Instance(m.world), first);
   EXPECT_EQ(m.world.FindObjectsOfType<LevelManager>().size(), 1u);
   EXPECT_NEAR(first->startTime, 3.0f, 0.05f);
   EXPECT_EQ(first->levels.size(), 3u);
@@ -133,7 +133,7 @@ class CountingAds final : public engine::AdService {
 TEST(LevelManager, InterstitialsWaitForAdDelayAndEachShownOnePushesItBy30) {
   ManagerWorld m;
   CountingAds ads;
-  LevelManager& manager = *LevelManager::Instance();
+  LevelManager& manager = *LevelManager::Instance(m.world);
   manager.interstitialAd = &ads;
   ads.onShown.Add(manager, &LevelManager::AdShown);
   auto reload = [&] {
@@ -171,7 +171,7 @@ TEST(LevelManager, ServerLoadLevelNeedsARunningServer) {
   LevelManager::ServerLoadLevel(m.world, kC);
   EXPECT_TRUE(m.world.log().Contains(
       engine::LogLevel::kWarning, "[Server] function 'System.Void LevelManager::ServerLoadLevel"));
-  EXPECT_EQ(LevelManager::Level(), LevelInfo{});
+  EXPECT_EQ(LevelManager::Level(m.world), LevelInfo{});
 }
 
 }  // namespace

@@ -17,14 +17,15 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_system.h"
 #include "game/levels/level_editor.h"
+#include "game/levels/level_editor_view.h"
 #include "game/levels/level_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace testing_support {
 
-/// The editor scene in a headless 1280x720 World with its own data folder, driven through
-/// the engine's input as a player would: the mouse at world points, key presses, clicks and
-/// typing into the dialogs and the inspector.
+/// The editor scene (its controller `editor` and its widgets `view`) in a headless 1280x720 World
+/// with its own data folder, driven through the engine's input as a player would: the mouse at
+/// world points, key presses, clicks and typing into the dialogs and the inspector.
 struct EditorFixture {
   static constexpr float kFrame = 1.0f / 60;
 
@@ -32,6 +33,7 @@ struct EditorFixture {
   engine::World world;
   engine::Input& input;
   vendle::LevelEditor* editor = nullptr;
+  vendle::LevelEditorView* view = nullptr;
 
   EditorFixture() : world(Settings(folder)), input(world.Get<engine::Input>()) {
     world.Get<engine::UISystem>();
@@ -50,10 +52,11 @@ struct EditorFixture {
     world.scenes().LoadScene("Level Editor");
     Frame();
     editor = vendle::LevelEditor::Instance(world);
+    view = world.FindObjectOfType<vendle::LevelEditorView>();
   }
   void Frame() { world.Tick(kFrame); }
 
-  engine::Transform& level() { return *editor->level; }
+  engine::Transform& level() { return *editor->document().root(); }
   engine::GameObject& Child(int index) { return level().GetChild(index)->gameObject(); }
   std::filesystem::path Levels() { return vendle::LevelsFolder(world); }
 
@@ -125,12 +128,12 @@ struct EditorFixture {
   /// F1, the name, Return (which presses Save).
   void Save(const std::string& name) {
     Press(engine::Key::kF1);
-    Type(*editor->levelName, name);
+    Type(*view->levelName, name);
   }
   /// F2, the file name, Return (which presses Load).
   void Load(const std::string& fileName) {
     Press(engine::Key::kF2);
-    Type(*editor->loadLevelName, fileName);
+    Type(*view->loadLevelName, fileName);
   }
   std::string SavedText(const std::string& fileName) {
     return engine::ReadWholeFile(Levels() / fileName).value_or("<none>");

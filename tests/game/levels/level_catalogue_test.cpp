@@ -24,18 +24,18 @@ TEST(LevelCatalogue, OneManagerFromTheFirstSceneOnWhicheverItIs) {
     content::Install(world);
     world.scenes().LoadScene(first);
     world.Tick(0.02f);
-    LevelManager* manager = LevelManager::Instance();
+    LevelManager* manager = LevelManager::Instance(world);
     ASSERT_NE(manager, nullptr) << first;
     for (const char* next : {content::kSandboxArena, content::kBootScene, content::kMenuScene,
                              content::kBootScene, content::kLobbyScene, "Sandbox"}) {
       world.scenes().LoadScene(next);
       for (int frame = 0; frame < 3; ++frame) world.Tick(0.02f);
-      EXPECT_EQ(LevelManager::Instance(), manager) << first << " then " << next;
+      EXPECT_EQ(LevelManager::Instance(world), manager) << first << " then " << next;
       EXPECT_EQ(world.FindObjectsOfType<LevelManager>().size(), 1u);
       EXPECT_LE(world.FindObjectsOfType<vendle::VendleNetworkManager>().size(), 1u)
           << first << " then " << next;
     }
-    const auto& arenas = LevelManager::Arenas();
+    const auto& arenas = LevelManager::Arenas(world);
     ASSERT_FALSE(arenas.empty());
     EXPECT_EQ(arenas[0], (vendle::LevelInfo{content::kSandboxArena, false, false}));
     EXPECT_NE(std::find(arenas.begin(), arenas.end(),
@@ -57,7 +57,7 @@ TEST(LevelCatalogue, EveryLevelAndBuildIndexIsARegisteredScene) {
   content::Install(world);
   world.scenes().LoadScene(content::kBootScene);
   world.Tick(0.02f);
-  for (const vendle::LevelInfo& level : LevelManager::Levels()) {
+  for (const vendle::LevelInfo& level : LevelManager::Levels(world)) {
     EXPECT_TRUE(world.scenes().Has(level.name)) << level.name;
   }
   EXPECT_TRUE(world.scenes().FindByIndex(0).has_value());

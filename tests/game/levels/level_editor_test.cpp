@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/levels/level.h"
+#include "game/levels/level_objects.h"
 #include "tests/game/levels/editor_fixture.h"
 
 namespace {
@@ -24,7 +25,6 @@ using engine::Key;
 using engine::Vec2;
 using testing_support::EditorFixture;
 using vendle::Level;
-using vendle::LevelEditor;
 using vendle::LevelObject;
 
 // Templates with the awkward cases of capture and spawn.
@@ -78,7 +78,7 @@ TEST(LevelEditorData, CaptureAndSpawnFollowTheRecordRules) {
     GameObject& placed = f.Place(c.prefab, {1, 2});
     placed.name += "(Clone)";  // copies of copies too
     placed.transform().SetRotation(c.rotation);
-    LevelObject captured = LevelEditor::GameObjectToLevelObject(placed);
+    LevelObject captured = vendle::GameObjectToLevelObject(placed);
     EXPECT_EQ(captured.prefabName, c.prefab);
     EXPECT_EQ(captured.position, (Vec2{1, 2})) << c.prefab;
     EXPECT_NEAR(captured.rotation, engine::math::Wrap360(c.rotation), 1e-3f) << c.prefab;
@@ -86,7 +86,7 @@ TEST(LevelEditorData, CaptureAndSpawnFollowTheRecordRules) {
     EXPECT_EQ(captured.color, c.storedColour) << c.prefab;
 
     captured.color = {0, 1, 0, 1};
-    GameObject* spawned = LevelEditor::SpawnLevelObject(f.world, captured);
+    GameObject* spawned = vendle::SpawnLevelObject(f.world, captured);
     ASSERT_NE(spawned, nullptr);
     EXPECT_EQ(spawned->transform().parent(), nullptr);
     if (auto* body = spawned->GetComponent<engine::Rigidbody2D>()) {
@@ -99,28 +99,28 @@ TEST(LevelEditorData, CaptureAndSpawnFollowTheRecordRules) {
     }
   }
   GameObject& bare = f.Place("Bare", {0, 0});
-  EXPECT_EQ(LevelEditor::GameObjectToLevelObject(bare).color, engine::Color::Black());
-  EXPECT_EQ(LevelEditor::SpawnLevelObject(f.world, Named("Nothing Like It")), nullptr);
-  EXPECT_EQ(LevelEditor::SpawnLevelObject(f.world, Named("../Level Prefabs/Crate")), nullptr);
+  EXPECT_EQ(vendle::GameObjectToLevelObject(bare).color, engine::Color::Black());
+  EXPECT_EQ(vendle::SpawnLevelObject(f.world, Named("Nothing Like It")), nullptr);
+  EXPECT_EQ(vendle::SpawnLevelObject(f.world, Named("../Level Prefabs/Crate")), nullptr);
 }
 
 TEST(LevelEditorData, SpawnedObjectsCollideAtTheirSavedSize) {
   EditorFixture f;
   f.Open();
   LevelObject wide{"Block", {10, 0}, {4, 1}, 0, false, {1, 1, 1, 1}};
-  ASSERT_NE(LevelEditor::SpawnLevelObject(f.world, wide), nullptr);
+  ASSERT_NE(vendle::SpawnLevelObject(f.world, wide), nullptr);
   f.Frame();
   EXPECT_NE(f.world.Get<engine::Physics2D>().OverlapPoint({11.5f, 0}), nullptr);
   // Flattened pieces, thinner than the physics can hold, are built without a crash.
   for (const char* flat : {"Thin Plank", "Ramp", "Ball", "Long Platform"}) {
-    EXPECT_NE(LevelEditor::SpawnLevelObject(f.world, {flat, {0, 5}, {1, 0}, 0, true, {1, 1, 1, 1}}),
+    EXPECT_NE(vendle::SpawnLevelObject(f.world, {flat, {0, 5}, {1, 0}, 0, true, {1, 1, 1, 1}}),
               nullptr);
-    EXPECT_NE(LevelEditor::SpawnLevelObject(f.world,
-                                            {flat, {0, 5}, {-1e-30f, 0}, 0, false, {1, 1, 1, 1}}),
-              nullptr);
+    EXPECT_NE(
+        vendle::SpawnLevelObject(f.world, {flat, {0, 5}, {-1e-30f, 0}, 0, false, {1, 1, 1, 1}}),
+        nullptr);
   }
   LevelObject absurd{"Crate", {1e30f, -1e30f}, {0, 1e9f}, 1e30f, true, {9, 9, 9, 9}};
-  GameObject* tamed = LevelEditor::SpawnLevelObject(f.world, absurd);
+  GameObject* tamed = vendle::SpawnLevelObject(f.world, absurd);
   ASSERT_NE(tamed, nullptr);
   f.Press(Key::kP);
   for (int i = 0; i < 30; ++i) f.Frame();
@@ -136,14 +136,14 @@ TEST(LevelEditorFiles, SavedLevelLoadsBackAndSavesTheSameBytes) {
   f.Place("Long Platform", {0, -3});
   f.Place("Ramp", {3, -2});
   f.Save("my level");
-  ASSERT_FALSE(f.editor->saveLevelMenu->activeSelf()) << f.editor->saveMessage->text;
+  ASSERT_FALSE(f.view->saveLevelMenu->activeSelf()) << f.view->saveMessage->text;
   std::string first = f.SavedText("my_level.json");
   EXPECT_NE(first.find(R"("prefabName":"Crate","position":{"x":-2,"y":1},)"), std::string::npos)
       << first;
   EXPECT_NE(first.find(R"("rotation":330)"), std::string::npos) << first;
 
   f.Load("my_level.json");
-  EXPECT_FALSE(f.editor->loadLevelMenu->activeSelf()) << f.editor->loadMessage->text;
+  EXPECT_FALSE(f.view->loadLevelMenu->activeSelf()) << f.view->loadMessage->text;
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 3);
   EXPECT_EQ(f.Child(0).name, "Crate(Clone)");
@@ -171,15 +171,15 @@ TEST(LevelEditorFiles, EachDialogOpensWithItsFieldTypedIntoAndEnterSubmits) {
     f.Press(engine::Key::kReturn);
   };
   f.Press(engine::Key::kF1);
-  ASSERT_TRUE(f.editor->levelName->isFocused());
+  ASSERT_TRUE(f.view->levelName->isFocused());
   typeAndEnter("by keys");
-  EXPECT_FALSE(f.editor->saveLevelMenu->activeSelf()) << f.editor->saveMessage->text;
+  EXPECT_FALSE(f.view->saveLevelMenu->activeSelf()) << f.view->saveMessage->text;
   EXPECT_NE(f.SavedText("by_keys.json").find("Crate"), std::string::npos);
 
   f.Press(engine::Key::kF2);
-  ASSERT_TRUE(f.editor->loadLevelName->isFocused());
+  ASSERT_TRUE(f.view->loadLevelName->isFocused());
   typeAndEnter("by_keys.json");
-  EXPECT_FALSE(f.editor->loadLevelMenu->activeSelf()) << f.editor->loadMessage->text;
+  EXPECT_FALSE(f.view->loadLevelMenu->activeSelf()) << f.view->loadMessage->text;
 }
 
 TEST(LevelEditorFiles, MissingTemplateKeepsTheEntriesBeforeItAndTheDialogOpen) {
@@ -195,7 +195,7 @@ TEST(LevelEditorFiles, MissingTemplateKeepsTheEntriesBeforeItAndTheDialogOpen) {
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 2);
   EXPECT_EQ(f.Child(1).name, "Crate(Clone)");
-  EXPECT_TRUE(f.editor->loadLevelMenu->activeSelf());
+  EXPECT_TRUE(f.view->loadLevelMenu->activeSelf());
   EXPECT_TRUE(f.world.log().Contains(engine::LogLevel::kError, "Vanished"));
 }
 
@@ -210,11 +210,11 @@ TEST(LevelEditorFiles, UnreadableFileChangesNothingButTheClearedField) {
     f.Load("bad.json");
     f.Frame();
     EXPECT_EQ(f.level().childCount(), 1) << text;
-    EXPECT_EQ(f.editor->loadLevelName->text(), "") << text;
-    EXPECT_TRUE(f.editor->loadLevelMenu->activeSelf()) << text;
-    EXPECT_NE(f.editor->loadMessage->text.find("bad.json"), std::string::npos)
-        << f.editor->loadMessage->text;
-    f.ClickIn(*f.editor->loadLevelMenu, "Cancel");
+    EXPECT_EQ(f.view->loadLevelName->text(), "") << text;
+    EXPECT_TRUE(f.view->loadLevelMenu->activeSelf()) << text;
+    EXPECT_NE(f.view->loadMessage->text.find("bad.json"), std::string::npos)
+        << f.view->loadMessage->text;
+    f.ClickIn(*f.view->loadLevelMenu, "Cancel");
   }
 }
 
@@ -224,17 +224,17 @@ TEST(LevelEditorFiles, RefusedNamesWriteNothingAndSayWhy) {
   f.Place("Block", {0, 0});
   for (const char* name : {"../escape", "a/b", "back\\slash", ".hidden", "x..y"}) {
     f.Save(name);
-    EXPECT_TRUE(f.editor->saveLevelMenu->activeSelf()) << name;
-    EXPECT_NE(f.editor->saveMessage->text.find("Nothing was saved"), std::string::npos) << name;
-    f.ClickIn(*f.editor->saveLevelMenu, "Cancel");
+    EXPECT_TRUE(f.view->saveLevelMenu->activeSelf()) << name;
+    EXPECT_NE(f.view->saveMessage->text.find("Nothing was saved"), std::string::npos) << name;
+    f.ClickIn(*f.view->saveLevelMenu, "Cancel");
   }
   EXPECT_FALSE(std::filesystem::exists(f.folder.path() / "escape.json"));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
   // The load field names files directly in the folder only.
   std::ofstream(f.folder.path() / "outside.json") << R"({"levelObjects":[]})";
   f.Press(Key::kF2);
-  f.Type(*f.editor->loadLevelName, "../outside.json");
-  EXPECT_FALSE(f.editor->loadLevelBtn->interactable);
+  f.Type(*f.view->loadLevelName, "../outside.json");
+  EXPECT_FALSE(f.view->loadLevelBtn->interactable);
 }
 
 TEST(LevelEditorFiles, SaveOntoReadOnlyFolderKeepsTheOldFileAndTheDialog) {
@@ -249,8 +249,8 @@ TEST(LevelEditorFiles, SaveOntoReadOnlyFolderKeepsTheOldFileAndTheDialog) {
     f.Save("keep");
   }
   EXPECT_EQ(f.SavedText("keep.json"), before);
-  EXPECT_TRUE(f.editor->saveLevelMenu->activeSelf());
-  EXPECT_NE(f.editor->saveMessage->text.find("earlier file is kept"), std::string::npos);
+  EXPECT_TRUE(f.view->saveLevelMenu->activeSelf());
+  EXPECT_NE(f.view->saveMessage->text.find("earlier file is kept"), std::string::npos);
 }
 
 TEST(LevelEditorKeys, ShiftSnapsToFifteenDegreesHalvesToEven) {
@@ -323,13 +323,13 @@ TEST(LevelEditorKeys, DeleteNeedsTheCursorNearAndZRestoresNewestFirst) {
     f.Press(Key::kD);
   }
   EXPECT_EQ(f.level().childCount(), 0);
-  EXPECT_EQ(f.editor->selectedGameObject.get(), nullptr);
-  ASSERT_EQ(f.editor->deleteHistory.size(), 3u);
+  EXPECT_EQ(f.editor->selectedObject(), nullptr);
+  ASSERT_EQ(f.editor->document().deleteHistory().size(), 3u);
   for (int i = 2; i >= 0; --i) {
     f.Press(Key::kZ);
     EXPECT_EQ(f.Child(f.level().childCount() - 1).name, std::string(names[i]) + "(Clone)");
   }
-  EXPECT_TRUE(f.editor->deleteHistory.empty());
+  EXPECT_TRUE(f.editor->document().deleteHistory().empty());
   f.Save("restored");
   std::string saved = f.SavedText("restored.json");
   EXPECT_LT(saved.find("Ball"), saved.find("Block"));
@@ -339,10 +339,12 @@ TEST(LevelEditorKeys, AnOpenDialogBlocksEditingAndTheCamera) {
   for (Key dialog : {Key::kF1, Key::kF2}) {
     EditorFixture f;
     f.Open();
-    // Below the dialogs, near the selection.
+    // Below the dialogs, near the selection, with a deleted ball that Z could bring back.
+    f.Place("Ball", {6, -6});
+    f.Select({6, -6});
+    f.Press(Key::kD);
     GameObject& block = f.Place("Block", {0, -6});
     f.Select({0, -6});
-    f.editor->deleteHistory.push_back(Named("Ball"));
     f.Press(dialog);
     f.PointAt({0, -7});
     const engine::Vec3 camera = f.editor->mainCamera->transform().position();
@@ -354,9 +356,9 @@ TEST(LevelEditorKeys, AnOpenDialogBlocksEditingAndTheCamera) {
     f.input.SetMouseButton(1, false);
     f.Frame();
     EXPECT_EQ(f.level().childCount(), 1);
-    EXPECT_EQ(f.editor->selectedGameObject.get(), &block);
+    EXPECT_EQ(f.editor->selectedObject(), &block);
     EXPECT_FALSE(f.editor->physics);
-    EXPECT_EQ(f.editor->deleteHistory.size(), 1u);
+    EXPECT_EQ(f.editor->document().deleteHistory().size(), 1u);
     EXPECT_EQ(f.editor->mainCamera->transform().position(), camera);
     EXPECT_EQ(f.editor->mainCamera->orthographicSize, 8);
   }
@@ -397,17 +399,17 @@ TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
   GameObject& block = f.Place("Block", {1, 2});
   f.Select({1, 2});
   f.Frame();
-  EXPECT_EQ(f.editor->posX->text(), "1");
+  EXPECT_EQ(f.view->posX->text(), "1");
   block.transform().SetPosition({1, 2, 5});
-  f.Type(*f.editor->posX, "4.5");
+  f.Type(*f.view->posX, "4.5");
   EXPECT_EQ(block.transform().position(), (engine::Vec3{4.5f, 2, 0}))
       << "setting X puts the depth at 0";
-  f.Type(*f.editor->scaleY, "3");
+  f.Type(*f.view->scaleY, "3");
   EXPECT_NE(f.world.Get<engine::Physics2D>().OverlapPoint({4.5f, 3.2f}), nullptr)
       << "the body grew with it";
-  f.Type(*f.editor->rot, "45");
+  f.Type(*f.view->rot, "45");
   for (engine::InputField* field :
-       {f.editor->posX, f.editor->posY, f.editor->scaleX, f.editor->rot}) {
+       {f.view->posX.get(), f.view->posY.get(), f.view->scaleX.get(), f.view->rot.get()}) {
     f.Type(*field, "4.5cm");
   }
   EXPECT_EQ(block.transform().position(), (engine::Vec3{4.5f, 2, 0}));
@@ -415,8 +417,8 @@ TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
   EXPECT_EQ(block.transform().rotation(), 45);
   EXPECT_TRUE(f.world.log().Contains(engine::LogLevel::kError, "\"4.5cm\" is not a number"));
   // The pass writes the shown values back without counting them as edits.
-  EXPECT_EQ(f.editor->posX->text(), "4.5");
-  EXPECT_EQ(f.editor->history().undoCount(), 4u);
+  EXPECT_EQ(f.view->posX->text(), "4.5");
+  EXPECT_EQ(f.editor->document().history().undoCount(), 4u);
 }
 
 TEST(LevelEditorInspector, BodyWithoutMaterialGetsTheDefaultOne) {
@@ -429,15 +431,15 @@ TEST(LevelEditorInspector, BodyWithoutMaterialGetsTheDefaultOne) {
   ASSERT_NE(body->sharedMaterial(), nullptr);
   EXPECT_EQ(body->sharedMaterial()->friction, 0.3f);
   EXPECT_EQ(body->sharedMaterial()->bounciness, 0);
-  EXPECT_EQ(f.editor->physFriction->text(), "0.3");
-  EXPECT_EQ(f.editor->physBounciness->text(), "0");
-  EXPECT_TRUE(f.editor->physicsToggle->isOn());
-  EXPECT_TRUE(f.editor->physFriction->interactable);
-  f.Type(*f.editor->physBounciness, "0.8");
+  EXPECT_EQ(f.view->physFriction->text(), "0.3");
+  EXPECT_EQ(f.view->physBounciness->text(), "0");
+  EXPECT_TRUE(f.view->physicsToggle->isOn());
+  EXPECT_TRUE(f.view->physFriction->interactable);
+  f.Type(*f.view->physBounciness, "0.8");
   EXPECT_EQ(body->sharedMaterial()->bounciness, 0.8f);
-  f.Click(*f.editor->physicsToggle);
+  f.Click(*f.view->physicsToggle);
   EXPECT_EQ(body->bodyType(), engine::RigidbodyType2D::Static);
-  EXPECT_FALSE(f.editor->physFriction->interactable) << "material fields follow the toggle";
+  EXPECT_FALSE(f.view->physFriction->interactable) << "material fields follow the toggle";
 }
 
 TEST(LevelEditorInspector, TypingIntoAFieldIsNotACommand) {
@@ -445,13 +447,13 @@ TEST(LevelEditorInspector, TypingIntoAFieldIsNotACommand) {
   f.Open();
   GameObject& block = f.Place("Block", {0, 0});
   f.Select({0, 0});
-  f.Click(*f.editor->posY);
+  f.Click(*f.view->posY);
   for (Key key : {Key::kD, Key::kE, Key::kP, Key::kQ}) f.Press(key);
   ASSERT_EQ(f.level().childCount(), 1);
   EXPECT_EQ(&f.Child(0), &block);
-  EXPECT_TRUE(f.editor->deleteHistory.empty());
+  EXPECT_TRUE(f.editor->document().deleteHistory().empty());
   EXPECT_FALSE(f.editor->physics);
-  EXPECT_EQ(f.editor->selectedGameObject.get(), &block);
+  EXPECT_EQ(f.editor->selectedObject(), &block);
 }
 
 // Every kind of edit, undone back to the bytes before it and redone to the bytes after it.
@@ -472,9 +474,9 @@ TEST(LevelEditorUndo, EveryEditUndoesAndRedoesToTheSameSavedBytes) {
       {"snap", [](EditorFixture& f) { f.Press(Key::kLeftShift); }},
       {"delete", [](EditorFixture& f) { f.Press(Key::kD); }},
       {"duplicate", [](EditorFixture& f) { f.Press(Key::kD, {Key::kLeftControl}); }},
-      {"inspector", [](EditorFixture& f) { f.Type(*f.editor->scaleX, "2.5"); }},
-      {"colour", [](EditorFixture& f) { f.Click(*f.editor->colorH); }},
-      {"physics", [](EditorFixture& f) { f.Click(*f.editor->physicsToggle); }},
+      {"inspector", [](EditorFixture& f) { f.Type(*f.view->scaleX, "2.5"); }},
+      {"colour", [](EditorFixture& f) { f.Click(*f.view->colorH); }},
+      {"physics", [](EditorFixture& f) { f.Click(*f.view->physicsToggle); }},
   };
   for (const Edit& edit : edits) {
     EditorFixture f;
@@ -500,14 +502,14 @@ TEST(LevelEditorUndo, HistoryKeepsAHundredSteps) {
   for (int i = 0; i <= 150; ++i) {
     LevelObject step = Named("Block");
     step.position.x = static_cast<float>(i);
-    history.Record({{step}});
+    history.Record({{vendle::PieceId{1}, step}});
   }
   EXPECT_EQ(history.undoCount(), vendle::EditHistory::kDepth);
   EXPECT_FALSE(history.Record(history.current())) << "no change, no step";
   int undone = 0;
   while (history.Undo()) ++undone;
   EXPECT_EQ(undone, 100);
-  EXPECT_EQ(history.current().levelObjects.front().position.x, 50);
+  EXPECT_EQ(history.current().front().record.position.x, 50);
 }
 
 TEST(LevelEditorExtras, GridSnapPutsDraggedObjectsOnHalfUnits) {
@@ -531,7 +533,7 @@ TEST(LevelEditorExtras, PaletteListsEveryLevelPrefabAndPicksWhatEPlaces) {
   f.Open();
   std::vector<std::string> labels;
   engine::Button* added = nullptr;
-  for (engine::Transform* entry : f.editor->prefabSelector->children()) {
+  for (engine::Transform* entry : f.view->prefabSelector->children()) {
     labels.push_back(entry->gameObject().GetComponentInChildren<engine::Text>()->text);
     if (labels.back() == "Added Later") added = entry->gameObject().GetComponent<engine::Button>();
   }
@@ -568,8 +570,7 @@ TEST(LevelEditorExtras, EveryLevelPrefabSurvivesPhysicsAndAFile) {
   f.Frame();
   ASSERT_EQ(f.level().childCount(), static_cast<int>(names.size()));
   for (size_t i = 0; i < names.size(); ++i) {
-    EXPECT_EQ(LevelEditor::GameObjectToLevelObject(f.Child(static_cast<int>(i))).prefabName,
-              names[i]);
+    EXPECT_EQ(vendle::GameObjectToLevelObject(f.Child(static_cast<int>(i))).prefabName, names[i]);
   }
 }
 
@@ -581,7 +582,7 @@ TEST(LevelEditorExtras, SpawnpointShowsOnlyInTheEditor) {
   EXPECT_TRUE(marker.GetComponent<engine::SpriteRenderer>()->enabled());
   f.world.scenes().LoadScene("Sandbox");
   f.Frame();
-  GameObject* inGame = LevelEditor::SpawnLevelObject(f.world, Named("Spawnpoint"));
+  GameObject* inGame = vendle::SpawnLevelObject(f.world, Named("Spawnpoint"));
   f.Frame();
   for (auto* sprite : inGame->GetComponentsInChildren<engine::SpriteRenderer>(true))
     EXPECT_FALSE(sprite->enabled());
@@ -592,8 +593,9 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   f.Open();
   f.Place("Crate", {1, 1});
   f.Place("Ball", {3, 1});
-  for (int i = 0; i < 90 && !std::filesystem::exists(f.editor->AutosaveFile()); ++i) f.Frame();
-  ASSERT_TRUE(std::filesystem::exists(f.editor->AutosaveFile()));
+  const std::filesystem::path autosave = f.editor->document().AutosaveFile();
+  for (int i = 0; i < 90 && !std::filesystem::exists(autosave); ++i) f.Frame();
+  ASSERT_TRUE(std::filesystem::exists(autosave));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
   f.Press(Key::kF2, {Key::kLeftShift});  // leaves at once
   f.Frame();
@@ -602,17 +604,17 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   EXPECT_TRUE(f.world.Get<engine::Physics2D>().autoSimulation) << "the game's physics runs again";
 
   f.Open();
-  ASSERT_TRUE(f.editor->restoreOffer->activeSelf());
+  ASSERT_TRUE(f.view->restoreOffer->activeSelf());
   f.Press(Key::kE);
   EXPECT_EQ(f.level().childCount(), 0) << "the offer waits for an answer";
-  f.ClickIn(*f.editor->restoreOffer, "Restore");
+  f.ClickIn(*f.view->restoreOffer, "Restore");
   f.Frame();
   ASSERT_EQ(f.level().childCount(), 2);
   EXPECT_EQ(f.Child(1).name, "Ball(Clone)");
   f.Save("kept");
-  EXPECT_FALSE(std::filesystem::exists(f.editor->AutosaveFile())) << "saved work needs no autosave";
+  EXPECT_FALSE(std::filesystem::exists(autosave)) << "saved work needs no autosave";
   f.Open();
-  EXPECT_FALSE(f.editor->restoreOffer->activeSelf());
+  EXPECT_FALSE(f.view->restoreOffer->activeSelf());
 }
 
 TEST(LevelEditorExtras, LoadDialogListsNewestFirstAndDeletesAfterConfirmation) {
@@ -629,21 +631,21 @@ TEST(LevelEditorExtras, LoadDialogListsNewestFirstAndDeletesAfterConfirmation) {
   f.Press(Key::kF2);
   f.Frame();
   std::vector<std::string> shown;
-  for (engine::Transform* entry : f.editor->savedLevelList->children()) {
+  for (engine::Transform* entry : f.view->savedLevelList->children()) {
     shown.push_back(entry->gameObject().name);
     engine::Text* caption = entry->gameObject().GetComponentInChildren<engine::Text>();
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text, entry->gameObject().name) << "the row reads as its level";
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"newest", "middle", "old"}));
-  f.Click(*f.editor->savedLevelList->GetChild(1)->gameObject().GetComponent<engine::Button>());
-  EXPECT_EQ(f.editor->loadLevelName->text(), "middle.json");
-  f.Click(*f.editor->deleteLevelBtn);
+  f.Click(*f.view->savedLevelList->GetChild(1)->gameObject().GetComponent<engine::Button>());
+  EXPECT_EQ(f.view->loadLevelName->text(), "middle.json");
+  f.Click(*f.view->deleteLevelBtn);
   EXPECT_TRUE(std::filesystem::exists(f.Levels() / "middle.json")) << "the first press asks";
-  f.Click(*f.editor->deleteLevelBtn);
+  f.Click(*f.view->deleteLevelBtn);
   EXPECT_FALSE(std::filesystem::exists(f.Levels() / "middle.json"));
   f.Frame();
-  EXPECT_EQ(f.editor->savedLevelList->childCount(), 2);
+  EXPECT_EQ(f.view->savedLevelList->childCount(), 2);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(LevelFile, DamagedFilesFailWithWhatIsWrong) {
       {R"({"levelObjects":{}})", "levelObjects is not a list"},
       {R"({"levelObjects":[7]})", "levelObjects[0] is not an object"},
       {R"({"levelObjects":[{"prefabName":"T"}]})", "levelObjects[0].position is missing"},
+      {std::string(kWorkedExample).replace(std::string(kWorkedExample).find(",\"y\":-1"), 7, ""),
+       "levelObjects[0].position.y is missing"},
       {std::string(kWorkedExample).replace(std::string(kWorkedExample).find("2.5"), 3, "1e39"),
        "levelObjects[0].position.x is out of range"},
       {std::string(kWorkedExample).replace(std::string(kWorkedExample).find("true"), 4, "1"),

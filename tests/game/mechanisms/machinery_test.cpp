@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "content/prefabs/mechanisms.h"
 #include "engine/physics/rigidbody2d.h"
@@ -76,6 +77,40 @@ TEST(LevelMoverTest, AtSpeedZeroItRestsAtOriginPlusOffset) {
   session.Step(30);
   EXPECT_LT(engine::Distance(mover->transform().position().xy(), {11, 2.5f}), 1e-5f);
   EXPECT_EQ(mover->origin.x, 10);
+}
+
+constexpr float kSwingSpeed = 1.5f;  // radians per second
+
+// The platform's path over `steps` physics steps from game time `seconds`.
+std::vector<float> PathFrom(double seconds, int steps) {
+  vendle::LevelMover* mover = nullptr;
+  MechanismSession session([&](engine::World& world) {
+    mover = &NetworkedObject(world, "Platform", {10, 2}).AddComponent<vendle::LevelMover>();
+    mover->direction = {3, 0, 0};
+    mover->speed = kSwingSpeed;
+  });
+  Peer& host = session.StartHost();
+  session.StepUntil([&] { return MechanismSession::Spawned(host); });
+  engine::Time& clock = host.world->time();
+  clock.time = clock.fixedTime = seconds;
+  std::vector<float> path;
+  for (int i = 0; i < steps; ++i) {
+    session.Step();
+    path.push_back(mover->transform().position().x);
+  }
+  return path;
+}
+
+TEST(LevelMoverTest, AfterTwelveDaysThePlatformStillMovesInEvenSteps) {
+  // About twelve days, in whole swings, so that both paths start at the same phase.
+  const double swing = 2 * 3.14159265358979 / kSwingSpeed;
+  const double twelveDays = std::round(12 * 24 * 3600.0 / swing) * swing;
+  std::vector<float> fresh = PathFrom(400, 60);
+  std::vector<float> old = PathFrom(400 + twelveDays, 60);
+  for (size_t i = 1; i < fresh.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(old[i] - old[i - 1], fresh[i] - fresh[i - 1], 1e-4f);
+  }
 }
 
 TEST(LevelSpinnerTest, PublishedTurnWrapsIntoOneRevolution) {

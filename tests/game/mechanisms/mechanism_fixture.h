@@ -12,8 +12,8 @@
 
 namespace testing_support {
 
-/// A session on a small scene that the test builds: flat ground and whatever `build` adds,
-/// built on every peer alike. Figures appear at the origin, so tests build off to the side.
+/// A session on a small scene that the test builds: flat ground, the shared clock of every
+/// playable level and whatever `build` adds, built on every peer alike. Figures appear at the origin, so tests build off to the side.
 class MechanismSession {
  public:
   static constexpr const char* kScene = "Mechanism Test";
@@ -56,6 +56,7 @@ class MechanismSession {
     Builder build = build_;
     peer.world->scenes().Register(kScene, [build](engine::World& world) {
       content::StaticBlock(world, "Ground", {0, -1}, {80, 2}, {});
+      content::SharedClockObject(world);
       build(world);
     });
     return peer;

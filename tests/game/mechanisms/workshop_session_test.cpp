@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/mechanisms/level_door.h"
 #include "game/mechanisms/level_lever.h"
 #include "game/mechanisms/logic.h"
+#include "game/mechanisms/mover.h"
 #include "game/mechanisms/signal_lamp.h"
 #include "tests/game/player/session_fixture.h"
 
@@ -224,6 +227,59 @@ TEST_F(WorkshopSession, ClientsSeeServerMovedPartsCloseToTheHostAndWithoutJumps)
   EXPECT_GT(ship.hostMaxStep, 0.005f) << "the ship did not sail";
   EXPECT_LT(ship.maxError, 0.1f);
   EXPECT_LT(ship.maxStep, 2 * ship.hostMaxStep);
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece of the level that moves (a body that is not static, or a drift), keyed by its
+// path in the hierarchy and a count among equal paths; the players' figures are left out.
+std::map<std::string, engine::Transform*> MovingPieces(Peer& peer) {
+  std::map<std::string, engine::Transform*> pieces;
+  std::map<std::string, int> seen;
+  auto add = [&](engine::Transform& piece) {
+    if (piece.GetComponentInParent<vendle::Player>(true)) return;
+    std::string path = piece.gameObject().name;
+    for (engine::Transform* up = piece.parent(); up; up = up->parent()) {
+      path = up->gameObject().name + "/" + path;
+    }
+    path += " #" + std::to_string(seen[path]++);
+    pieces.emplace(path, &piece);
+  };
+  for (auto* body : peer.world->FindObjectsOfType<engine::Rigidbody2D>()) {
+    if (body->bodyType() != engine::RigidbodyType2D::Static) add(body->transform());
+  }
+  for (auto* drift : peer.world->FindObjectsOfType<vendle::Mover>()) add(drift->transform());
+  return pieces;
+}
+
+TEST_F(WorkshopSession, ALateJoinerSeesEveryMovingPieceWhereTheHostHasIt) {
+  Peer& host = session.StartHost();
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  session.Run(5);  // the spinner has turned 300 degrees, the clouds drifted 1.5 m
+
+  Peer& late = session.Join("Late");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  session.Run(3);
+
+  std::map<std::string, engine::Transform*> hostPieces = MovingPieces(host);
+  std::map<std::string, engine::Transform*> latePieces = MovingPieces(late);
+  ASSERT_EQ(hostPieces.size(), latePieces.size());
+  ASSERT_GT(hostPieces.size(), 10u);
+  for (const auto& [path, piece] : hostPieces) {
+    SCOPED_TRACE(path);
+    auto found = latePieces.find(path);
+    ASSERT_NE(found, latePieces.end());
+    engine::Transform& copy = *found->second;
+    EXPECT_LT(engine::Distance(piece->position().xy(), copy.position().xy()), 0.1f);
+    EXPECT_LT(std::fabs(engine::math::DeltaAngle(piece->rotation(), copy.rotation())), 3.0f)
+        << "host " << piece->rotation() << ", late joiner " << copy.rotation();
+  }
+  float hostSpinner = host.world->FindObjectOfType<vendle::Spinner>()->transform().rotation();
+  float lateSpinner = late.world->FindObjectOfType<vendle::Spinner>()->transform().rotation();
+  std::printf("spinner: host %.1f deg, late joiner %.1f deg\n", engine::math::Wrap360(hostSpinner),
+              engine::math::Wrap360(lateSpinner));
 }
 
 }  // namespace

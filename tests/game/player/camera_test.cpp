@@ -50,7 +50,7 @@ struct CameraWorld {
 
 TEST(CameraShake, WaitsShakesWithinMagnitudeThenRests) {
   CameraWorld w;
-  w.runner.StartSequence(vendle::ShakeCameraSequence(0.1f, 0.2f, 0.5f));
+  w.runner.StartSequence(vendle::ShakeCameraSequence(w.world, 0.1f, 0.2f, 0.5f));
   bool moved = false;
   for (int frame = 0; frame < 30; ++frame) {
     w.world.Tick(0.02f);
@@ -71,11 +71,11 @@ TEST(CameraShake, WaitsShakesWithinMagnitudeThenRests) {
 TEST(CameraShake, ZeroDurationOnlyResetsAndAStoppedOwnerEndsIt) {
   CameraWorld w;
   w.camera.transform().SetLocalPosition({1, 1, 0});
-  w.runner.StartSequence(vendle::ShakeCameraSequence(0, 0, 1));
+  w.runner.StartSequence(vendle::ShakeCameraSequence(w.world, 0, 0, 1));
   w.world.Tick(0.02f);
   EXPECT_EQ(w.camera.transform().localPosition(), Vec3{});
 
-  w.runner.StartSequence(vendle::ShakeCameraSequence(0, 10, 1));
+  w.runner.StartSequence(vendle::ShakeCameraSequence(w.world, 0, 10, 1));
   w.world.Tick(0.02f);
   w.runner.SetEnabled(false);
   w.camera.transform().SetLocalPosition({});

@@ -59,7 +59,7 @@ TEST(Joysticks, LeftDoublesAndClampsRightPassesThrough) {
                  Case{{-0.3f, 0.4f}, {-0.6f, 0.8f}}, Case{{0, -0.6f}, {0, -1}}}) {
     w.Push(*w.left, c.deflection);
     w.Push(*w.right, c.deflection);
-    Vec2 left = Joysticks::Left(), right = Joysticks::Right();
+    Vec2 left = Joysticks::Left(w.world), right = Joysticks::Right(w.world);
     EXPECT_NEAR(left.x, c.left.x, 1e-4) << c.deflection.x << "," << c.deflection.y;
     EXPECT_NEAR(left.y, c.left.y, 1e-4) << c.deflection.x << "," << c.deflection.y;
     EXPECT_NEAR(right.x, c.deflection.x, 1e-4);
@@ -86,16 +86,16 @@ TEST(Joysticks, CentredSticksFallBackToTheAxes) {
     input.SetKey(engine::Key::kLeftShift, c.shift);
     if (c.walk != engine::Key::kUnknown) input.SetKey(c.walk, true);
     w.world.Tick(0.02f);
-    Vec2 left = Joysticks::Left();
+    Vec2 left = Joysticks::Left(w.world);
     EXPECT_NEAR(left.x, c.left.x, 1e-5) << static_cast<int>(c.walk);
     EXPECT_NEAR(left.y, c.left.y, 1e-5);
     if (c.walk != engine::Key::kUnknown) input.SetKey(c.walk, false);
   }
   w.Keys(engine::Key::kRight, true);
-  EXPECT_NEAR(Joysticks::Right().y, -0.7f, 1e-5);
+  EXPECT_NEAR(Joysticks::Right(w.world).y, -0.7f, 1e-5);
 
   w.Push(*w.left, {-0.1f, 0});  // a touched stick wins over the keys
-  EXPECT_NEAR(Joysticks::Left().x, -0.2f, 1e-4);
+  EXPECT_NEAR(Joysticks::Left(w.world).x, -0.2f, 1e-4);
 }
 
 TEST(Joysticks, ControllerButtonsJumpGoLimpAndUse) {
@@ -113,23 +113,23 @@ TEST(Joysticks, ControllerButtonsJumpGoLimpAndUse) {
     auto& input = w.world.Get<engine::Input>();
     input.SetPadButton(c.button, true);
     w.world.Tick(0.02f);
-    vendle::ActionButtons held = Joysticks::Buttons();
+    vendle::ActionButtons held = Joysticks::Buttons(w.world);
     EXPECT_EQ(held.jump, c.jump) << static_cast<int>(c.button);
     EXPECT_EQ(held.limp, c.limp) << static_cast<int>(c.button);
-    EXPECT_EQ(Joysticks::UseHeld(), c.use) << static_cast<int>(c.button);
+    EXPECT_EQ(Joysticks::UseHeld(w.world), c.use) << static_cast<int>(c.button);
     // What the buttons make of a resting figure's inputs.
     EXPECT_EQ(vendle::AsksForJump({}, held), c.jump);
     EXPECT_EQ(vendle::ReadPlayerInput({}, {}, std::nullopt, held).ragdoll, c.limp);
     input.SetPadButton(c.button, false);
     w.world.Tick(0.02f);
-    EXPECT_FALSE(Joysticks::Buttons().jump || Joysticks::Buttons().limp || Joysticks::UseHeld());
+    EXPECT_FALSE(Joysticks::Buttons(w.world).jump || Joysticks::Buttons(w.world).limp || Joysticks::UseHeld(w.world));
   }
   // E and the right mouse button use as well.
   for (bool mouse : {false, true}) {
     auto& input = w.world.Get<engine::Input>();
     if (mouse) input.SetMouseButton(1, true); else input.SetKey(engine::Key::kE, true);
     w.world.Tick(0.02f);
-    EXPECT_TRUE(Joysticks::UseHeld()) << mouse;
+    EXPECT_TRUE(Joysticks::UseHeld(w.world)) << mouse;
     if (mouse) input.SetMouseButton(1, false); else input.SetKey(engine::Key::kE, false);
     w.world.Tick(0.02f);
   }
@@ -142,13 +142,13 @@ TEST(Joysticks, NoOverlayOrNoSticksGivesNoInputAtAll) {
     world.Get<engine::Input>().SetKey(engine::Key::kRight, true);
     world.Get<engine::Input>().SetStick(1, {1, 0});
     world.Tick(0.02f);
-    EXPECT_EQ(Joysticks::Left(), Vec2{});
-    EXPECT_EQ(Joysticks::Right(), Vec2{});
+    EXPECT_EQ(Joysticks::Left(world), Vec2{});
+    EXPECT_EQ(Joysticks::Right(world), Vec2{});
   }
   OverlayWorld bare(false);
   bare.Keys(engine::Key::kRight, true);
-  EXPECT_EQ(Joysticks::Left(), Vec2{});
-  EXPECT_EQ(Joysticks::Right(), Vec2{});
+  EXPECT_EQ(Joysticks::Left(bare.world), Vec2{});
+  EXPECT_EQ(Joysticks::Right(bare.world), Vec2{});
 }
 
 // A level scene with the manager, the overlay and its two texts, as the game builds them.
@@ -159,7 +159,7 @@ struct TimedLevel {
 
   explicit TimedLevel(bool teams) {
     world.scenes().Register("Pit", [this](engine::World& w) {
-      if (!vendle::LevelManager::Instance()) {
+      if (!vendle::LevelManager::Instance(w)) {
         auto& manager = w.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
         manager.levels = {{"Intro", false, false}, {"Pit", false, false}, {"Pit", true, false}};
       }
@@ -173,7 +173,7 @@ struct TimedLevel {
     world.prefs().SetFloat("lvl1", 75.5f);
     world.scenes().LoadScene("Pit");
     world.Tick(0);
-    vendle::LevelManager::SetLevel({"Pit", teams, false});
+    vendle::LevelManager::SetLevel(world, {"Pit", teams, false});
     world.scenes().LoadScene("Pit");  // now the current level is known at load
     world.Tick(0);
   }
@@ -198,8 +198,8 @@ TEST(Joysticks, ADestroyedOverlayCountsAsAbsent) {
   w.Push(*w.left, {0.5f, 0});
   w.world.Destroy(w.overlay->gameObject());
   w.world.Tick(0.02f);
-  EXPECT_EQ(Joysticks::Instance(), nullptr);
-  EXPECT_EQ(Joysticks::Left(), Vec2{});
+  EXPECT_EQ(Joysticks::Instance(w.world), nullptr);
+  EXPECT_EQ(Joysticks::Left(w.world), Vec2{});
 }
 
 }  // namespace

@@ -28,13 +28,17 @@ TEST(GlueJoint, WeldsTheCrateOnEveryPeerAndBreaksEverywhereWhenTheServerSays) {
   Peer& ann = session.Join("Ann");
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
   session.Run(0.2f);
-  for (Peer* peer : {&host, &ann}) {
-    ASSERT_NE(Weld(*peer), nullptr) << peer->world->log().prefix;
-    EXPECT_FALSE(peer->world->Find("Glue")->GetComponent<JointBreakSync>()->collider->isTrigger());
-    EXPECT_EQ(Weld(*peer)->connectedBody()->gameObject().name, "Crate");
-  }
+  // The server welds; the client's crate follows the server's, and its glue turns solid.
+  ASSERT_NE(Weld(host), nullptr);
+  EXPECT_EQ(Weld(host)->connectedBody()->gameObject().name, "Glued Crate");
   EXPECT_EQ(Weld(host)->breakForce, JointBreakSync::breakForce);
-  EXPECT_EQ(Weld(ann)->breakForce, INFINITY);
+  for (Peer* peer : {&host, &ann}) {
+    EXPECT_FALSE(peer->world->Find("Glue")->GetComponent<JointBreakSync>()->collider->isTrigger())
+        << peer->world->log().prefix;
+  }
+  engine::Vec2 crate = host.world->Find("Glued Crate")->transform().position().xy();
+  EXPECT_LT(engine::Distance(ann.world->Find("Glued Crate")->transform().position().xy(), crate),
+            0.05f);
 
   Weld(host)->breakForce = 0;  // as if something tore the crate off on the server
   session.Run(0.2f);

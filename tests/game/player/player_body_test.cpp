@@ -180,7 +180,7 @@ TEST(TeamLevel, NoBodyUntilTheFirstRespawnAndTheTeamComesFromTheLobby) {
   Peer& ann = session.Join("Ann");
   {
     engine::World::Scope scope(*ann.world);
-    Player::SelectedTeam() = 2;
+    Player::SelectedTeam(*ann.world) = 2;
   }
   session.Run(0.5f);
   Player* annOnHost = host.CopyOf(ann);

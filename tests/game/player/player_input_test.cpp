@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "engine/net/remote_call.h"
 
 namespace {
 
@@ -48,23 +53,35 @@ TEST(PlayerInput, JumpAndWalkGain) {
   EXPECT_FLOAT_EQ(vendle::ControllerInput(-5), -1);
 }
 
-TEST(SyncState, AnyNonFiniteValueIsCaught) {
+TEST(SyncLimits, AnyNonFiniteOrAbsurdValueIsCaught) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<float> angles(11, 90.0f);
-  auto state = [&](Vec3 position, std::vector<float> pose, Vec3 aim, float walk) {
-    return vendle::SyncState{position, std::move(pose), {aim, walk}};
+  auto refused = [&](Vec3 position, std::optional<std::vector<float>> pose, Vec3 aim, float walk) {
+    auto sync = std::tuple{position, std::move(pose), vendle::PlayerInput{aim, walk}};
+    return engine::detail::CheckArguments(sync, vendle::kSyncLimits).has_value();
   };
-  EXPECT_TRUE(state({1, 2, 0}, angles, {0.5f, 0.5f, 0}, 0.2f).IsFinite());
-  EXPECT_TRUE((vendle::SyncState{{1, 2, 0}, std::nullopt, {}}.IsFinite()));
+  EXPECT_FALSE(refused({1, 2, 0}, angles, {0.5f, 0.5f, 0}, 0.2f));
+  EXPECT_FALSE(refused({-10000, 10000, 0}, std::nullopt, {-1, 1, 0}, -1));
+  EXPECT_FALSE(refused({1, 2, 0}, std::vector<float>(11, 359.9f), {}, 1));
 
   std::vector<float> poisonedPose = angles;
   poisonedPose[10] = -inf;
-  EXPECT_FALSE(state({nan, 2, 0}, angles, {}, 0).IsFinite());
-  EXPECT_FALSE(state({1, 2, inf}, angles, {}, 0).IsFinite());
-  EXPECT_FALSE(state({1, 2, 0}, poisonedPose, {}, 0).IsFinite());
-  EXPECT_FALSE(state({1, 2, 0}, angles, {0, nan, 0}, 0).IsFinite());
-  EXPECT_FALSE(state({1, 2, 0}, angles, {}, inf).IsFinite());
+  std::vector<float> hugeAngle = angles;
+  hugeAngle[3] = 1e30f;
+  EXPECT_TRUE(refused({nan, 2, 0}, angles, {}, 0));
+  EXPECT_TRUE(refused({1, 2, inf}, angles, {}, 0));
+  EXPECT_TRUE(refused({3e38f, 2, 0}, angles, {}, 0));
+  EXPECT_TRUE(refused({1, -10001, 0}, angles, {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, poisonedPose, {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, hugeAngle, {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, std::vector<float>(10, 0.0f), {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, std::vector<float>(12, 0.0f), {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, std::vector<float>{}, {}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, angles, {0, nan, 0}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, angles, {1e30f, 0, 0}, 0));
+  EXPECT_TRUE(refused({1, 2, 0}, angles, {}, inf));
+  EXPECT_TRUE(refused({1, 2, 0}, angles, {}, 5));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "content/prefabs/weapons.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/player/spawnpoint.h"
 #include "tests/game/player/session_fixture.h"
 
 namespace {
@@ -25,13 +26,7 @@ using vendle::Player;
 constexpr engine::Vec2 kRunwayStart{60, 0};
 constexpr float kRunwayLength = 300;
 
-void MoveBody(Player& player, engine::Vec2 by) {
-  for (auto* part : player.rag->GetComponentsInChildren<engine::Rigidbody2D>()) {
-    part->SetPosition(part->position() + by);
-  }
-}
-
-// A host and a client whose figure stands at the start of the runway on both peers.
+// A host and a client whose figure respawned at the start of the runway, as the server has it.
 struct RunwaySession {
   Session session;
   Peer& host = session.StartHost("Host");
@@ -39,7 +34,6 @@ struct RunwaySession {
 
   RunwaySession() {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    engine::Vec2 by = kRunwayStart - engine::Vec2{BodyPosition(*ann.local()).x, 0};
     for (Peer* peer : {&host, &ann}) {
       engine::World::Scope scope(*peer->world);
       peer->world->Build([&] {
@@ -47,7 +41,25 @@ struct RunwaySession {
                              kRunwayStart + engine::Vec2{kRunwayLength / 2 - 5, -0.5f},
                              {kRunwayLength, 1}, engine::Color::Bytes(128, 136, 150));
       });
-      MoveBody(*peer->CopyOf(ann), by);
+    }
+    {
+      engine::World::Scope scope(*host.world);
+      host.world->Build([&] {
+        engine::GameObject& spawn = host.world->CreateObject("Runway Spawn");
+        spawn.transform().SetPosition({kRunwayStart.x, kRunwayStart.y, 0});
+        spawn.AddComponent<vendle::Spawnpoint>().priority = 100;
+      });
+    }
+    {
+      engine::World::Scope scope(*ann.world);
+      Player::cmdAskForRespawn(*ann.local());
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+      session.Run(1.0f / 60);
+      if (std::abs(BodyPosition(*ann.local()).x - kRunwayStart.x) < 1 &&
+          std::abs(BodyPosition(*host.CopyOf(ann)).x - kRunwayStart.x) < 1) {
+        break;
+      }
     }
     session.Run(1.5f);
   }
@@ -92,7 +104,7 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
     for (engine::Key key : c.keys) ann.input().SetKey(key, true);
     // The peak height of the torso after each granted jump, until the next one.
     std::vector<float> peaks;
-    float granted = me.nextJumpTime;
+    double granted = me.nextJumpTime;
     for (int frame = 0; frame < 8 * 60; ++frame) {
       session.Run(1.0f / 60);
       if (me.nextJumpTime != granted) {
@@ -114,6 +126,25 @@ TEST_F(Runway, EveryJumpWithTheJumpHeldRisesItsFullHeight) {
 }
 
 // The explosion template beside the figure, on every peer as each peer pushes its copy.
+TEST_F(Runway, AfterTwelveDaysEveryJumpStillWaitsTheJumpDelay) {
+  Player& me = *ann.local();
+  engine::Time& clock = ann.world->time();
+  clock.time += 12 * 24 * 3600.0;
+  clock.fixedTime += 12 * 24 * 3600.0;
+  ann.input().SetKey(engine::Key::kUp, true);
+  int grants = 0;
+  double granted = me.nextJumpTime;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    session.Run(1.0f / 60);
+    if (me.nextJumpTime == granted) continue;
+    granted = me.nextJumpTime;
+    ++grants;
+    EXPECT_NEAR(granted - clock.time, me.jumpDelay, 1e-4) << "jump " << grants;
+  }
+  ann.input().SetKey(engine::Key::kUp, false);
+  EXPECT_GE(grants, 2);
+}
+
 TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
   struct Case {
     const char* name;

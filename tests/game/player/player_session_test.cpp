@@ -24,9 +24,9 @@ TEST(PlayerSession, PlayersRegisterWithNicknamesBodiesAndOneLocalEach) {
   for (Peer* peer : {&host, &ann}) {
     engine::World::Scope scope(*peer->world);
     EXPECT_EQ(peer->playerCount(), 2);
-    EXPECT_EQ(Player::Players().size(), 2u);
-    ASSERT_NE(Player::Local(), nullptr);
-    EXPECT_TRUE(Player::Local()->isLocalPlayer());
+    EXPECT_EQ(Player::Players(*peer->world).size(), 2u);
+    ASSERT_NE(Player::Local(*peer->world), nullptr);
+    EXPECT_TRUE(Player::Local(*peer->world)->isLocalPlayer());
     EXPECT_EQ(*peer->CopyOf(host)->nickname.value(), "Hostess");
     EXPECT_EQ(*peer->CopyOf(ann)->nickname.value(), "Ann");
     EXPECT_FLOAT_EQ(peer->CopyOf(ann)->Health(), 1);
@@ -42,7 +42,7 @@ TEST(PlayerSession, WithoutAStoredNicknameTheNameIsNoneAndTheLabelEmpty) {
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
   {
     engine::World::Scope scope(*nameless.world);
-    EXPECT_FALSE(Player::MyNickname());
+    EXPECT_FALSE(Player::MyNickname(*nameless.world));
   }
   Player& copy = *host.CopyOf(nameless);
   EXPECT_FALSE(copy.nickname.value());

@@ -27,6 +27,7 @@ TEST(PlayerState, SyncVarsHaveBitsOneTwoFourEightAndAFullStateInThatOrder) {
   EXPECT_EQ(player.nickname.changeBit(), 2u);
   EXPECT_EQ(player.lastSpawnpoint.changeBit(), 4u);
   EXPECT_EQ(player.ragdollCount.changeBit(), 8u);
+  EXPECT_EQ(player.lostLimbs.changeBit(), 16u);
 
   player.ragdollCount = 2;
   player.team = 0;  // equal to the current value: no change
@@ -44,6 +45,7 @@ TEST(PlayerState, SyncVarsHaveBitsOneTwoFourEightAndAFullStateInThatOrder) {
     expected.insert(expected.end(), bytes.begin(), bytes.end());
   }
   expected.push_back(4);  // zig-zag 2
+  expected.push_back(0);  // no lost limbs
   expected.push_back(0);  // joinSlot 0
   EXPECT_EQ(full.data(), expected);
 

@@ -84,14 +84,16 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
        {Case{{nan, 1, 0}, std::vector<float>(11, 0.0f), {}}, Case{{0, 1, 0}, badAngles, {}},
         Case{{0, 1, 0}, std::vector<float>(5000, 0.0f), {}},
         Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
-    host.world->log().Clear();
+    const engine::MalformedTally& refused =
+        host.CopyOf(ann)->netIdentity()->connectionToClient()->malformed();
+    int before = refused.refusedCalls();
     {
       engine::World::Scope scope(*ann.world);
       Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles),
                       vendle::PlayerInput{c.aim, 1.0f, true, true, true, false, true});
     }
     session.Run(0.1f);
-    EXPECT_TRUE(host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync"));
+    EXPECT_EQ(refused.refusedCalls(), before + 1);
     for (Peer* peer : {&host, &bob}) {
       Player& copy = *peer->CopyOf(ann);
       EXPECT_EQ(copy.inputs.input, 0);
@@ -101,6 +103,23 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
       for (float angle : copy.limbAngles) EXPECT_TRUE(std::isfinite(angle));
     }
   }
+}
+
+TEST_F(TwoClients, ASyncToAFiniteButAbsurdPositionLeavesEveryFigureStanding) {
+  {
+    engine::World::Scope scope(*ann.world);
+    Player::cmdSync(*ann.local(), engine::Vec3{3e38f, -3e38f, 0},
+                    std::optional<std::vector<float>>(std::vector<float>(11, 0.0f)),
+                    vendle::PlayerInput{});
+  }
+  session.Run(1);
+  for (Peer* peer : {&host, &bob}) {
+    engine::Vec2 copy = BodyPosition(*peer->CopyOf(ann));
+    EXPECT_TRUE(std::isfinite(copy.x) && std::isfinite(copy.y));
+    EXPECT_LT(copy.Length(), 100.0f) << "Ann's figure stays in the level";
+    EXPECT_TRUE(peer->CopyOf(ann)->HasBody());
+  }
+  EXPECT_TRUE(host.world->Get<engine::NetworkServer>().active());
 }
 
 TEST_F(TwoClients, TheHostsOwnFigureIsRelayedLikeAnyOther) {
@@ -134,7 +153,7 @@ TEST_F(TwoClients, AJumpStartsAtMostOncePerJumpDelayWhileGrounded) {
   Player& me = *ann.local();
   float standing = BodyPosition(me).y;
   ann.input().SetKey(engine::Key::kUp, true);
-  std::set<float> jumps;
+  std::set<double> jumps;
   float highest = standing;
   for (int frame = 0; frame < 180; ++frame) {
     session.Run(1.0f / 60);
@@ -165,7 +184,7 @@ TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
   EXPECT_EQ(me.ppc->assetsPPU, 16);
 
   engine::World::Scope scope(*ann.world);
-  vendle::Joysticks& overlay = *vendle::Joysticks::Instance();
+  vendle::Joysticks& overlay = *vendle::Joysticks::Instance(*ann.world);
   overlay.camButton->pressed = true;
   ann.world->Tick(0.02f);
   EXPECT_EQ(me.cameraPixelSize, 6);
@@ -181,15 +200,16 @@ TEST_F(TwoClients, TheCameraFollowsTheBodyAndTheCameraButtonZoomsOut) {
   me.cameraTargetPosition = {};
   for (int i = 0; i < 40; ++i) ann.world->Tick(0.02f);
   EXPECT_NEAR(me.cameraHolder->position().x, me.rag->mouseOffset->position().x, 0.05f);
-  EXPECT_EQ(overlay.time->text, vendle::Format::Time(ann.world->time().time -
-                                                     vendle::LevelManager::Instance()->startTime));
+  EXPECT_EQ(overlay.time->text,
+            vendle::Format::Time(ann.world->time().time -
+                                 vendle::LevelManager::Instance(*ann.world)->startTime));
 }
 
 TEST_F(TwoClients, AnEventThirtyUnitsAwayShakesTheLocalCameraAThirdAsHardAfterATenthSecond) {
   engine::World::Scope scope(*ann.world);
   engine::Transform& camera = ann.local()->mainCamera->transform();
   engine::Vec3 at = camera.position() + engine::Vec3{30, 0, 0};
-  Player::ShakeCameraAtPoint(at, 0.3f, 0.9f);
+  Player::ShakeCameraAtPoint(*ann.world, at, 0.3f, 0.9f);
   float largest = 0;
   for (double start = ann.world->time().time; ann.world->time().time - start < 0.5;) {
     ann.world->Tick(1.0f / 60);
@@ -244,11 +264,11 @@ TEST_F(TwoClients, ASceneReloadGivesNewLocalPlayersAndPurgesTheRegistry) {
   }
   session.Run(0.5f);
   engine::World::Scope scope(*ann.world);
-  Player* second = Player::Local();
+  Player* second = Player::Local(*ann.world);
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(first) << "the first local player outlived the reload";
-  EXPECT_EQ(Player::Players().size(), 3u);
-  for (const auto& entry : Player::Players()) EXPECT_TRUE(entry);
+  EXPECT_EQ(Player::Players(*ann.world).size(), 3u);
+  for (const auto& entry : Player::Players(*ann.world)) EXPECT_TRUE(entry);
   EXPECT_TRUE(second->HasBody());
 }
 

@@ -41,7 +41,7 @@ struct Peer {
     content::Install(*world);
     if (!nickname.empty()) vendle::Player::SetMyNickname(*world, nickname);  // "": none stored
     content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel(level);
+    vendle::LevelManager::SetLevel(*world, level);
     world->Build([&] {
       engine::GameObject& session = world->CreateObject("Network Manager");
       if (memory) {
@@ -72,7 +72,7 @@ struct Peer {
   }
   vendle::Player* local() {
     engine::World::Scope scope(*world);
-    return vendle::Player::Local();
+    return vendle::Player::Local(*world);
   }
   int playerCount() { return static_cast<int>(world->FindObjectsOfType<vendle::Player>().size()); }
 };

@@ -33,7 +33,7 @@ struct GamePeer {
     world = std::make_unique<engine::World>(settings);
     engine::World::Scope scope(*world);
     content::Install(*world);
-    if (!nickname.empty()) vendle::Player::SetMyNickname(nickname);
+    if (!nickname.empty()) vendle::Player::SetMyNickname(*world, nickname);
     world->scenes().LoadScene(content::kBootScene);
     world->Tick(1.0f / 60);  // the session object starts and asks for the menu
     manager().GetComponent<engine::TcpTransport>()->port = 0;
@@ -42,7 +42,7 @@ struct GamePeer {
 
   vendle::VendleNetworkManager& manager() {
     engine::World::Scope scope(*world);
-    return *dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton());
+    return *dynamic_cast<vendle::VendleNetworkManager*>(engine::NetworkManager::singleton(*world));
   }
   int boundPort() { return manager().GetComponent<engine::TcpTransport>()->boundPort(); }
   const std::string& scene() const { return world->scenes().activeScene().name; }
@@ -53,7 +53,7 @@ struct GamePeer {
   }
   vendle::Player* local() {
     engine::World::Scope scope(*world);
-    return vendle::Player::Local();
+    return vendle::Player::Local(*world);
   }
   int bodies() {
     engine::World::Scope scope(*world);

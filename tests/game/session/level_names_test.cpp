@@ -22,13 +22,13 @@ TEST(LevelNames, ScenesCaptionsAndDisplayNamesInAnyCase) {
                  Case{"weapons range", content::kWeaponsRange},
                  Case{"Team Sandbox", content::kTeamArena}, Case{"", content::kSandboxArena},
                  Case{"Menu", nullptr}, Case{"#03", nullptr}, Case{"Gap", nullptr}}) {
-    std::optional<vendle::LevelInfo> found = vendle::FindCatalogueEntry(c.typed);
+    std::optional<vendle::LevelInfo> found = vendle::FindCatalogueEntry(world, c.typed);
     ASSERT_EQ(found.has_value(), c.found != nullptr) << c.typed;
     if (found) {
       EXPECT_EQ(found->name, c.found) << c.typed;
     }
   }
-  std::string names = vendle::CatalogueNames();
+  std::string names = vendle::CatalogueNames(world);
   for (const char* listed : {"'Levels/Gaps', '#02', 'Gaps'", "'Weapons Range'", "'Team Sandbox'"}) {
     EXPECT_NE(names.find(listed), std::string::npos) << names;
   }

@@ -79,7 +79,7 @@ struct Menu : testing::Test {
 TEST_F(Menu, TheFirstStartGivesThePlayerANumberedNickname) {
   Open();
   std::optional<std::string> name;
-  game.Do([&] { name = vendle::Player::MyNickname(); });
+  game.Do([&] { name = vendle::Player::MyNickname(*game.world); });
   ASSERT_TRUE(name);
   ASSERT_EQ(name->size(), 13u) << *name;
   EXPECT_EQ(name->substr(0, 8), "Player #");
@@ -101,7 +101,7 @@ TEST_F(Menu, TheConfirmButtonFollowsTheTypedNickname) {
   menu.nicknameField->SetTextWithoutNotify("Ada");
   game.Do([&] { menu.CloseAndSetNickname(); });
   std::optional<std::string> name;
-  game.Do([&] { name = vendle::Player::MyNickname(); });
+  game.Do([&] { name = vendle::Player::MyNickname(*game.world); });
   EXPECT_EQ(name, "Ada");
   EXPECT_FALSE(menu.setNickname->activeSelf());
 }
@@ -124,7 +124,7 @@ TEST_F(Menu, ADialogsFieldHasTheKeysAndEnterSubmitsIt) {
   menu.nicknameField->SetTextWithoutNotify("");
   typeAndEnter("Ada");
   std::optional<std::string> name;
-  game.Do([&] { name = vendle::Player::MyNickname(); });
+  game.Do([&] { name = vendle::Player::MyNickname(*game.world); });
   EXPECT_EQ(name, "Ada");
   EXPECT_FALSE(menu.setNickname->activeSelf());
 
@@ -168,7 +168,7 @@ TEST_F(Menu, ArenasShowTheirNamesWithoutABestTime) {
   MainMenu& menu = Open();
   auto arenas = Entries(*menu.arenaContent);
   size_t catalogued = 0;
-  game.Do([&] { catalogued = vendle::LevelManager::Arenas().size(); });
+  game.Do([&] { catalogued = vendle::LevelManager::Arenas(*game.world).size(); });
   ASSERT_EQ(arenas.size(), catalogued);
   std::vector<std::string> captions;
   for (auto* arena : arenas) {

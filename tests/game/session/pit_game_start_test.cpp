@@ -56,7 +56,7 @@ struct PitRun {
     for (size_t i = 0; i < games.size(); ++i) {
       GamePeer& peer = games[i];
       peer.Do([&] {
-        LevelManager::Instance()->startTime = static_cast<float>(peer.world->time().time) - run;
+        LevelManager::Instance(*peer.world)->startTime = peer.world->time().time - run;
         peer.Find<vendle::PitGameStart>()->OnTriggerEnter2D(PartCollider(*CopyOn(peer, host), part));
       });
     }
@@ -82,7 +82,7 @@ TEST(EndPit, TheFirstPelvisRecordsTheBestTimeAndShowsTheResults) {
     PitRun run(c.level, 0);
     ASSERT_TRUE(run.Start());
     int index = 0;
-    run.host.Do([&] { index = LevelManager::LevelIndex(); });
+    run.host.Do([&] { index = LevelManager::LevelIndex(*run.host.world); });
     std::string key = LevelManager::BestTimeKey(index);
     if (c.stored >= 0) run.host.world->prefs().SetFloat(key, c.stored);
     run.Finish(c.part, c.run);

@@ -4,6 +4,7 @@
 
 #include "content/levels/level_catalogue.h"
 #include "engine/core/game_object.h"
+#include "engine/net/network_writer.h"
 #include "engine/ui/text.h"
 #include "game/session/join_server_btn.h"
 #include "game/session/main_menu.h"
@@ -118,6 +119,39 @@ TEST_F(ServerList, AnEntryJoinsItsHostsLobby) {
   });
   ASSERT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kLobbyScene; }));
   EXPECT_EQ(ada.scene(), content::kLobbyScene);
+}
+
+// An answer as any sender may forge it.
+std::vector<uint8_t> Answer(int64_t serverId, int gamePort) {
+  engine::NetworkWriter answer;
+  answer.WriteUInt64(vendle::NetworkDiscovery::kDefaultHandshake);
+  answer.WriteString("tcp4://anywhere:" + std::to_string(gamePort));
+  answer.WritePackedInt64(serverId);
+  answer.WriteString("Forger");
+  return answer.data();
+}
+
+// Entries are keyed by where they connect, not by the id a sender chooses; a thousand forged
+// hosts between two frames build nothing at once and list at most kListedServers.
+TEST_F(ServerList, ForgedAnswersAreKeyedBySenderCappedAndBuiltOncePerFrame) {
+  EXPECT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kMenuScene; }));
+  vendle::NetworkDiscovery& discovery = *searcher.manager().discovery;
+  auto* menu = searcher.Find<vendle::MainMenu>();
+  searcher.Do([&] {
+    discovery.HandleDatagram(Answer(7, 4000), {"127.0.0.2", 47777}, false);
+    discovery.HandleDatagram(Answer(7, 4000), {"127.0.0.3", 47777}, false);
+  });
+  games.Tick();
+  EXPECT_EQ(Entries(searcher).size(), 2u);  // one id, two hosts
+
+  searcher.Do([&] {
+    for (int i = 0; i < 1000; ++i)
+      discovery.HandleDatagram(Answer(1000 + i, 5000 + i), {"127.0.0.4", 47777}, false);
+  });
+  EXPECT_LE(menu->serverContent->children().size(), vendle::MainMenu::kListedServers);
+  games.Tick();
+  EXPECT_EQ(Entries(searcher).size(), vendle::MainMenu::kListedServers);
+  EXPECT_EQ(menu->discoveredServers.size(), vendle::MainMenu::kListedServers);
 }
 
 TEST(Uri, TheHostPartIsReplacedAndThePortKept) {

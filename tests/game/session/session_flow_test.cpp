@@ -135,7 +135,7 @@ TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
   for (Case c :
        {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kLastLevel.name}, Case{kLastLevel, ""}}) {
     host.Do([&] {
-      vendle::LevelManager::SetLevel(c.from);
+      vendle::LevelManager::SetLevel(*host.world, c.from);
       Menu(host).SkipLevel();
     });
     if (c.next.empty()) {

@@ -41,7 +41,7 @@ TEST(Bullets, AHitBreaksTheLimbOfTheLocalFigureOnlyWhenFasterThanTwenty) {
   Peer& host = session.StartHost();
   Peer& other = session.Join("Other");
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
-  MoveFigure(other, {6, 0});
+  MoveFigure(session, other, {6, 0});
   session.Run(1);
 
   struct Case {
@@ -146,6 +146,40 @@ TEST(Bullets, ABulletIsGoneFiveSecondsAfterItWasMade) {
   float lived = 0;
   for (; bullet && lived < 6; lived += 0.05f) world.Tick(0.05f);
   EXPECT_NEAR(lived, vendle::Bullet::kLifetime, 0.06f);
+}
+
+}  // namespace
+
+namespace {
+
+// A firearm whose only business is its fire interval.
+class Trigger final : public vendle::Firearm {
+ public:
+  void Interact(vendle::Player& /*player*/) override {}
+  using Firearm::TakeShot;
+};
+
+// Shots granted in `seconds` of 60 Hz frames from game time `from`, pulling every frame.
+int ShotsFrom(double from, float seconds) {
+  engine::World world(testing_support::Quiet());
+  Trigger* trigger = nullptr;
+  world.Build([&] {
+    trigger = &world.CreateObject("Gun").AddComponent<Trigger>();
+    trigger->fireRate = 0.1f;
+  });
+  world.time().time = world.time().fixedTime = from;
+  int shots = 0;
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    world.Tick(1.0f / 60);
+    if (trigger->TakeShot()) ++shots;
+  }
+  return shots;
+}
+
+TEST(Guns, TheFireIntervalHoldsAfterTwelveDaysOfUptime) {
+  int fresh = ShotsFrom(400, 3);
+  EXPECT_GE(fresh, 25);
+  EXPECT_EQ(ShotsFrom(400 + 12 * 24 * 3600.0, 3), fresh);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class ThreePeers : public ::testing::Test {
   /// Moves `who`'s figure to `x` units right of the host's.
   void StandBesideTheHost(Peer& who, float x) {
     float now = BodyPosition(*who.local()).x - BodyPosition(*host.local()).x;
-    MoveFigure(who, {x - now, 0});
+    MoveFigure(session, who, {x - now, 0});
   }
 
   /// Aims `who`'s arms along `aim`, puts a copy of the template in its right hand pointing

@@ -64,7 +64,7 @@ class UseTest : public ::testing::Test {
 
   bool UseButtonShown() {
     engine::World::Scope scope(*host.world);
-    return vendle::Joysticks::Instance()->useButton->gameObject().activeSelf();
+    return vendle::Joysticks::Instance(*host.world)->useButton->gameObject().activeSelf();
   }
 
   Session session;

@@ -49,10 +49,25 @@ inline engine::Vec2 RightHand(vendle::Player& player) {
   return player.rag->rightHand->transform().position().xy();
 }
 
-/// Moves a figure that this peer owns (its copies follow through the sync).
-inline void MoveFigure(Peer& owner, engine::Vec2 by) {
-  engine::Transform& body = owner.local()->rag->transform();
-  body.SetPosition(body.position() + engine::Vec3{by.x, by.y, 0});
+/// Moves a figure that this peer owns by `by`, in hops short enough for one physics step
+/// each, so the server accepts every sync and the copies follow. The figure is carried: each
+/// hop starts it at rest, so it does not pick up speed falling on a long way through the air.
+inline void MoveFigure(Session& session, Peer& owner, engine::Vec2 by) {
+  constexpr float kHop = 0.5f;
+  vendle::Ragdoll& figure = *owner.local()->rag;
+  const engine::Vec2 target = figure.mainBody->position() + by;
+  for (int hop = 0; hop < 200; ++hop) {
+    engine::Vec2 left = target - figure.mainBody->position();
+    if (left.Length() < 0.05f) return;
+    if (left.Length() > kHop) left = left * (kHop / left.Length());
+    for (auto* part : figure.gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
+      part->SetVelocity({0, 0});
+      part->SetAngularVelocity(0);
+    }
+    engine::Transform& body = figure.transform();
+    body.SetPosition(body.position() + engine::Vec3{left.x, left.y, 0});
+    session.Step();
+  }
 }
 
 /// The parts of a player's figure whose hinge is gone (limbs that came off).

@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/levels/level_document.h"
+#include "game/levels/level_files.h"
+
+namespace vendle {
+
+std::optional<std::string> LevelDocument::Save(std::string_view typedName) {
+  if (std::optional<std::string> refused = RefusedLevelName(typedName)) {
+    world_.log().Error("Level not saved: " + *refused);
+    return *refused + " Nothing was saved.";
+  }
+  std::string error;
+  std::string fileName = LevelFileName(typedName);
+  if (!WriteLevelFile(LevelsFolder(world_) / fileName, CaptureLevel(), error)) {
+    world_.log().Error(error);
+    return error + "; the earlier file is kept.";
+  }
+  fileName_ = std::move(fileName);
+  DiscardAutosave();  // the work is in a level file now
+  return std::nullopt;
+}
+
+std::optional<std::string> LevelDocument::Load(std::string_view fileName) {
+  auto fail = [&](std::string reason) {
+    world_.log().Error(reason);
+    return reason;
+  };
+  if (std::optional<std::string> refused = RefusedLevelName(fileName)) return fail(*refused);
+  std::string error;
+  std::optional<Level> level = ReadLevelFile(LevelsFolder(world_) / fileName, error);
+  if (!level) return fail(error);
+  if (!Replace(*level)) return fail("Stopped at a template that does not exist; see the log.");
+  fileName_ = fileName;
+  return std::nullopt;
+}
+
+bool LevelDocument::SavedLevelExists(std::string_view fileName) const {
+  std::error_code error;
+  return !RefusedLevelName(fileName) &&
+         std::filesystem::is_regular_file(LevelsFolder(world_) / fileName, error);
+}
+
+std::vector<std::filesystem::path> LevelDocument::SavedLevelsNewestFirst() const {
+  std::vector<std::filesystem::path> files = ListSavedLevels(LevelsFolder(world_));
+  std::error_code error;
+  std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+    return std::filesystem::last_write_time(a, error) > std::filesystem::last_write_time(b, error);
+  });
+  return files;
+}
+
+bool LevelDocument::DeleteSavedLevel(std::string_view fileName) {
+  std::error_code error;
+  return SavedLevelExists(fileName) &&
+         std::filesystem::remove(LevelsFolder(world_) / fileName, error);
+}
+
+// ---- autosave ----
+
+std::filesystem::path LevelDocument::AutosaveFile() const {
+  return world_.dataFolder() / "editor-autosave.json";
+}
+
+bool LevelDocument::HasAutosave() const {
+  std::error_code missing;
+  if (!std::filesystem::exists(AutosaveFile(), missing)) return false;
+  std::string ignored;
+  std::optional<Level> autosaved = ReadLevelFile(AutosaveFile(), ignored);
+  return autosaved && !autosaved->levelObjects.empty();
+}
+
+bool LevelDocument::RestoreAutosave() {
+  std::string error;
+  std::optional<Level> level = ReadLevelFile(AutosaveFile(), error);
+  if (!level) {
+    world_.log().Error(error);
+    return false;
+  }
+  Replace(*level);
+  return true;
+}
+
+void LevelDocument::DiscardAutosave() {
+  autosaveDue_ = -1;
+  std::error_code ignored;
+  std::filesystem::remove(AutosaveFile(), ignored);
+}
+
+void LevelDocument::AutosaveIfDue() {
+  if (autosaveDue_ < 0 || world_.time().time < autosaveDue_) return;
+  Level current = CaptureLevel();
+  if (current.levelObjects.empty()) return DiscardAutosave();
+  autosaveDue_ = -1;
+  std::string error;
+  if (!WriteLevelFile(AutosaveFile(), current, error)) world_.log().Warning(error);
+}
+
+}  // namespace vendle

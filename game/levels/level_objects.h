@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "game/levels/level.h"
+
+namespace engine {
+class GameObject;
+class Resources;
+class SpriteRenderer;
+class World;
+struct Prefab;
+}  // namespace engine
+
+namespace vendle {
+
+/// The resource folder of every template a level can hold (flat: no subfolders).
+inline constexpr const char* kLevelPrefabFolder = "Level Prefabs";
+
+/// Captures a scene object as a level record: its name without "(Clone)", world position,
+/// local scale, rotation in [0, 360), the first colourable sprite's tint (opaque black
+/// without one) and whether its body is dynamic.
+LevelObject GameObjectToLevelObject(const engine::GameObject& object);
+
+/// Builds a record's template as a new root object; nullptr (with a logged error) when no
+/// template bears its name. Values beyond the level limits are brought within them.
+engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& object);
+
+/// The template "Level Prefabs/<prefabName>", or nullptr.
+const engine::Prefab* GetLevelObjectGameObject(const engine::Resources& resources,
+                                               const LevelObject& object);
+
+/// Every template of "Level Prefabs", in the order the resources list them.
+std::vector<const engine::Prefab*> LevelPrefabs(const engine::Resources& resources);
+
+/// The sprite renderers a tint applies to: the object's and its descendants', in hierarchy
+/// order, except those on objects tagged "IgnoreColor".
+std::vector<engine::SpriteRenderer*> ColorableSRs(const engine::GameObject& object);
+
+}  // namespace vendle

@@ -1,0 +1,299 @@
+#include "game/levels/level_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "engine/core/data_folder.h"
+#include "engine/core/game_object.h"
+#include "engine/core/resources.h"
+#include "engine/core/world.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/levels/level_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace vendle {
+
+void PrintTo(const Piece& piece, std::ostream* out) {
+  *out << "#" << static_cast<uint32_t>(piece.id) << " " << SerializeLevel({{piece.record}});
+}
+
+}  // namespace vendle
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using vendle::Level;
+using vendle::LevelDocument;
+using vendle::PieceId;
+using vendle::PieceList;
+
+constexpr float kFrame = 1.0f / 60;
+
+// The document on its own: a World with three templates and a data folder, no scene, no
+// camera, no widget. The physics stands still, as in the editor before P.
+struct DocumentFixture {
+  explicit DocumentFixture(const testing_support::TempFolder& folder)
+      : world(Settings(folder)), scope(world) {
+    world.Get<engine::Physics2D>().autoSimulation = false;
+    engine::Resources& resources = world.resources();
+    resources.Register("Level Prefabs/Crate", [](GameObject& root) {
+      root.AddComponent<engine::SpriteRenderer>().color = {0.7f, 0.5f, 0.3f, 1};
+      root.AddComponent<engine::BoxCollider2D>();
+      root.AddComponent<engine::Rigidbody2D>();
+    });
+    resources.Register("Level Prefabs/Platform", [](GameObject& root) {
+      root.AddComponent<engine::BoxCollider2D>().SetSize({4, 0.5f});
+      root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
+      GameObject& face = root.world().CreateObject("Face", &root.transform());
+      face.AddComponent<engine::SpriteRenderer>().color = {0.4f, 0.4f, 0.5f, 1};
+    });
+    resources.Register("Level Prefabs/Marker", [](GameObject& root) {
+      root.tag = "IgnoreColor";
+      root.AddComponent<engine::SpriteRenderer>();
+    });
+  }
+
+  static engine::WorldSettings Settings(const testing_support::TempFolder& folder) {
+    engine::WorldSettings settings;
+    settings.dataFolder = folder.path();
+    settings.echoLog = false;
+    return settings;
+  }
+
+  const engine::Prefab& Template(const std::string& name) {
+    return *world.resources().Load("Level Prefabs/" + name);
+  }
+  void Frame() { world.Tick(kFrame); }
+  std::string Saved(const std::string& fileName) {
+    return engine::ReadWholeFile(vendle::LevelsFolder(world) / fileName).value_or("<none>");
+  }
+
+  engine::World world;
+  engine::World::Scope scope;
+  LevelDocument document{world};
+};
+
+TEST(LevelDocument, PiecesSaveAndLoadBackAsTheyWereEdited) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  PieceId crate = f.document.Place(f.Template("Crate"), {-2, 1});
+  PieceId platform = f.document.Place(f.Template("Platform"), {0, -3});
+  PieceId marker = f.document.Place(f.Template("Marker"), {5, 5});
+  f.document.SetRotation(crate, -30);
+  f.document.SetScale(platform, {2, -0.5f});
+  f.document.SetColor(platform, {0, 1, 0, 0.5f});
+  f.document.SetDynamic(platform, true);
+  f.document.SetPosition(marker, {1e9f, -3});
+  f.Frame();
+
+  Level edited = f.document.CaptureLevel();
+  ASSERT_EQ(edited.levelObjects.size(), 3u);
+  EXPECT_EQ(edited.levelObjects[0],
+            (vendle::LevelObject{"Crate", {-2, 1}, {1, 1}, 330, true, {0.7f, 0.5f, 0.3f, 1}}));
+  EXPECT_EQ(edited.levelObjects[1],
+            (vendle::LevelObject{"Platform", {0, -3}, {2, -0.5f}, 0, true, {0, 1, 0, 0.5f}}));
+  EXPECT_EQ(
+      edited.levelObjects[2],
+      (vendle::LevelObject{
+          "Marker", {vendle::kMaxLevelCoordinate, -3}, {1, 1}, 0, false, engine::Color::Black()}))
+      << "no body, no colourable sprite, a coordinate within the bound";
+
+  ASSERT_EQ(f.document.Save("round trip"), std::nullopt);
+  EXPECT_EQ(f.document.fileName(), "round_trip.json");
+  LevelDocument other(f.world);
+  ASSERT_EQ(other.Load("round_trip.json"), std::nullopt);
+  EXPECT_EQ(other.CaptureLevel(), edited);
+  EXPECT_EQ(other.ObjectOf(other.pieces()[1])->GetComponent<engine::Rigidbody2D>()->bodyType(),
+            engine::RigidbodyType2D::Dynamic);
+  ASSERT_EQ(other.Save("again"), std::nullopt);
+  EXPECT_EQ(f.Saved("again.json"), f.Saved("round_trip.json"));
+}
+
+TEST(LevelDocument, PiecesKeepTheirIdsAndPartsNameTheirPiece) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  PieceId crate = f.document.Place(f.Template("Crate"), {0, 0});
+  PieceId platform = f.document.Place(f.Template("Platform"), {0, -3});
+  EXPECT_NE(crate, PieceId::kNone);
+  EXPECT_NE(crate, platform);
+  GameObject& face = f.document.ObjectOf(platform)->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(f.document.PieceOf(face), platform);
+  GameObject& stranger = f.world.CreateObject("Stranger");
+  EXPECT_EQ(f.document.PieceOf(stranger), PieceId::kNone);
+
+  f.document.Commit();
+  f.document.Delete(crate);
+  EXPECT_EQ(f.document.ObjectOf(crate), nullptr);
+  EXPECT_EQ(f.document.Restore(), crate) << "a restored piece is the one that was deleted";
+  f.document.Commit();
+  EXPECT_EQ(f.document.pieces(), (std::vector<PieceId>{platform, crate}));
+  f.document.Undo();
+  EXPECT_EQ(f.document.pieces(), (std::vector<PieceId>{crate, platform}));
+  PieceId placed = f.document.Place(f.Template("Marker"), {1, 1});
+  EXPECT_NE(placed, crate);
+  EXPECT_NE(placed, platform);
+}
+
+// Every kind of edit, from a level of a crate, a platform and (for restore) a deleted
+// marker: the step undoes to the state before it and redoes to the state after it, ids
+// included.
+TEST(LevelDocument, EveryEditUndoesAndRedoes) {
+  struct Pieces {
+    PieceId crate, platform, marker;
+  };
+  struct Edit {
+    const char* name;
+    void (*apply)(DocumentFixture&, const Pieces&);
+  } edits[] = {
+      {"place",
+       [](DocumentFixture& f, const Pieces&) {
+         f.document.Place(f.Template("Marker"), {3, 3});
+       }},
+      {"move",
+       [](DocumentFixture& f, const Pieces& p) {
+         f.document.SetPosition(p.crate, {1.5f, -1});
+       }},
+      {"turn", [](DocumentFixture& f, const Pieces& p) { f.document.SetRotation(p.crate, 45); }},
+      {"scale",
+       [](DocumentFixture& f, const Pieces& p) {
+         f.document.SetScale(p.platform, {3, 1});
+       }},
+      {"colour",
+       [](DocumentFixture& f, const Pieces& p) {
+         f.document.SetColor(p.crate, {1, 0, 0, 1});
+       }},
+      {"body", [](DocumentFixture& f, const Pieces& p) { f.document.SetDynamic(p.crate, false); }},
+      {"delete", [](DocumentFixture& f, const Pieces& p) { f.document.Delete(p.platform); }},
+      {"restore", [](DocumentFixture& f, const Pieces&) { f.document.Restore(); }},
+      {"duplicate", [](DocumentFixture& f, const Pieces& p) { f.document.Duplicate(p.platform); }},
+      {"load",
+       [](DocumentFixture& f, const Pieces&) {
+         std::string error;
+         ASSERT_TRUE(vendle::WriteLevelFile(vendle::LevelsFolder(f.world) / "other.json",
+                                            {{{"Marker", {7, 7}}}}, error));
+         ASSERT_EQ(f.document.Load("other.json"), std::nullopt);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    testing_support::TempFolder folder;
+    DocumentFixture f(folder);
+    Pieces pieces{f.document.Place(f.Template("Crate"), {0, 0}),
+                  f.document.Place(f.Template("Platform"), {0, -3}),
+                  f.document.Place(f.Template("Marker"), {4, 0})};
+    f.document.Delete(pieces.marker);
+    ASSERT_TRUE(f.document.Commit());
+    const PieceList before = f.document.Capture();
+    edit.apply(f, pieces);
+    ASSERT_TRUE(f.document.Commit()) << edit.name;
+    const PieceList after = f.document.Capture();
+    ASSERT_NE(before, after) << edit.name;
+    f.Frame();
+
+    ASSERT_TRUE(f.document.Undo()) << edit.name;
+    f.Frame();
+    EXPECT_EQ(f.document.Capture(), before) << edit.name;
+    EXPECT_EQ(f.document.root()->childCount(), static_cast<int>(before.size())) << edit.name;
+    ASSERT_TRUE(f.document.Redo()) << edit.name;
+    f.Frame();
+    EXPECT_EQ(f.document.Capture(), after) << edit.name;
+    EXPECT_FALSE(f.document.Redo()) << edit.name;
+  }
+}
+
+TEST(LevelDocument, AStepWithNoChangeIsNoStep) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  PieceId crate = f.document.Place(f.Template("Crate"), {0, 0});
+  ASSERT_TRUE(f.document.Commit());
+  f.document.SetPosition(crate, {0, 0});
+  f.document.SetMaterial(crate, {0.9f, 0.5f, 3});  // a file does not keep it
+  EXPECT_TRUE(f.document.changed());
+  EXPECT_FALSE(f.document.Commit());
+  EXPECT_EQ(f.document.history().undoCount(), 1u);
+  EXPECT_EQ(f.document.Material(crate)->density, 3);
+}
+
+TEST(LevelDocument, AutosaveIsWrittenASecondAfterAStepAndOfferedBack) {
+  testing_support::TempFolder folder;
+  Level autosaved;
+  {
+    DocumentFixture f(folder);
+    EXPECT_FALSE(f.document.HasAutosave());
+    f.document.Place(f.Template("Crate"), {1, 1});
+    f.document.Place(f.Template("Platform"), {3, 1});
+    ASSERT_TRUE(f.document.Commit());
+    const double stepped = f.world.time().time;
+    const std::filesystem::path file = f.document.AutosaveFile();
+    while (!std::filesystem::exists(file) && f.world.time().time < stepped + 3) {
+      f.Frame();
+      f.document.AutosaveIfDue();
+    }
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GE(f.world.time().time - stepped, f.document.autosaveDelay);
+    EXPECT_LT(f.world.time().time - stepped, f.document.autosaveDelay + 2 * kFrame);
+    EXPECT_TRUE(vendle::ListSavedLevels(vendle::LevelsFolder(f.world)).empty())
+        << "the autosave is no saved level";
+    autosaved = f.document.CaptureLevel();
+  }
+  DocumentFixture next(folder);
+  ASSERT_TRUE(next.document.HasAutosave());
+  ASSERT_TRUE(next.document.RestoreAutosave());
+  EXPECT_EQ(next.document.CaptureLevel(), autosaved);
+  EXPECT_TRUE(next.document.Commit()) << "restoring is a step of its own";
+
+  ASSERT_EQ(next.document.Save("kept"), std::nullopt);
+  EXPECT_FALSE(next.document.HasAutosave()) << "saved work needs no autosave";
+}
+
+TEST(LevelDocument, AnEmptiedLevelLeavesNoAutosave) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  PieceId crate = f.document.Place(f.Template("Crate"), {1, 1});
+  f.document.Commit();
+  for (int i = 0; i < 90; ++i) {
+    f.Frame();
+    f.document.AutosaveIfDue();
+  }
+  ASSERT_TRUE(f.document.HasAutosave());
+  f.document.Delete(crate);
+  f.document.Commit();
+  for (int i = 0; i < 90; ++i) {
+    f.Frame();
+    f.document.AutosaveIfDue();
+  }
+  EXPECT_FALSE(f.document.HasAutosave());
+}
+
+TEST(LevelDocument, SaveRefusingABadNameKeepsTheOldFile) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  f.document.Place(f.Template("Crate"), {0, 0});
+  ASSERT_EQ(f.document.Save("keep"), std::nullopt);
+  const std::string before = f.Saved("keep.json");
+  f.document.Place(f.Template("Platform"), {2, 0});
+  for (const char* name : {"", "../keep", "a/b", "back\\slash", ".hidden", "x..y", "tab\there"}) {
+    std::optional<std::string> refused = f.document.Save(name);
+    ASSERT_TRUE(refused) << name;
+    EXPECT_NE(refused->find("Nothing was saved"), std::string::npos) << *refused;
+  }
+  {
+    testing_support::UnwritableFile blocked(vendle::LevelsFolder(f.world) / "keep.json");
+    std::optional<std::string> failed = f.document.Save("keep");
+    ASSERT_TRUE(failed);
+    EXPECT_NE(failed->find("earlier file is kept"), std::string::npos) << *failed;
+  }
+  EXPECT_EQ(f.Saved("keep.json"), before);
+  EXPECT_EQ(vendle::ListSavedLevels(vendle::LevelsFolder(f.world)).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "keep.json"))
+      << "nothing outside the folder";
+  EXPECT_EQ(f.document.fileName(), "keep.json");
+}
+
+}  // namespace
