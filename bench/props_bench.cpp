@@ -79,7 +79,7 @@ struct Peer {
     content::Install(*world);
     world->scenes().Register(kScene, [count](engine::World& w) { BuildCrates(w, count); });
     content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel({kScene, false, false});
+    vendle::LevelManager::SetLevel(*world, {kScene, false, false});
     world->Build([&] {
       engine::GameObject& session = world->CreateObject("Network Manager");
       transport = &session.AddComponent<engine::MemoryTransport>();

@@ -2,8 +2,10 @@
 
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
+#include "content/prefabs/environment.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/progress.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
@@ -20,6 +22,8 @@ void Install(engine::World& world) {
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());
+  RegisterProgress(world.resources());
+  RegisterEnvironment(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
   RegisterScenes(world);

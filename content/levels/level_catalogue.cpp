@@ -16,10 +16,13 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
-    made->levels = {{kFirstStepsLevel, false, false}, {kGapsLevel, false, true}};
+    made->levels = {{kFirstStepsLevel, false, false},
+                    {kGapsLevel, false, true},
+                    {kObstacleCourseLevel, false, false}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},
+                    {kHazardYard, false, false},
                     {kTeamArena, true, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();

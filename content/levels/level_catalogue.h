@@ -17,6 +17,9 @@ inline constexpr const char* kWorkshop = "Workshop";
 inline constexpr const char* kTeamArena = "Arenas/Arena - Team Sandbox";
 inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
 inline constexpr const char* kGapsLevel = "Levels/Gaps";
+inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
+/// The arena with every hazard and environment piece.
+inline constexpr const char* kHazardYard = "Hazard Yard";
 
 /// The level manager with the game's catalogues; made by the first scene that needs it and
 /// kept across loads, so every later call returns the same one.

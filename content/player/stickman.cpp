@@ -11,9 +11,11 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/interaction/hand.h"
+#include "game/mechanisms/blood_stream_limiter.h"
 #include "game/player/character_controller2d.h"
 #include "game/player/grounded.h"
 #include "game/player/keep_upright.h"
@@ -44,6 +46,28 @@ struct BuiltPart {
   engine::GameObject* object;
   engine::Rigidbody2D* body;
 };
+
+constexpr engine::Color kBlood = engine::Color::Bytes(170, 14, 20);
+
+// A short red spurt from where a limb's joint held, played when the joint breaks; its
+// limiter removes it a few seconds later.
+engine::ParticleSystem& BloodStream(engine::World& world, engine::GameObject& limb) {
+  engine::GameObject& spout = world.CreateObject("Blood Stream", &limb.transform());
+  auto& stream = spout.AddComponent<engine::ParticleSystem>();
+  stream.playOnAwake = false;
+  stream.loop = false;
+  stream.duration = 1.2f;
+  stream.rateOverTime = 40;
+  stream.spread = 50;
+  stream.startSpeed = 2.5f;
+  stream.startLifetime = 0.6f;
+  stream.startSize = 0.07f;
+  stream.gravity = 9.81f;
+  stream.startColor = kBlood;
+  stream.endColor = engine::Color::Bytes(120, 8, 12, 0);
+  spout.AddComponent<vendle::BloodStreamLimiter>();
+  return stream;
+}
 
 BuiltPart BuildPart(engine::World& world, engine::Transform& root, const Part& part) {
   engine::GameObject& object = world.CreateObject(part.name, &root);
@@ -137,6 +161,12 @@ void BuildStickman(engine::GameObject& root) {
   }
   for (int i = 0; i < kPartCount; ++i) {
     if (kParts[i].parent >= 0) Connect(kParts[i], built[i], *built[kParts[i].parent].body);
+  }
+
+  for (vendle::StickmanLimb* limb : limbs) {
+    if (limb->GetComponent<engine::HingeJoint2D>()) {
+      limb->particleSystemsOnJointBreak.emplace_back(&BloodStream(world, limb->gameObject()));
+    }
   }
 
   // What hangs from what: a limb that comes off takes these with it, piece by piece.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/environment.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
+#include "game/mechanisms/fan.h"
 #include "game/mechanisms/hinje_joint_spawner.h"
 #include "game/mechanisms/level_button.h"
 #include "game/mechanisms/level_door.h"
@@ -374,6 +376,15 @@ void RegisterMechanisms(engine::Resources& resources) {
   });
   RegisterNetworked(resources, kClockPlatformPrefab,
                     [](GameObject& root) { BuildClockPlatform(root, {}); });
+  // A fan that blows while its lever is pushed over to the left.
+  RegisterNetworked(resources, kFanSwitchPrefab, [](GameObject& root) {
+    vendle::LevelLever& lever = BuildLever(root, {0, 0});
+    vendle::Logic& gate = BuildGate(root, {1.3f, 0}, vendle::LogicType::OR, {&lever});
+    vendle::Fan& fan = BuildFan(Part(root, "Fan", {3.6f, 0}), false);
+    Wire(root, {0, 0.15f}, {1.3f, 0.15f});
+    Wire(root, {1.3f, 0.15f}, {2.6f, 0.15f});
+    WireSwitch(gate.OnTrue, gate.OnFalse, fan);
+  });
 }
 
 }  // namespace content

@@ -20,6 +20,7 @@ inline constexpr const char* kShipPrefab = "Level Prefabs/Ship";
 inline constexpr const char* kButtonDoorPrefab = "Level Prefabs/Button Door";
 inline constexpr const char* kTwoLeverGatePrefab = "Level Prefabs/Two Lever Gate";
 inline constexpr const char* kClockPlatformPrefab = "Level Prefabs/Clock Platform";
+inline constexpr const char* kFanSwitchPrefab = "Level Prefabs/Fan Switch";
 
 /// Registers the switches, machinery and their wired assemblies.
 void RegisterMechanisms(engine::Resources& resources);

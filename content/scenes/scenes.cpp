@@ -48,6 +48,8 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kTeamArena, BuildSandboxArena);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);
+  RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
+  RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 
 }  // namespace content

@@ -40,5 +40,9 @@ void BuildWorkshop(engine::World& world);
 /// Catalogue levels: timed runs from a spawn to the end pit.
 void BuildFirstSteps(engine::World& world);
 void BuildGaps(engine::World& world);
+/// Catalogue level: two checkpoints on the way to a finish that ends the run for everybody.
+void BuildObstacleCourse(engine::World& world);
+/// An arena with every hazard and environment piece, to try them together.
+void BuildHazardYard(engine::World& world);
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/world_bound.h"
+#include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ inline constexpr Limit<float> kFinite{};
 inline constexpr Limit<float> kWorldCoordinate{-kWorldBound, kWorldBound};
 /// Within -1..1: a stick's axis, a direction's component.
 inline constexpr Limit<float> kSignedUnit{-1, 1};
+/// A body's speed along an axis in metres per second, beyond any body's (Box2D moves one at
+/// most 2 m a step).
+inline constexpr Limit<float> kBodySpeed{-1000, 1000};
 
 namespace detail {
 // A vector whose every component keeps to one limit; made from that limit.
@@ -108,6 +112,20 @@ struct Limit<Ref<NetworkIdentity>> {
   const char* Check(Ref<NetworkIdentity>&) const { return nullptr; }
 };
 inline constexpr Limit<Ref<NetworkIdentity>> kAnyObject{};
+
+/// A received value beyond its limit in a state or spawn message: the message is refused
+/// whole, before anything of it is applied.
+struct NetworkRefusal : NetworkReadError {
+  using NetworkReadError::NetworkReadError;
+};
+
+/// Throws NetworkRefusal, naming `what`, when `value` is beyond `limit`.
+template <class T>
+void Require(T& value, const Limit<T>& limit, const char* what) {
+  if (const char* reason = limit.Check(value)) {
+    throw NetworkRefusal(std::string(what) + " that " + reason);
+  }
+}
 
 /// The text without its control characters.
 std::string WithoutControlCharacters(std::string_view text);

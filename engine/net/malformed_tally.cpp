@@ -8,7 +8,7 @@ bool MalformedTally::Count(int kind, double now) {
     count_ = 0;
   }
   ++count_;
-  if (kind >= RefusedCall(0)) ++refusedCalls_;
+  if (kind & kRefusals) ++refused_;
   return logs_.Allow(kind, now);
 }
 

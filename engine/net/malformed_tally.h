@@ -16,7 +16,9 @@ class MalformedTally {
   /// A command for an object the sender does not own.
   static constexpr int kNotOwner = 257;
   /// A call refused by its limits, one kind for each call.
-  static constexpr int RefusedCall(uint16_t callId) { return 512 + callId; }
+  static constexpr int RefusedCall(uint16_t callId) { return kRefusals | callId; }
+  /// A state or spawn refused by the limits of a value in it, one kind for each message type.
+  static constexpr int RefusedValue(uint8_t type) { return kRefusals | 1 << 16 | type; }
 
   /// Counts one message of `kind` at `now` (seconds); true when it is to be logged.
   bool Count(int kind, double now);
@@ -24,13 +26,15 @@ class MalformedTally {
   bool AllowLog(int kind, double now) { return logs_.Allow(kind, now); }
   /// Messages counted in the current second.
   int count() const { return count_; }
-  /// Calls refused by their limits so far.
-  int refusedCalls() const { return refusedCalls_; }
+  /// Calls, states and spawns refused by their limits so far.
+  int refused() const { return refused_; }
 
  private:
+  static constexpr int kRefusals = 1 << 20;
+
   double since_ = 0;
   int count_ = 0;
-  int refusedCalls_ = 0;
+  int refused_ = 0;
   LogRateLimit logs_;
 };
 

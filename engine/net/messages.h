@@ -11,7 +11,7 @@ inline constexpr uint32_t kProtocolVersion = 2;
 enum class MessageType : uint8_t {
   kHello = 1,        // client: protocol version
   kDisconnect = 2,   // server: reason the player can read
-  kSceneChange = 3,  // server: scene name ("" keeps the current scene)
+  kSceneChange = 3,  // server: scene name ("" keeps the current scene), then the scene data
   kReady = 4,        // client: the scene is loaded
   kSpawn = 5,        // server: netId, flags, scene id or asset id, pose, full state
   kDestroy = 6,      // server: netId

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/net/call_limits.h"
 #include "engine/net/net_serialize.h"
 
 namespace engine {
@@ -86,15 +87,20 @@ class NetworkBehaviour : public Component {
   std::vector<Ref<NetworkIdentity>> holders_;
 };
 
-/// A synchronised variable; declare it as `SyncVar<bool> active{this};`.
+/// A synchronised variable; declare it as `SyncVar<bool> active{this};`, or with the limit a
+/// received value keeps to, `SyncVar<Vec3> spawn{this, {}, kWorldCoordinate};` (by default
+/// any finite number, any text up to the string cap). A received value beyond it refuses the
+/// whole message (NetworkRefusal) before anything of it is applied.
 /// Writing an equal value does nothing; a different one stores it, sets the change bit and
 /// signals the behaviour (World::Signal), on the server and on the clients alike.
 template <class T>
 class NetworkBehaviour::SyncVar final : public NetworkBehaviour::SyncVarSlot {
  public:
   template <class Owner>
-  explicit SyncVar(Owner* owner, T initial = T{})
-      : owner_(static_cast<NetworkBehaviour*>(owner)), value_(std::move(initial)) {
+  explicit SyncVar(Owner* owner, T initial = T{}, Limit<T> limit = {})
+      : owner_(static_cast<NetworkBehaviour*>(owner)),
+        value_(std::move(initial)),
+        limit_(std::move(limit)) {
     bit_ = owner_->ReserveBit(*this, std::type_index(typeid(Owner)));
   }
   SyncVar(const SyncVar&) = delete;
@@ -116,7 +122,11 @@ class NetworkBehaviour::SyncVar final : public NetworkBehaviour::SyncVarSlot {
   uint64_t changeBit() const { return uint64_t{1} << bit_; }
 
   void Write(NetworkWriter& writer) const override { NetSerializer<T>::Write(writer, value_); }
-  void Stage(NetworkReader& reader) override { staged_ = NetSerializer<T>::Read(reader); }
+  void Stage(NetworkReader& reader) override {
+    T received = NetSerializer<T>::Read(reader);
+    Require(received, limit_, "a synchronised variable");
+    staged_ = std::move(received);
+  }
   void Commit() override {
     if (staged_) Set(*std::exchange(staged_, std::nullopt));
   }
@@ -125,6 +135,7 @@ class NetworkBehaviour::SyncVar final : public NetworkBehaviour::SyncVarSlot {
  private:
   NetworkBehaviour* owner_;
   T value_;
+  Limit<T> limit_;
   std::optional<T> staged_;
   int bit_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "engine/net/network_client.h"
 
 #include <deque>
+#include <exception>
 
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
+#include "engine/net/call_limits.h"
 #include "engine/net/messages.h"
 #include "engine/net/network_behaviour.h"
 #include "engine/net/network_identity.h"
@@ -193,6 +195,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
       default:
         Malformed(type, "an unknown message type " + std::to_string(type));
     }
+  } catch (const NetworkRefusal& refusal) {
+    Malformed(MalformedTally::RefusedValue(type), "a message of type " + std::to_string(type) +
+                                                      " with " + refusal.what() + "; refused");
   } catch (const NetworkReadError& error) {
     Malformed(type,
               "a malformed message of type " + std::to_string(type) + ", dropped: " + error.what());
@@ -204,6 +209,14 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
 void NetworkClient::HandleSceneChange(NetworkReader& reader) {
   std::string scene = reader.ReadString().value_or("");
   if (host_) return;  // the server loads the host's scene
+  if (onSceneData) {
+    NetworkReader data(reader.ReadBytes(reader.remaining()), this);
+    try {
+      onSceneData(data);
+    } catch (const NetworkReadError& error) {
+      world_.log().Error(std::string("The server sent broken scene data: ") + error.what());
+    }
+  }
   ready_ = false;
   if (scene.empty()) {
     PrepareSceneAndReady();
@@ -234,6 +247,8 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
   if (spawn.sceneId == 0) spawn.assetId = reader.ReadString().value_or("");
   spawn.position = reader.ReadVector3();
   spawn.rotation = reader.ReadFloat();
+  Require(spawn.position, Limit<Vec3>(kWorldCoordinate), "a position");
+  Require(spawn.rotation, kFinite, "a rotation");
   if (host_) return;
 
   if (NetworkIdentity* existing = FindIdentity(spawn.netId)) {
@@ -263,7 +278,8 @@ NetworkIdentity* NetworkClient::SpawnSceneObject(NetworkReader& reader, const Sp
   auto found = sceneObjects_.find(spawn.sceneId);
   NetworkIdentity* identity = found == sceneObjects_.end() ? nullptr : found->second.get();
   if (!identity) {
-    world_.log().Error("Spawn: no scene object with scene id " + std::to_string(spawn.sceneId));
+    Malformed(static_cast<int>(MessageType::kSpawn),
+              "a spawn of no scene object here (scene id " + std::to_string(spawn.sceneId) + ")");
     return nullptr;
   }
   identity->CollectBehaviours();
@@ -276,12 +292,13 @@ NetworkIdentity* NetworkClient::SpawnSceneObject(NetworkReader& reader, const Sp
 NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn) {
   const Prefab* prefab = world_.resources().Load(spawn.assetId);
   if (!prefab) {
-    world_.log().Error("Spawn: no template with asset id '" + spawn.assetId + "'");
+    Malformed(static_cast<int>(MessageType::kSpawn),
+              "a spawn of no template here (asset id '" + spawn.assetId + "')");
     return nullptr;
   }
   GameObject* object = nullptr;
   NetworkIdentity* identity = nullptr;
-  std::string failure;
+  std::exception_ptr failure;
   // Nothing may throw out of Build: it would keep every later wake-up held back.
   world_.Build([&] {
     object = &world_.Instantiate(*prefab, spawn.position, spawn.rotation);
@@ -291,17 +308,18 @@ NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const S
     identity->CollectBehaviours();
     try {
       identity->Deserialize(reader, true);
-    } catch (const NetworkReadError& error) {
-      failure = error.what();
+    } catch (const NetworkReadError&) {
+      failure = std::current_exception();
     }
   });
-  if (identity && failure.empty()) return identity;
+  if (identity && !failure) return identity;
   world_.Destroy(*object);
   if (!identity) {
-    world_.log().Error("Spawn: template '" + spawn.assetId + "' has no NetworkIdentity");
+    Malformed(static_cast<int>(MessageType::kSpawn),
+              "a spawn of template '" + spawn.assetId + "', which has no NetworkIdentity");
     return nullptr;
   }
-  throw NetworkReadError(failure);
+  std::rethrow_exception(failure);
 }
 
 void NetworkClient::HandleDestroy(NetworkReader& reader) {
@@ -336,14 +354,14 @@ void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
   if (!call) return;
   NetworkBehaviour& target = *behaviour;
   if (type == static_cast<uint8_t>(MessageType::kCommand)) {
-    world_.log().Error("Command " + call->methodName + " called on client.");
+    Malformed(type, "a command: Command " + call->methodName + " called on client.");
     return;
   }
   RemoteCallKind expected = type == static_cast<uint8_t>(MessageType::kClientCall)
                                 ? RemoteCallKind::kClientCall
                                 : RemoteCallKind::kTargetCall;
   if (call->kind != expected) {
-    world_.log().Error(call->methodName + " arrived as the wrong kind of call");
+    Malformed(type, "a call " + call->methodName + " as the wrong kind of call");
     return;
   }
   if (std::optional<std::string> refusal = call->invoke(target, reader)) {

@@ -56,6 +56,10 @@ class NetworkClient final : public WorldSystem,
   const std::map<uint32_t, Ref<NetworkIdentity>>& spawned() const { return spawned_; }
 
   std::function<void()> onConnected;
+  /// Reads the scene data the server wrote after a scene's name (see
+  /// NetworkServer::writeSceneData), before that scene loads here. A read past its end is
+  /// logged and the scene loads all the same.
+  std::function<void(NetworkReader&)> onSceneData;
   /// Called once the connection has ended, whoever ended it.
   std::function<void()> onDisconnected;
 

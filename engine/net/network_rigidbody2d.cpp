@@ -122,30 +122,25 @@ void NetworkRigidbody2D::SetSynced(const State& state) {
 void NetworkRigidbody2D::CmdSync(Vec2 position, float rotation, Vec2 velocity,
                                  float angularVelocity) {
   if (!clientAuthority) {
-    world().log().Warning("CmdSync refused: '" + gameObject().name +
-                          "' is simulated by the server");
+    if (refusals_.Allow(0, world().time().unscaledTime)) {
+      world().log().Warning("CmdSync refused: '" + gameObject().name +
+                            "' is simulated by the server");
+    }
     return;
   }
   State state{position, rotation, velocity, angularVelocity};
-  if (!Accept(state)) return;
+  Receive(state);
   world().Resume(*this);
   SetSynced(state);  // on to the other clients
 }
 
 // ---- following ---------------------------------------------------------------------------
 
-// A received state beyond the limits would poison the simulation: it is dropped.
-bool NetworkRigidbody2D::Accept(const State& state) {
-  auto values = std::tuple{state.position, state.rotation, state.velocity, state.angularVelocity};
-  if (std::optional<std::string> refusal = detail::CheckArguments(values, kStateLimits)) {
-    world().log().Warning("NetworkRigidbody2D on '" + gameObject().name + "': a state " + *refusal +
-                          " was dropped");
-    return false;
-  }
+// The state within kStateLimits: the command and the variables that brought it kept to them.
+void NetworkRigidbody2D::Receive(const State& state) {
   received_ = state;
   haveReceived_ = true;
   stampPending_ = true;
-  return true;
 }
 
 // A client learns of a new state when the synchronised variables change.
@@ -158,7 +153,7 @@ void NetworkRigidbody2D::PollSynced() {
   }
   lastSynced_ = synced;
   haveSynced_ = true;
-  Accept(synced);
+  Receive(synced);
 }
 
 void NetworkRigidbody2D::FixedUpdate() {

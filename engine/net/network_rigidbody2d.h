@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <tuple>
 
+#include "engine/core/log_rate_limit.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/net/network_behaviour.h"
@@ -50,11 +51,11 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void OnStartServer() override;
   void OnAuthorityChanged() override;
 
-  /// What a state may hold, sent by an owner or taken by a follower: a position within the
+  /// What a state may hold, sent by an owner or relayed to a follower: a position within the
   /// world bound, any finite rotation (degrees), velocities beyond any body's (Box2D moves one
   /// at most 2 m and a quarter turn a step) in metres and degrees per second.
   static constexpr std::tuple<Limit<Vec2>, Limit<float>, Limit<Vec2>, Limit<float>> kStateLimits{
-      kWorldCoordinate, kFinite, Limit<float>{-1000, 1000}, Limit<float>{-100000, 100000}};
+      kWorldCoordinate, kFinite, kBodySpeed, Limit<float>{-100000, 100000}};
 
   /// The owner's state, applied on the server.
   void CmdSync(Vec2 position, float rotation, Vec2 velocity, float angularVelocity);
@@ -74,17 +75,18 @@ class NetworkRigidbody2D : public NetworkBehaviour {
   void SetSynced(const State& state);
   void Publish(const State& state);
   bool WorthSending(const State& state) const;
-  bool Accept(const State& state);
+  void Receive(const State& state);
   void PollSynced();
   void Follow();
   void SetFollowing(bool following);
 
-  SyncVar<Vec2> position_{this};
-  SyncVar<float> rotation_{this};
-  SyncVar<Vec2> velocity_{this};
-  SyncVar<float> angularVelocity_{this};
+  SyncVar<Vec2> position_{this, {}, std::get<0>(kStateLimits)};
+  SyncVar<float> rotation_{this, 0, std::get<1>(kStateLimits)};
+  SyncVar<Vec2> velocity_{this, {}, std::get<2>(kStateLimits)};
+  SyncVar<float> angularVelocity_{this, 0, std::get<3>(kStateLimits)};
 
   Ref<Rigidbody2D> body_;
+  LogRateLimit refusals_;
   // Authority side.
   State lastSent_;
   bool sentOnce_ = false;

@@ -238,13 +238,19 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
 void NetworkServer::ChangeScene(const std::string& sceneName) {
   if (!RequireServer(world_, "System.Void NetworkServer::ChangeScene(System.String)")) return;
   networkSceneName_ = sceneName;
-  NetworkWriter message = Message(MessageType::kSceneChange);
-  message.WriteString(sceneName);
+  NetworkWriter message = SceneChangeMessage();
   for (auto& [id, connection] : connections_) {
     connection->ready_ = false;
     if (!connection->isLocal() && connection->isAuthenticated()) SendTo(*connection, message);
   }
   world_.scenes().LoadScene(sceneName);
+}
+
+NetworkWriter NetworkServer::SceneChangeMessage() const {
+  NetworkWriter message = Message(MessageType::kSceneChange);
+  message.WriteString(networkSceneName_);
+  if (writeSceneData) writeSceneData(message);
+  return message;
 }
 
 void NetworkServer::OnSceneUnloading() {
@@ -435,9 +441,7 @@ void NetworkServer::HandleHello(NetworkConnection& connection, NetworkReader& re
     return;
   }
   connection.authenticated_ = true;
-  NetworkWriter scene = Message(MessageType::kSceneChange);
-  scene.WriteString(networkSceneName_);
-  SendTo(connection, scene);
+  SendTo(connection, SceneChangeMessage());
 }
 
 void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& reader,

@@ -75,6 +75,9 @@ class NetworkServer final : public WorldSystem,
   int messageBudget = 256;
   size_t byteBudget = 32 * 1024;
 
+  /// Writes the game's description of the current scene after its name in every scene
+  /// change, to every client and to each one that joins later; nothing when empty.
+  std::function<void(NetworkWriter&)> writeSceneData;
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
   /// Called after a connection went away (its player object is already being removed).
@@ -114,6 +117,7 @@ class NetworkServer final : public WorldSystem,
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
+  NetworkWriter SceneChangeMessage() const;
   void SpawnSceneObjects();
   void WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
                   const NetworkConnection& to) const;

@@ -22,10 +22,13 @@ void ParticleSystem::Stop() { playing_ = false; }
 void ParticleSystem::Emit(int count) {
   Random& random = random_;
   const Vec2 origin = transform().position().xy();
+  const Vec2 across = transform().right();
+  const float up = transform().rotation() + 90;
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    float angle = random.Range(0.0f, 360.0f);
+    float angle = up + random.Range(-spread / 2, spread / 2);
     float speed = startSpeed * random.Range(0.5f, 1.0f);
-    particles_.push_back({origin, Rotate({speed, 0}, angle), 0, startLifetime * random.Range(0.7f, 1.0f)});
+    Vec2 start = emitWidth > 0 ? origin + across * (emitWidth * random.Range(-0.5f, 0.5f)) : origin;
+    particles_.push_back({start, Rotate({speed, 0}, angle), 0, startLifetime * random.Range(0.7f, 1.0f)});
   }
 }
 

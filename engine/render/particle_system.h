@@ -9,13 +9,18 @@
 
 namespace engine {
 
-/// Simple CPU particles in world space: emitted at the transform in random directions,
-/// they fly at startSpeed, fall with gravity, shrink and fade out over their lifetime.
+/// Simple CPU particles in world space: emitted at the transform, in random directions within
+/// `spread` of its up axis, they fly at startSpeed, fall with gravity, shrink and fade out
+/// over their lifetime.
 class ParticleSystem final : public WorldDrawable {
  public:
   float startSpeed = 3;
   float startLifetime = 1;
   float startSize = 0.2f;
+  /// Degrees about the up axis the particles fly out within; 360 sends them every way.
+  float spread = 360;
+  /// Width of the line across the right axis they start from; 0 starts them at one point.
+  float emitWidth = 0;
   Color startColor{1, 0.8f, 0.3f, 1};
   Color endColor{1, 0.2f, 0.1f, 0};
   /// Particles per second while playing.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/net/call_limits.h"
+
 namespace vendle {
 
 /// Descriptor of a playable built-in level or arena; a plain value, copied not shared.
@@ -17,3 +19,16 @@ struct LevelInfo {
 };
 
 }  // namespace vendle
+
+namespace engine {
+
+/// A level as a peer receives it: a scene name of at most kLongestName characters.
+template <>
+struct Limit<vendle::LevelInfo> {
+  static constexpr size_t kLongestName = 255;
+  Limit<std::string> name{.maxLength = kLongestName};
+
+  const char* Check(vendle::LevelInfo& level) const { return name.Check(level.name); }
+};
+
+}  // namespace engine

@@ -2,8 +2,10 @@
 
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
+#include "engine/net/network_client.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
+#include "game/common/level_info_wire.h"
 
 namespace vendle {
 
@@ -93,6 +95,20 @@ void LevelManager::Awake() {
   }
   Statics(world()).instance.Reset(this);
   world().DontDestroyOnLoad(transform().root()->gameObject());
+  CarryLevelWithScenes();
+}
+
+// Every scene change the server makes (and the scene a late joiner is sent to) carries the
+// current level, so a client plays, times and records the level the host is on from the
+// scene's first frame.
+void LevelManager::CarryLevelWithScenes() {
+  engine::World& peer = world();
+  peer.Get<engine::NetworkServer>().writeSceneData = [&peer](engine::NetworkWriter& writer) {
+    engine::NetSerializer<LevelInfo>::Write(writer, Level(peer));
+  };
+  peer.Get<engine::NetworkClient>().onSceneData = [&peer](engine::NetworkReader& reader) {
+    if (reader.remaining() > 0) SetLevel(peer, engine::NetSerializer<LevelInfo>::Read(reader));
+  };
 }
 
 void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {

@@ -56,6 +56,9 @@ class LevelManager final : public engine::Component {
 
   void Awake() override;
   void OnSceneLoaded(const engine::Scene& scene) override;
+
+ private:
+  void CarryLevelWithScenes();
 };
 
 }  // namespace vendle

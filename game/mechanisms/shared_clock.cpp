@@ -66,7 +66,7 @@ void SharedClock::OnStartClient() {
 // it is far off, else by easing there, so that what it drives glides instead of jumping.
 void SharedClock::TakeReading() {
   uint64_t micros = serverMicros_;
-  if ((inStep_ && micros == lastSeen_) || micros > kLongestMicros) return;
+  if (inStep_ && micros == lastSeen_) return;
   lastSeen_ = micros;
   const engine::NetworkClient* client = world().TryGet<engine::NetworkClient>();
   double travel = client ? client->rtt() / 2 : 0;

@@ -46,7 +46,7 @@ class SharedClock final : public engine::NetworkBehaviour {
   void Follow();
 
   /// The server's reading in microseconds.
-  SyncVar<uint64_t> serverMicros_{this};
+  SyncVar<uint64_t> serverMicros_{this, 0, {0, kLongestMicros}};
   /// The World's game clock at this clock's zero.
   double epoch_ = 0;
   /// Where a client's epoch is heading: the latest reading's.

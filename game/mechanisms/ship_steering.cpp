@@ -1,8 +1,11 @@
 #include "game/mechanisms/ship_steering.h"
 
+#include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/mechanisms/glide.h"
 #include "game/mechanisms/hinje_joint_spawner.h"
+#include "game/mechanisms/shared_clock.h"
+#include "game/mechanisms/waves.h"
 
 namespace vendle {
 
@@ -27,10 +30,13 @@ void ShipSteering::FixedUpdate() {
   if (!isServer() || !wheel) return;
   PlotCourse();
   float dx = wheel->deltaRotation * speed;
+  double next = SharedClock::Now(world()) + world().time().fixedDeltaTime;
   for (size_t i = 0; i < move.size(); ++i) {
     engine::Transform* part = move[i].get();
     if (!part) continue;
     course_[i].x += dx;
+    // A part on waves rides at the waves' height: the course holds it there, not against them.
+    if (const Waves* waves = part->GetComponent<Waves>()) course_[i].y = waves->HeightAt(next);
     if (engine::Rigidbody2D* body = MovingBody(*part)) {
       GlideTo(*part, body, course_[i]);
     } else {

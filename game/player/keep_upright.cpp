@@ -40,7 +40,7 @@ void KeepUpright::Start() {
   body = GetComponent<engine::Rigidbody2D>();
   player = GetComponentInParent<Player>();
   engine::Vec2 gravity = world().Get<engine::Physics2D>().gravity();
-  if (gravity.Length() < 0.00001f) {
+  if (gravity.Length() < kNoGravity) {
     for (auto* constantForce : GetComponentsInChildren<engine::ConstantForce2D>(true)) {
       constantForce->SetEnabled(false);
     }

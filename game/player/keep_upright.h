@@ -17,6 +17,9 @@ namespace vendle {
 /// below, harder the closer the ground is.
 class KeepUpright final : public engine::Component {
  public:
+  /// Gravity shorter than this counts as none: the support switches itself off at start.
+  static constexpr float kNoGravity = 0.00001f;
+
   engine::Ref<Player> player;
   engine::Ref<engine::Rigidbody2D> body;
   /// Torque per degree away from `angle`.

@@ -40,12 +40,14 @@ class StickmanLimb;
 /// The longest nickname in characters (code points), as the menu allows.
 inline constexpr size_t kLongestNickname = 29;
 
-/// What a player's commands and calls may carry besides a sync (kSyncLimits): a nickname of 1
-/// to kLongestNickname characters or none, a team from 0 to kTeamCount, a limb's name.
+/// What a player's commands, calls and synchronised variables may carry besides a sync
+/// (kSyncLimits): a nickname of 1 to kLongestNickname characters or none, a team from 0 to
+/// kTeamCount, a limb's name, a count of bodies from 0.
 inline constexpr engine::Limit<std::optional<std::string>> kNicknameLimit{
     {.minLength = 1, .maxLength = kLongestNickname}};
 inline constexpr engine::Limit<int32_t> kTeamLimit{0, kTeamCount};
 inline constexpr engine::Limit<std::string> kLimbNameLimit{.oneOf = kLimbNames};
+inline constexpr engine::Limit<int32_t> kBodyCountLimit{.min = 0};
 
 /// The networked player, one per connection on every peer: identity (nickname, team), the
 /// current figure body, respawn counters, camera settings and the inputs that the sync relays.
@@ -55,7 +57,7 @@ class Player : public engine::NetworkBehaviour {
   /// Earlier bodies of one player that stay in the level.
   static constexpr size_t kKeptCorpses = 3;
 
-  SyncVar<int32_t> team{this};
+  SyncVar<int32_t> team{this, 0, kTeamLimit};
   std::vector<engine::Color> teamColors;
   const engine::Prefab* ragdollPrefab = nullptr;
   const engine::Prefab* debrisPrefab = nullptr;
@@ -67,9 +69,9 @@ class Player : public engine::NetworkBehaviour {
   PlayerInput inputs;
   /// Standable ground below the body; written by the figure's probes.
   bool grounded = false;
-  SyncVar<std::optional<std::string>> nickname{this};
-  SyncVar<engine::Vec3> lastSpawnpoint{this};
-  SyncVar<int32_t> ragdollCount{this};
+  SyncVar<std::optional<std::string>> nickname{this, std::nullopt, kNicknameLimit};
+  SyncVar<engine::Vec3> lastSpawnpoint{this, {}, engine::kWorldCoordinate};
+  SyncVar<int32_t> ragdollCount{this, 0, kBodyCountLimit};
   /// The parts of the current body that came off: bit i for the i-th rigid body under the
   /// body, in hierarchy order. A peer that builds the body later takes them off too.
   SyncVar<uint32_t> lostLimbs{this};

@@ -6,7 +6,9 @@
 #include "engine/anim/two_bone_ik.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/constant_force2d.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/player/keep_upright.h"
 
@@ -21,6 +23,7 @@ void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
   limbs.clear();
   rag = body;
   limp_ = false;  // a new body comes posed
+  weightless_ = false;  // its support switches itself off at start when it is
   if (!body || !body->ragdoll) return;
   auto found = body->ragdoll->gameObject().GetComponentsInChildren<StickmanLimb>();
   for (size_t i = 0; i < found.size(); ++i) {
@@ -38,8 +41,7 @@ void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
 void StickmanController::Ragdoll(bool limp) {
   ::vendle::Ragdoll* body = rag.get();
   if (!body || !body->ragdoll || limp == limp_) return;
-  // Only a change of the switch acts: the feeder writes it every frame, and a support that
-  // switched itself off (no gravity) must stay off.
+  // Only a change of the switch acts: the feeder writes it every frame.
   limp_ = limp;
   engine::GameObject& root = body->ragdoll->gameObject();
   if (!limp) UnwindTurns(root);
@@ -47,11 +49,30 @@ void StickmanController::Ragdoll(bool limp) {
     limb->SetEnabled(!limp);
     if (!limp) limb->EaseIn(kPoseEaseSeconds);
   }
-  if (KeepUpright* upright = root.GetComponentInChildren<KeepUpright>()) {
-    upright->SetEnabled(!limp);
-    if (!limp) upright->EaseIn(kSupportEaseSeconds);
-  }
+  ApplySupport();
   if (limp) StartTopple();
+}
+
+// The upright support holds the figure up only while it is neither limp nor weightless; back
+// on, it eases in as after a limp spell. A weightless figure's constant forces rest too.
+void StickmanController::ApplySupport() {
+  engine::GameObject& root = rag->ragdoll->gameObject();
+  KeepUpright* upright = root.GetComponentInChildren<KeepUpright>(true);
+  if (!upright) return;
+  bool on = !limp_ && !weightless_;
+  if (on && !upright->enabled()) upright->EaseIn(kSupportEaseSeconds);
+  upright->SetEnabled(on);
+  for (auto* push : upright->GetComponentsInChildren<engine::ConstantForce2D>(true)) {
+    push->SetEnabled(!weightless_);
+  }
+}
+
+// Gravity switched off (a zero-gravity zone) or back on since the last step.
+void StickmanController::FollowGravity() {
+  bool weightless = world().Get<engine::Physics2D>().gravity().Length() < KeepUpright::kNoGravity;
+  if (weightless == weightless_ || !rag || !rag->ragdoll) return;
+  weightless_ = weightless;
+  ApplySupport();
 }
 
 // Whole turns the figure made while limp come off every part alike: the upright support then
@@ -145,6 +166,7 @@ void StickmanController::ApplyHipLimits() const {
 }
 
 void StickmanController::FixedUpdate() {
+  FollowGravity();
   if (!movementEnabled || !rag || !rag->characterController) return;
   float v = inputs.sprint ? runSpeed : walkSpeed;
   rag->characterController->Move(v * inputs.input, false, false);

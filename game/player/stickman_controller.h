@@ -71,8 +71,11 @@ class StickmanController final : public engine::Component {
   void StartTopple() const;
   void UnwindTurns(engine::GameObject& root) const;
   void ApplyHipLimits() const;
+  void ApplySupport();
+  void FollowGravity();
 
   bool limp_ = false;  // the last value of the limp switch for this body
+  bool weightless_ = false;  // the world's gravity was off at the last step
 };
 
 }  // namespace vendle

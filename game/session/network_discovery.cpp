@@ -5,12 +5,17 @@
 #include <random>
 
 #include "engine/core/world.h"
+#include "engine/net/call_limits.h"
 #include "engine/net/network_manager.h"
 #include "game/player/player.h"
 
 namespace vendle {
 
 namespace {
+// What an answer may carry: a URI far longer than any host name (253) with scheme and port,
+// and an author of at most kLongestNickname characters, as a nickname may have.
+constexpr engine::Limit<std::string> kAnswerUriLimit{.maxLength = 512};
+constexpr engine::Limit<std::string> kAnswerAuthorLimit{.maxLength = kLongestNickname};
 
 // Where the host part of "scheme://host:port/path" lies.
 struct UriHost {
@@ -105,6 +110,8 @@ void NetworkDiscovery::ProcessResponse(engine::NetworkReader& answer,
   response.uri = answer.ReadString().value_or("");
   response.serverId = answer.ReadPackedInt64();
   response.author = answer.ReadString().value_or("");
+  engine::Require(response.uri, kAnswerUriLimit, "a URI");
+  engine::Require(response.author, kAnswerAuthorLimit, "an author");
   response.EndPoint = from;
   response.uri = UriWithHost(response.uri, from.address);
   response.roundTrip = std::max(0.0, world().time().unscaledTime - lastRequestTime());

@@ -4,8 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
 #include "game/common/level_manager.h"
-#include "game/player/player.h"
-#include "game/player/stickman_limb.h"
+#include "game/mechanisms/figure_part.h"
 #include "game/session/run_results.h"
 
 namespace vendle {
@@ -17,20 +16,23 @@ bool RecordBestTime(engine::Prefs& prefs, int index, float elapsed) {
   return true;
 }
 
+void PitGameStart::Start() {
+  levelIndex_ = LevelManager::LevelIndex(world());
+  teams_ = LevelManager::Level(world()).teams;
+}
+
+// Trigger events still reach a switched-off component, so the flag keeps the run to its first
+// pelvis.
 void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
-  engine::GameObject& entering = other.gameObject();
-  if (!entering.GetComponent<StickmanLimb>() || !entering.GetComponentInParent<Player>(true) ||
-      entering.name != "Pelvis") {
-    return;
-  }
+  if (finished_ || !IsPlayersPelvis(other.gameObject())) return;
+  finished_ = true;
   LevelManager* manager = LevelManager::Instance(world());
-  if (manager && !LevelManager::Level(world()).teams) {
-    int index = LevelManager::LevelIndex(world());
+  if (manager && !teams_) {
     double now = world().time().time;
     float elapsed = static_cast<float>(now - manager->startTime);
     manager->finishTime = now;
-    bool newBest = index >= 0 && RecordBestTime(world().prefs(), index, elapsed);
-    std::string key = LevelManager::BestTimeKey(index);
+    bool newBest = levelIndex_ >= 0 && RecordBestTime(world().prefs(), levelIndex_, elapsed);
+    std::string key = LevelManager::BestTimeKey(levelIndex_);
     float best = world().prefs().HasKey(key) ? world().prefs().GetFloat(key) : elapsed;
     if (RunResults* results = RunResults::Find(world())) results->Show(elapsed, best, newBest);
   }

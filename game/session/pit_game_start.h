@@ -10,7 +10,15 @@ namespace vendle {
 /// comes next.
 class PitGameStart final : public engine::Component {
  public:
+  void Start() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+ private:
+  // The level this pit ends, taken when its scene starts: the host may already have named
+  // the next one before this scene goes.
+  int levelIndex_ = -1;
+  bool teams_ = false;
+  bool finished_ = false;
 };
 
 /// Stores `elapsed` as the best time of catalogue level `index` when it beats the stored one

@@ -10,7 +10,7 @@ namespace vendle {
 /// of waiting for positions from the server.
 class LaunchVelocity final : public engine::NetworkBehaviour {
  public:
-  SyncVar<engine::Vec2> velocity{this};
+  SyncVar<engine::Vec2> velocity{this, {}, engine::kBodySpeed};
 
   void OnStartClient() override;
 };

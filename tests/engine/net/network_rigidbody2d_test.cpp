@@ -257,10 +257,10 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheOwnerAreRefusedAtTheWire) {
     if (!candidate->isLocal()) connection = candidate.get();
   }
   for (const BodyState& c : kAbsurdStates) {
-    int before = connection->malformed().refusedCalls();
+    int before = connection->malformed().refused();
     NetworkRigidbody2D::cmdSync(own, c.position, c.rotation, c.velocity, c.angularVelocity);
     session.Tick(5);
-    EXPECT_EQ(connection->malformed().refusedCalls(), before + 1) << c.position.x;
+    EXPECT_EQ(connection->malformed().refused(), before + 1) << c.position.x;
     EXPECT_TRUE(Finite(onHost));
     EXPECT_LT(onHost.position().Length(), 100);
   }
@@ -273,8 +273,9 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
   BodyPeer& client = session.client(0);
   // At rest, so that no real state follows the forged ones.
   ASSERT_TRUE(session.RunUntil([&] { return !session.host().crate()->IsAwake(); }));
+  const engine::MalformedTally& malformed = client.world.Get<engine::NetworkClient>().malformed();
   for (const BodyState& c : kAbsurdStates) {
-    client.world.log().Clear();
+    int refused = malformed.refused();
     // A forged state delta for the crate.
     engine::NetworkWriter state;
     state.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
@@ -289,7 +290,7 @@ TEST(NetworkRigidbody2DTest, AbsurdStatesFromTheServerAreDroppedByTheFollower) {
       if (!connection->isLocal()) session.host().server().SendTo(*connection, state);
     }
     session.Tick(5);
-    EXPECT_TRUE(client.world.log().Contains(LogLevel::kWarning, "was dropped")) << c.position.x;
+    EXPECT_EQ(malformed.refused(), refused + 1) << c.position.x;
     EXPECT_TRUE(Finite(*client.crate()));
     EXPECT_LT(client.crate()->position().Length(), 100);
   }

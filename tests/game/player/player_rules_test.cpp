@@ -19,7 +19,7 @@ std::string Repeat(const std::string& piece, int times) {
 }
 
 int RefusedFrom(Peer& host, Peer& sender) {
-  return host.CopyOf(sender)->netIdentity()->connectionToClient()->malformed().refusedCalls();
+  return host.CopyOf(sender)->netIdentity()->connectionToClient()->malformed().refused();
 }
 
 TEST(PlayerRules, TheServerKeepsNicknamesToOneToTwentyNineCharactersWithoutControls) {

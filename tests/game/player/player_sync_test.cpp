@@ -86,14 +86,14 @@ TEST_F(TwoClients, ASyncWithANonFiniteValueOrAnOversizedPoseIsDroppedAndNotRelay
         Case{{0, 1, 0}, std::vector<float>(11, 0.0f), {0, -inf, 0}}}) {
     const engine::MalformedTally& refused =
         host.CopyOf(ann)->netIdentity()->connectionToClient()->malformed();
-    int before = refused.refusedCalls();
+    int before = refused.refused();
     {
       engine::World::Scope scope(*ann.world);
       Player::cmdSync(*ann.local(), c.position, std::optional<std::vector<float>>(c.angles),
                       vendle::PlayerInput{c.aim, 1.0f, true, true, true, false, true});
     }
     session.Run(0.1f);
-    EXPECT_EQ(refused.refusedCalls(), before + 1);
+    EXPECT_EQ(refused.refused(), before + 1);
     for (Peer* peer : {&host, &bob}) {
       Player& copy = *peer->CopyOf(ann);
       EXPECT_EQ(copy.inputs.input, 0);

@@ -122,13 +122,47 @@ TEST_F(ServerList, AnEntryJoinsItsHostsLobby) {
 }
 
 // An answer as any sender may forge it.
-std::vector<uint8_t> Answer(int64_t serverId, int gamePort) {
+std::vector<uint8_t> Answer(int64_t serverId, int gamePort, const std::string& author = "Forger",
+                            const std::string& host = "anywhere") {
   engine::NetworkWriter answer;
   answer.WriteUInt64(vendle::NetworkDiscovery::kDefaultHandshake);
-  answer.WriteString("tcp4://anywhere:" + std::to_string(gamePort));
+  answer.WriteString("tcp4://" + host + ":" + std::to_string(gamePort));
   answer.WritePackedInt64(serverId);
-  answer.WriteString("Forger");
+  answer.WriteString(author);
   return answer.data();
+}
+
+// An answer is listed only with an author a nickname could be and a URI of a host name's
+// length; its author's control characters are removed.
+TEST_F(ServerList, AnswersBeyondTheirLimitsAreDropped) {
+  struct Case {
+    std::string author;
+    std::string host;
+    const char* listed;  // nullptr: dropped
+  };
+  const Case cases[] = {
+      {std::string(29, 'n'), "anywhere", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn`s game."},
+      {"Ann\x1b\n", "anywhere", "Ann`s game."},
+      {std::string(30, 'n'), "anywhere", nullptr},
+      {std::string(16000, 'n'), "anywhere", nullptr},
+      {"Ann", std::string(16000, 'h'), nullptr},
+  };
+  EXPECT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kMenuScene; }));
+  vendle::NetworkDiscovery& discovery = *searcher.manager().discovery;
+  int port = 4000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.author.substr(0, 40) + " from " + c.host.substr(0, 40));
+    size_t before = Entries(searcher).size();
+    ++port;
+    searcher.Do([&] {
+      discovery.HandleDatagram(Answer(port, port, c.author, c.host), {"127.0.0.2", 47777}, false);
+    });
+    games.Tick();
+    EXPECT_EQ(Entries(searcher).size(), before + (c.listed ? 1 : 0));
+    if (c.listed) {
+      EXPECT_TRUE(Lists(searcher, c.listed));
+    }
+  }
 }
 
 // Entries are keyed by where they connect, not by the id a sender chooses; a thousand forged

@@ -21,7 +21,8 @@ using vendle::PauseMenu;
 const LevelInfo kArena{content::kSandboxArena, false, false};
 const LevelInfo kTeamArena{content::kTeamArena, true, false};
 const LevelInfo kFirstLevel{content::kFirstStepsLevel, false, false};
-const LevelInfo kLastLevel{content::kGapsLevel, false, true};  // restarts on a forced respawn
+const LevelInfo kGaps{content::kGapsLevel, false, true};  // restarts on a forced respawn
+const LevelInfo kLastLevel{content::kObstacleCourseLevel, false, false};
 
 // A host and two clients, in the level after the host's start.
 struct InLevel : testing::Test {
@@ -113,7 +114,7 @@ TEST_F(InLevel, TheRespawnButtonShowsAtHalfHealthAndNotAbove) {
 }
 
 TEST_F(InLevel, ARestartingLevelRestartsForAllOnlyWhenTheHostForcesTheRespawn) {
-  ASSERT_NO_FATAL_FAILURE(Start(kLastLevel));
+  ASSERT_NO_FATAL_FAILURE(Start(kGaps));
   int hostBodies = host.local()->ragdollCount;
   int clientBodies = first.local()->ragdollCount;
   first.Do([&] { Menu(first).ForceRespawn(); });
@@ -123,7 +124,7 @@ TEST_F(InLevel, ARestartingLevelRestartsForAllOnlyWhenTheHostForcesTheRespawn) {
 
   host.Do([&] { Menu(host).ForceRespawn(); });
   EXPECT_TRUE(host.world->scenes().loadPending());  // the whole session reloads the level
-  ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(kLastLevel.name, 3); }));
+  ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(kGaps.name, 3); }));
 }
 
 TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
@@ -133,7 +134,8 @@ TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
   };
   ASSERT_NO_FATAL_FAILURE(Start(kArena));
   for (Case c :
-       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kLastLevel.name}, Case{kLastLevel, ""}}) {
+       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kGaps.name}, Case{kGaps, kLastLevel.name},
+        Case{kLastLevel, ""}}) {
     host.Do([&] {
       vendle::LevelManager::SetLevel(*host.world, c.from);
       Menu(host).SkipLevel();

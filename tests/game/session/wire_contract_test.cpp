@@ -8,10 +8,13 @@
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
 #include "engine/net/messages.h"
+#include "engine/net/network_rigidbody2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/net/network_server.h"
 #include "engine/net/remote_call.h"
 #include "game/mechanisms/level_button.h"
 #include "game/mechanisms/logic.h"
+#include "game/mechanisms/shared_clock.h"
 #include "game/player/joint_break_sync.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/gun.h"
@@ -42,6 +45,22 @@ NetworkWriter CallMessage(engine::MessageType type, engine::NetworkBehaviour& ta
   return message;
 }
 
+// A change of one variable of `target`, whose class declares all of its variables itself, as
+// the host could put it on the wire.
+NetworkWriter StateMessage(engine::NetworkBehaviour& target, uint64_t changeBit,
+                           const std::function<void(NetworkWriter&)>& value) {
+  engine::NetworkIdentity& identity = *target.netIdentity();
+  uint32_t index = 0;
+  while (identity.behaviours()[index] != &target) ++index;
+  NetworkWriter message;
+  message.WriteByte(static_cast<uint8_t>(engine::MessageType::kState));
+  message.WritePackedUInt32(identity.netId());
+  message.WritePackedUInt64(uint64_t{1} << index);
+  message.WritePackedUInt64(changeBit);
+  value(message);
+  return message;
+}
+
 void WriteSync(NetworkWriter& w, Vec3 position, std::vector<float> angles, Vec3 aim = {},
                float walk = 0) {
   w.WriteVector3(position);
@@ -63,6 +82,7 @@ struct WireContract : ::testing::Test {
     dynamite = &SpawnOnHost(host, content::kDynamitePrefab, {10, 0});
     button = &SpawnOnHost(host, content::kButtonPrefab, {-6, 0});
     gate = &SpawnOnHost(host, content::kTwoLeverGatePrefab, {-10, 0});
+    wheel = &SpawnOnHost(host, content::kFreeWheelPrefab, {0, 6});
     session.Run(0.5f);
   }
 
@@ -98,6 +118,7 @@ struct WireContract : ::testing::Test {
   engine::GameObject* dynamite = nullptr;
   engine::GameObject* button = nullptr;
   engine::GameObject* gate = nullptr;
+  engine::GameObject* wheel = nullptr;
 };
 
 // One message beyond a call's limits. A command goes from Ann to the host; a client call
@@ -178,16 +199,16 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
   };
   for (const WireCase& c : commands) {
     SCOPED_TRACE(std::string(c.methodName) + " with " + c.what);
-    int before = connectionOf(ann).malformed().refusedCalls();
+    int before = connectionOf(ann).malformed().refused();
     client(ann).Send(CallMessage(engine::MessageType::kCommand, c.target(*this), c.className,
                                  c.methodName, c.arguments));
     session.Run(0.2f);
     ASSERT_TRUE(server().active());
-    EXPECT_EQ(connectionOf(ann).malformed().refusedCalls(), before + 1);
+    EXPECT_EQ(connectionOf(ann).malformed().refused(), before + 1);
     EXPECT_TRUE(client(ann).isConnected());
     EXPECT_TRUE(client(bob).isConnected());
-    EXPECT_EQ(connectionOf(bob).malformed().refusedCalls(), 0);
-    EXPECT_EQ(client(bob).malformed().refusedCalls(), 0) << "nothing of it reached Bob";
+    EXPECT_EQ(connectionOf(bob).malformed().refused(), 0);
+    EXPECT_EQ(client(bob).malformed().refused(), 0) << "nothing of it reached Bob";
     EXPECT_TRUE(EveryFigureInTheLevel());
     EXPECT_TRUE(c.untouched(*this));
   }
@@ -234,11 +255,11 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
          return f.OnHost<vendle::ServerGun>(*f.sniper);
        },
        TrailingBytes},
-      {"bytes past no arguments", "Dynamite", "RpcExplode",
+      {"a blast past every float coordinate", "Dynamite", "RpcExplode",
        [](WireContract& f) -> engine::NetworkBehaviour& {
          return f.OnHost<vendle::Dynamite>(*f.dynamite);
        },
-       TrailingBytes, unexploded},
+       [](NetworkWriter& w) { w.WriteVector3({3e38f, 0, 0}); }, unexploded},
       {"bytes past no arguments", "LevelButton", "RpcInvokeOnPressed",
        [](WireContract& f) -> engine::NetworkBehaviour& {
          return f.OnHost<vendle::LevelButton>(*f.button);
@@ -267,16 +288,129 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
   };
   for (const WireCase& c : clientCalls) {
     SCOPED_TRACE(std::string(c.className) + "." + c.methodName + " with " + c.what);
-    int before = client(ann).malformed().refusedCalls();
+    int before = client(ann).malformed().refused();
     server().SendTo(connectionOf(ann),
                     CallMessage(engine::MessageType::kClientCall, c.target(*this), c.className,
                                 c.methodName, c.arguments));
     session.Run(0.2f);
-    EXPECT_EQ(client(ann).malformed().refusedCalls(), before + 1);
+    EXPECT_EQ(client(ann).malformed().refused(), before + 1);
     EXPECT_TRUE(client(ann).isConnected());
     EXPECT_TRUE(client(bob).isConnected());
-    EXPECT_EQ(client(bob).malformed().refusedCalls(), 0);
-    EXPECT_EQ(client(host).malformed().refusedCalls(), 0);
+    EXPECT_EQ(client(bob).malformed().refused(), 0);
+    EXPECT_EQ(client(host).malformed().refused(), 0);
+    EXPECT_TRUE(EveryFigureInTheLevel());
+    EXPECT_TRUE(c.untouched(*this));
+  }
+}
+
+// A state or spawn from the host with one value beyond its limit.
+struct StateCase {
+  const char* what;
+  std::function<NetworkWriter(WireContract&)> message;
+  // What the message would have changed on Ann's peer, had it been taken.
+  std::function<bool(WireContract&)> untouched;
+};
+
+TEST_F(WireContract, EveryVariableAClientTakesRefusesAbsurdButFiniteValuesFromTheHost) {
+  auto bobOnHost = [](WireContract& f) -> Player& { return *f.host.CopyOf(f.bob); };
+  auto bobOnAnn = [](WireContract& f) -> Player& { return *f.ann.CopyOf(f.bob); };
+  auto wheelSync = [](WireContract& f) -> engine::NetworkRigidbody2D& {
+    return *f.wheel->GetComponentInChildren<engine::NetworkRigidbody2D>();
+  };
+  auto wheelInPlace = [](WireContract& f) {
+    engine::GameObject* copy = CopyOn(f.ann, *f.wheel);
+    if (!copy) return false;
+    for (auto* body : copy->GetComponentsInChildren<engine::Rigidbody2D>()) {
+      Vec2 at = body->position();
+      if (!std::isfinite(at.x) || !std::isfinite(at.y) || Distance(at, Vec2{0, 6}) > 10) {
+        return false;
+      }
+    }
+    return true;
+  };
+  auto clockOn = [](Peer& peer) -> vendle::SharedClock& {
+    return *peer.world->FindObjectsOfType<vendle::SharedClock>().front();
+  };
+  const std::string longName(16000, 'x');
+  const std::vector<StateCase> cases = {
+      {"a spawn point past every float coordinate",
+       [&](WireContract& f) {
+         Player& bob = bobOnHost(f);
+         return StateMessage(bob, bob.lastSpawnpoint.changeBit(),
+                             [](NetworkWriter& w) { w.WriteVector3({3e38f, -3e38f, 0}); });
+       },
+       [&](WireContract& f) { return bobOnAnn(f).lastSpawnpoint->Length() < 100; }},
+      {"team 99",
+       [&](WireContract& f) {
+         Player& bob = bobOnHost(f);
+         return StateMessage(bob, bob.team.changeBit(),
+                             [](NetworkWriter& w) { w.WritePackedInt32(99); });
+       },
+       [&](WireContract& f) { return bobOnAnn(f).team == 0; }},
+      {"a 16 KB nickname",
+       [&](WireContract& f) {
+         Player& bob = bobOnHost(f);
+         return StateMessage(bob, bob.nickname.changeBit(),
+                             [&](NetworkWriter& w) { w.WriteString(longName); });
+       },
+       [&](WireContract& f) { return bobOnAnn(f).nickname->value_or("") == "Bob"; }},
+      {"an empty nickname",
+       [&](WireContract& f) {
+         Player& bob = bobOnHost(f);
+         return StateMessage(bob, bob.nickname.changeBit(),
+                             [](NetworkWriter& w) { w.WriteString(""); });
+       },
+       [&](WireContract& f) { return bobOnAnn(f).nickname->value_or("") == "Bob"; }},
+      {"a body count of -5",
+       [&](WireContract& f) {
+         Player& bob = bobOnHost(f);
+         return StateMessage(bob, bob.ragdollCount.changeBit(),
+                             [](NetworkWriter& w) { w.WritePackedInt32(-5); });
+       },
+       [&](WireContract& f) { return bobOnAnn(f).ragdollCount >= 0; }},
+      {"a body position past every float coordinate",
+       [&](WireContract& f) {
+         return StateMessage(wheelSync(f), 1 << 0,
+                             [](NetworkWriter& w) { w.WriteVector2({3e38f, 3e38f}); });
+       },
+       wheelInPlace},
+      {"a body velocity of 1e30",
+       [&](WireContract& f) {
+         return StateMessage(wheelSync(f), 1 << 2,
+                             [](NetworkWriter& w) { w.WriteVector2({1e30f, 0}); });
+       },
+       wheelInPlace},
+      {"a clock reading past a century",
+       [&](WireContract& f) {
+         return StateMessage(clockOn(f.host), 1 << 0,
+                             [](NetworkWriter& w) { w.WritePackedUInt64(UINT64_MAX / 2); });
+       },
+       [&](WireContract& f) { return clockOn(f.ann).now() < 3600; }},
+      {"a spawn past every float coordinate",
+       [](WireContract&) {
+         NetworkWriter message;
+         message.WriteByte(static_cast<uint8_t>(engine::MessageType::kSpawn));
+         message.WritePackedUInt32(99999);
+         message.WriteByte(0);
+         message.WritePackedUInt64(0);
+         message.WriteString(std::string(content::kPistolPrefab));
+         message.WriteVector3({3e38f, 0, 0});
+         message.WriteFloat(0);
+         return message;
+       },
+       [](WireContract& f) {
+         return f.ann.world->Get<engine::NetworkClient>().FindIdentity(99999) == nullptr;
+       }},
+  };
+  for (const StateCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    int before = client(ann).malformed().refused();
+    server().SendTo(connectionOf(ann), c.message(*this));
+    session.Run(0.2f);
+    EXPECT_EQ(client(ann).malformed().refused(), before + 1);
+    EXPECT_TRUE(client(ann).isConnected());
+    EXPECT_TRUE(client(bob).isConnected());
+    EXPECT_EQ(client(bob).malformed().refused(), 0);
     EXPECT_TRUE(EveryFigureInTheLevel());
     EXPECT_TRUE(c.untouched(*this));
   }

@@ -1,0 +1,44 @@
+#include "content/parts/scene_parts.h"
+#include "content/player/player_template.h"
+#include "content/prefabs/environment.h"
+#include "content/prefabs/mechanisms.h"
+#include "content/scenes/scenes.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider2d.h"
+
+namespace content {
+
+namespace {
+constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+}  // namespace
+
+void BuildHazardYard(engine::World& world) {
+  BuildCameraHolder(world);
+  BuildTouchOverlay(world);
+
+  // The ground, with the pool sunk into it on the right.
+  StaticBlock(world, "Ground", {-17.3f, -1}, {53.8f, 2}, kSolid);
+  StaticBlock(world, "Ground Past The Pool", {31.7f, -1}, {30.6f, 2}, kSolid);
+  StaticBlock(world, "Left Wall", {-45, 8}, {2, 20}, kSolid);
+  StaticBlock(world, "Right Wall", {47, 8}, {2, 20}, kSolid);
+  SpawnPoint(world, "Spawn", {0, 0.5f}, 0);
+  SpawnPoint(world, "Spawn Beside", {-2, 0.5f}, 0);
+
+  // Right of the spawn: a fan blowing a crate up, the pool with a crate riding its waves,
+  // and a fan on its lever, which a figure coming back from the right wall pushes over.
+  Place(world, kFanPrefab, "Fan", {6, 0});
+  // A light crate, which the fan lifts.
+  Crate(world, "Light Crate", {6, 2}).GetComponent<engine::Collider2D>()->SetDensity(0.25f);
+  Place(world, kWaterPoolPrefab, "Water Pool", {13, -3});
+  Place(world, kFloatingCratePrefab, "Floating Crate", {14, 0.2f});
+  Place(world, kFanSwitchPrefab, "Fan Switch", {32, 0});
+
+  // Left of the spawn: the zero-gravity zone with a crate to float in it. Further left,
+  // from x = -20 to the wall, the yard keeps room for the turret, laser, spikes, landmine
+  // and flame jet.
+  Place(world, kZeroGravityZonePrefab, "Zero Gravity Zone", {-12, 0});
+  Crate(world, "Floating Crate In The Zone", {-11, 0.5f});
+}
+
+}  // namespace content

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace vendle {
+
+/// Water: every body with a collider in its area is pushed straight up by `force`, once per
+/// collider, whatever its size or depth. A body whose weight is below `force` floats up; a
+/// heavier one sinks more slowly.
+class Water final : public engine::Component {
+ public:
+  float force = 0;
+
+  void OnTriggerStay2D(engine::Collider2D& other) override;
+};
+
+}  // namespace vendle
