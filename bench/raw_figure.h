@@ -12,8 +12,9 @@
 
 namespace bench {
 
-/// Adds one figure standing at x, in the same places and with the same masses as the template.
-inline void AddRawFigure(b2World& world, float x) {
+/// Adds one figure standing at x, in the same places and with the same masses as the template;
+/// returns its bodies in the order of the template's parts.
+inline std::vector<b2Body*> AddRawFigure(b2World& world, float x) {
   using namespace content::figure;
   std::vector<b2Body*> bodies;
   for (const Part& part : kParts) {
@@ -65,6 +66,7 @@ inline void AddRawFigure(b2World& world, float x) {
       world.CreateJoint(&hinge);
     }
   }
+  return bodies;
 }
 
 }  // namespace bench

@@ -3,9 +3,13 @@
 #include "content/player/player_template.h"
 #include "content/player/stickman.h"
 #include "content/prefabs/environment.h"
+#include "content/prefabs/hazards.h"
 #include "content/prefabs/level_prefabs.h"
+#include "content/prefabs/blades.h"
+#include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/progress.h"
+#include "content/prefabs/trebuchets.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
@@ -26,6 +30,10 @@ void Install(engine::World& world) {
   RegisterEnvironment(world.resources());
   RegisterMenuItems(world.resources());
   RegisterWeapons(world.resources());
+  RegisterCannons(world.resources());
+  RegisterTrebuchets(world.resources());
+  RegisterBlades(world.resources());
+  RegisterHazards(world.resources());
   RegisterScenes(world);
 }
 

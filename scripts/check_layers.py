@@ -31,9 +31,10 @@ USES = {
     "game/interaction": ["game/common"],
     "game/player": ["game/interaction"],
     "game/mechanisms": ["game/player", "game/levels"],
-    "game/weapons": ["game/player", "game/levels"],
+    "game/weapons": ["game/mechanisms"],
+    "game/hazards": ["game/mechanisms", "game/weapons"],
     "game/session": ["game/mechanisms", "game/weapons"],
-    "game": ["game/session"],
+    "game": ["game/session", "game/hazards"],
     # Inside content/: shared parts and the figure first, prefabs on them, scenes on top.
     "content/ui": ["game"],
     "content/levels": ["game"],

@@ -23,7 +23,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},
                     {kHazardYard, false, false},
-                    {kTeamArena, true, false}};
+                    {kTeamArena, true, false},
+                    {kSiegeArena, true, false}};
     made->adDelay = kFirstAdDelay;
     made->interstitialAd = &world.Get<engine::Ads>().service();
     made->interstitialAd->onShown.Add(*made, &vendle::LevelManager::AdShown);

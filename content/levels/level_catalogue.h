@@ -15,6 +15,8 @@ inline constexpr const char* kWeaponsRange = "Weapons Range";
 /// The arena with every mechanism.
 inline constexpr const char* kWorkshop = "Workshop";
 inline constexpr const char* kTeamArena = "Arenas/Arena - Team Sandbox";
+/// Two teams with siege machines.
+inline constexpr const char* kSiegeArena = "Siege";
 inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
 inline constexpr const char* kGapsLevel = "Levels/Gaps";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";

@@ -27,6 +27,7 @@
 #include "game/mechanisms/ship_steering.h"
 #include "game/mechanisms/signal_lamp.h"
 #include "game/mechanisms/sin_switcher.h"
+#include "game/weapons/actioner.h"
 
 namespace content {
 
@@ -57,6 +58,9 @@ constexpr Color kWire = Color::Bytes(40, 44, 52);
 
 // The button cap's return spring: enough to lift the cap, far less than a figure's weight.
 constexpr float kCapSpringForce = 6;
+// Seconds between a step on the trap bridge's plate and the bridge dropping away.
+constexpr float kTrapBridgeDelay = 1.5f;
+constexpr Vec2 kBridgeDeck{8, 0.3f};
 // Moved parts are heavy, so that a figure leaning on one barely nudges it off its path.
 constexpr float kMachineDensity = 20;
 
@@ -99,6 +103,10 @@ void ServerMoved(GameObject& object, bool machinePart) {
   sync.followDynamic = machinePart;
 }
 
+}  // namespace
+
+// ---- switches ----------------------------------------------------------------------------
+
 void Wire(GameObject& parent, Vec2 from, Vec2 to) {
   Vec2 middle = (from + to) * 0.5f;
   Vec2 span = to - from;
@@ -106,8 +114,6 @@ void Wire(GameObject& parent, Vec2 from, Vec2 to) {
   wire.transform().SetLocalRotation(std::atan2(span.y, span.x) * engine::kRad2Deg);
   AddSprite(wire, {span.Length(), 0.05f}, kWire, -1);
 }
-
-// ---- switches ----------------------------------------------------------------------------
 
 // A housing on the ground holding a cap on a soft spring; a figure standing on the cap pushes
 // it down past the press height. The marker beside it shows the state.
@@ -209,6 +215,16 @@ void WireSwitch(engine::EventList& on, engine::EventList& off, vendle::LevelSwit
   on.Add(target, &vendle::LevelSwitchable::Enable);
   off.Add(target, &vendle::LevelSwitchable::Disable);
 }
+
+void RegisterNetworked(engine::Resources& resources, const char* path,
+                       void (*build)(GameObject& root)) {
+  resources.Register(path, [build](GameObject& root) {
+    root.AddComponent<engine::NetworkIdentity>();
+    build(root);
+  });
+}
+
+namespace {
 
 // ---- machinery ---------------------------------------------------------------------------
 
@@ -331,15 +347,6 @@ void BuildShip(GameObject& root) {
 
 // ---- templates ---------------------------------------------------------------------------
 
-// A template whose root is one networked object holding everything `build` makes.
-void RegisterNetworked(engine::Resources& resources, const char* path,
-                       void (*build)(GameObject& root)) {
-  resources.Register(path, [build](GameObject& root) {
-    root.AddComponent<engine::NetworkIdentity>();
-    build(root);
-  });
-}
-
 }  // namespace
 
 void RegisterMechanisms(engine::Resources& resources) {
@@ -376,6 +383,19 @@ void RegisterMechanisms(engine::Resources& resources) {
   });
   RegisterNetworked(resources, kClockPlatformPrefab,
                     [](GameObject& root) { BuildClockPlatform(root, {}); });
+  // A plank bridge with a pressure plate in its middle: the whole bridge, plate and all, is
+  // gone from every peer a moment after somebody steps on the plate.
+  RegisterNetworked(resources, kActionerBridgePrefab, [](GameObject& root) {
+    root.AddComponent<engine::Rigidbody2D>().SetBodyType(engine::RigidbodyType2D::Static);
+    Box(root, kBridgeDeck, kWheel);
+    for (float x = -kBridgeDeck.x / 2 + 0.5f; x < kBridgeDeck.x / 2; x += 1) {
+      PartSprite(root, "Plank Seam", {x, 0}, {0.05f, kBridgeDeck.y}, kDarkWood, 1);
+    }
+    vendle::LevelButton& plate = BuildButton(root, {0, kBridgeDeck.y / 2});
+    auto& actioner = root.AddComponent<vendle::Actioner>();
+    actioner.delay = kTrapBridgeDelay;
+    plate.OnPressed.Add(actioner, &vendle::Actioner::Destroy);
+  });
   // A fan that blows while its lever is pushed over to the left.
   RegisterNetworked(resources, kFanSwitchPrefab, [](GameObject& root) {
     vendle::LevelLever& lever = BuildLever(root, {0, 0});

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/weapon_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -41,55 +42,10 @@ constexpr Color kRocketRed = Color::Bytes(210, 48, 40);
 
 // ---- building blocks ----------------------------------------------------------------------
 
-// Weapons draw over the figures that carry them.
-constexpr int kWeaponOrder = 5;
-
-engine::SpriteRenderer& Polygon(engine::GameObject& parent, const char* name,
-                                std::vector<Vec2> points, Color color, int order = kWeaponOrder) {
-  auto& sprite =
-      PartSprite(parent, name, {0, 0}, {1, 1}, color, order, engine::SpriteShape::kPolygon);
-  sprite.points = std::move(points);
-  return sprite;
-}
-
-/// A burst effect that only emits when asked (shells, flashes) or once when it wakes.
-struct Burst {
-  int count;
-  float speed;
-  float size;
-  float lifetime;
-  float gravity;
-  Color start;
-  Color end;
-};
-
-engine::ParticleSystem& Particles(engine::GameObject& at, const Burst& burst, bool onWake) {
-  auto& particles = at.AddComponent<engine::ParticleSystem>();
-  particles.loop = false;
-  particles.rateOverTime = 0;
-  particles.burstCount = burst.count;
-  particles.startSpeed = burst.speed;
-  particles.startSize = burst.size;
-  particles.startLifetime = burst.lifetime;
-  particles.gravity = burst.gravity;
-  particles.startColor = burst.start;
-  particles.endColor = burst.end;
-  particles.playOnAwake = onWake;
-  particles.sortingOrder = 8;
-  return particles;
-}
-
 engine::Rigidbody2D& Body(engine::GameObject& root) {
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   MakeLooseProp(root);
   return body;
-}
-
-void Box(engine::GameObject& root, Vec2 size, float mass, Vec2 offset = {}) {
-  auto& collider = root.AddComponent<engine::BoxCollider2D>();
-  collider.SetSize(size);
-  collider.SetOffset(offset);
-  collider.SetDensity(mass / (size.x * size.y));
 }
 
 // ---- guns ---------------------------------------------------------------------------------
@@ -158,7 +114,7 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
 constexpr float kBulletRadius = 0.04f;
 constexpr float kBulletMass = 0.05f;
 
-void BuildBulletBody(engine::GameObject& root) {
+void BulletPhysics(engine::GameObject& root) {
   root.layer = vendle::Layers::kProjectile;
   auto& body = root.AddComponent<engine::Rigidbody2D>();
   body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
@@ -166,6 +122,10 @@ void BuildBulletBody(engine::GameObject& root) {
   collider.SetRadius(kBulletRadius);
   collider.SetDensity(kBulletMass / (engine::kPi * kBulletRadius * kBulletRadius));
   root.AddComponent<vendle::Bullet>();
+}
+
+void BuildBulletBody(engine::GameObject& root) {
+  BulletPhysics(root);
   PartSprite(root, "Slug", {0, 0}, {0.16f, 0.07f}, kBrass, 7, engine::SpriteShape::kCapsule);
   auto& tracer = root.AddComponent<engine::LineRenderer>();
   tracer.useWorldSpace = false;
@@ -187,6 +147,15 @@ void BuildSniperBullet(engine::GameObject& root) {
   auto& follow = root.AddComponent<vendle::CameraFollowUntilHit>();
   follow.SetEnabled(false);
   root.AddComponent<vendle::NetIdentityFollowCamera>().cameraFollowUntilHit = &follow;
+}
+
+// A round glowing slug that looks the same whichever way it flies: a turret launches it
+// unturned.
+void BuildTurretBullet(engine::GameObject& root) {
+  root.AddComponent<engine::NetworkIdentity>();
+  BulletPhysics(root);
+  root.AddComponent<vendle::LaunchVelocity>();
+  PartSprite(root, "Slug", {0, 0}, {0.14f, 0.14f}, kTracer, 7, engine::SpriteShape::kCircle);
 }
 
 // ---- dynamite and the explosion -----------------------------------------------------------
@@ -285,6 +254,7 @@ void RegisterWeapons(engine::Resources& resources) {
   resources.Register(kExplosionPrefab, BuildExplosion);
   resources.Register(kBulletPrefab, BuildBullet);
   resources.Register(kSniperBulletPrefab, BuildSniperBullet);
+  resources.Register(kTurretBulletPrefab, BuildTurretBullet);
   resources.Register(kPistolPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kPistol, kBulletPrefab);
   });

@@ -19,6 +19,7 @@ inline constexpr const char* kDynamitePrefab = "Level Prefabs/Dynamite";
 inline constexpr const char* kExplosionPrefab = "Effects/Explosion";
 inline constexpr const char* kBulletPrefab = "Projectiles/Bullet";
 inline constexpr const char* kSniperBulletPrefab = "Projectiles/Sniper Bullet";
+inline constexpr const char* kTurretBulletPrefab = "Projectiles/Turret Bullet";
 
 /// The strength of an explosion's push (Explosion::power), chosen with the figure: limbs come
 /// off only next to the blast, a figure further away is thrown whole.

@@ -1,6 +1,7 @@
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/prefabs/environment.h"
+#include "content/prefabs/hazards.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
@@ -34,11 +35,19 @@ void BuildHazardYard(engine::World& world) {
   Place(world, kFloatingCratePrefab, "Floating Crate", {14, 0.2f});
   Place(world, kFanSwitchPrefab, "Fan Switch", {32, 0});
 
-  // Left of the spawn: the zero-gravity zone with a crate to float in it. Further left,
-  // from x = -20 to the wall, the yard keeps room for the turret, laser, spikes, landmine
-  // and flame jet.
+  // Left of the spawn: the zero-gravity zone with a crate to float in it.
   Place(world, kZeroGravityZonePrefab, "Zero Gravity Zone", {-12, 0});
   Crate(world, "Floating Crate In The Zone", {-11, 0.5f});
+
+  // Further left, the dangers one after another towards the wall: a landmine, a spike, a
+  // flame jet breathing towards the spawn, a laser shining up into a beam overhead while its
+  // lever is over, and at the end a turret that stands down while its button is held.
+  Place(world, kLandminePrefab, "Landmine", {-22, 0});
+  Place(world, kSpikePrefab, "Spike", {-26, 0});
+  Place(world, kFlameJetPrefab, "Flame Jet", {-31, 0});
+  Place(world, kLeverLaserPrefab, "Lever Laser", {-37, 0});
+  StaticBlock(world, "Beam Over The Laser", {-37, 6}, {3, 0.4f}, kSolid);
+  Place(world, kButtonTurretPrefab, "Button Turret", {-43, 0});
 }
 
 }  // namespace content

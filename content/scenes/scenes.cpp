@@ -45,6 +45,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kSandboxArena, BuildSandboxArena);
   RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
   RegisterPlayable(world, kWorkshop, BuildWorkshop);
+  RegisterPlayable(world, kSiegeArena, BuildSiege);
   RegisterPlayable(world, kTeamArena, BuildSandboxArena);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -10,11 +11,17 @@ namespace engine {
 /// else ~/.local/share/vendle.
 std::filesystem::path DefaultDataFolder();
 
-/// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+/// Reads a whole regular file of at most `maxBytes` (a link is followed). nullopt, with the
+/// reason in `error`, when the file is missing or unreadable, is no regular file (a folder,
+/// a pipe, a device such as /dev/zero) or is larger; it never waits on a pipe.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,
+                                           std::string& error);
 
-/// Writes a whole file atomically (a temporary file next to it, then a rename), creating the
-/// folder if needed. False when it could not be written; the old file is then untouched.
-bool WriteWholeFileAtomically(const std::filesystem::path& path, const std::string& contents);
+/// Writes a whole file atomically (a temporary file next to it, written to the disk, then a
+/// rename), creating the folder if needed. False, with the cause in `error` (such as
+/// "Permission denied", "No space left on device", "Not a directory"), when it could not be
+/// written; the old file is then untouched.
+bool WriteWholeFileAtomically(const std::filesystem::path& path, const std::string& contents,
+                              std::string& error);
 
 }  // namespace engine

@@ -13,13 +13,17 @@ Prefs::Prefs(std::filesystem::path file, Log& log) : file_(std::move(file)), log
 }
 
 void Prefs::Load() {
-  auto text = ReadWholeFile(file_);
-  if (!text) return;
+  std::error_code missing;
+  if (std::filesystem::symlink_status(file_, missing).type() ==
+      std::filesystem::file_type::not_found) {
+    return;
+  }
   std::string error;
-  std::optional<nlohmann::json> document = JsonReader::Parse(*text, error);
+  std::optional<std::string> text = ReadRegularFile(file_, kMaxPrefsBytes, error);
+  std::optional<nlohmann::json> document;
+  if (text) document = JsonReader::Parse(*text, error);
   if (!document || !document->is_object()) {
-    log_.Warning("Preferences file " + file_.string() +
-                 " is damaged; starting with empty preferences");
+    KeepAside(document ? "it is not a JSON object" : error);
     return;
   }
   for (auto& [key, value] : document->items()) {
@@ -29,6 +33,19 @@ void Prefs::Load() {
       values_[key] = *number;
     }
   }
+}
+
+// A file that cannot be read as preferences is moved to "<name>.bad" (replacing an older
+// one), so that the next write does not destroy what it held.
+void Prefs::KeepAside(const std::string& reason) {
+  std::filesystem::path aside = file_;
+  aside += ".bad";
+  std::error_code error;
+  std::filesystem::rename(file_, aside, error);
+  std::string kept = error ? "; it could not be kept aside (" + error.message() + ")"
+                           : "; it is kept as " + aside.string();
+  log_.Warning("Preferences file " + file_.string() + " is damaged (" + reason + ")" + kept +
+               ", and the game starts with empty preferences");
 }
 
 void Prefs::Save() {
@@ -43,8 +60,9 @@ void Prefs::Save() {
     }
   }
   writer.EndObject();
-  if (!WriteWholeFileAtomically(file_, writer.text())) {
-    log_.Error("Could not write preferences to " + file_.string());
+  std::string error;
+  if (!WriteWholeFileAtomically(file_, writer.text(), error)) {
+    log_.Error("Could not write preferences to " + file_.string() + ": " + error);
   }
 }
 

@@ -10,10 +10,13 @@ namespace engine {
 class Log;
 
 /// Persistent key-value store of text and float values, kept as a JSON file. Every change
-/// is written at once, atomically. A missing file reads as empty; a damaged one too, with
-/// one logged warning.
+/// is written at once, atomically. A missing file reads as empty; so does a damaged one (no
+/// regular file, larger than kMaxPrefsBytes, or no JSON object), which is moved aside to
+/// "<file>.bad" with one logged warning.
 class Prefs {
  public:
+  static constexpr size_t kMaxPrefsBytes = 1u << 20;
+
   Prefs(std::filesystem::path file, Log& log);
 
   bool HasKey(const std::string& key) const;
@@ -27,6 +30,7 @@ class Prefs {
 
  private:
   void Load();
+  void KeepAside(const std::string& reason);
   void Save();
 
   std::filesystem::path file_;

@@ -113,6 +113,8 @@ void NetworkClient::OnSceneUnloading() {
 
 void NetworkClient::OnClientConnected() {
   state_ = State::kConnected;
+  lastHeardAt_ = world_.time().unscaledTime;
+  nextPingAt_ = lastHeardAt_;
   NetworkWriter hello = Message(MessageType::kHello);
   hello.WritePackedUInt32(kProtocolVersion);
   Send(hello);
@@ -142,6 +144,21 @@ void NetworkClient::OnNetworkReceive() {
     return;
   }
   if (transport_) transport_->ClientPoll(*this);
+  CheckSilence();
+}
+
+void NetworkClient::OnClientFrame(std::span<const uint8_t> frame) {
+  lastHeardAt_ = world_.time().unscaledTime;
+  HandleFrame(frame);
+}
+
+void NetworkClient::CheckSilence() {
+  if (state_ != State::kConnected || host_ || !transport_) return;
+  if (world_.time().unscaledTime - lastHeardAt_ <= silenceTimeout) return;
+  world_.log().Warning("No word from the server for " +
+                       std::to_string(static_cast<int>(silenceTimeout)) +
+                       " seconds; the connection is lost");
+  Disconnect();
 }
 
 void NetworkClient::HandleFrame(std::span<const uint8_t> frame) {
@@ -394,11 +411,11 @@ void NetworkClient::Send(const NetworkWriter& message) {
 
 void NetworkClient::OnNetworkSend() {
   if (state_ != State::kConnected || host_ || !transport_) return;
-  auto now = std::chrono::steady_clock::now();
-  if (now - lastPing_ >= std::chrono::duration<float>(pingInterval)) {
-    lastPing_ = now;
+  double now = world_.time().unscaledTime;
+  if (now >= nextPingAt_) {
+    nextPingAt_ = now + pingInterval;
     NetworkWriter ping = Message(MessageType::kPing);
-    ping.WriteUInt64(Microseconds(now));
+    ping.WriteUInt64(Microseconds(std::chrono::steady_clock::now()));
     Send(ping);
   }
   for (std::vector<uint8_t>& frame : batch_.Take()) transport_->ClientSend(frame);

@@ -45,8 +45,12 @@ class NetworkClient final : public WorldSystem,
   const std::string& disconnectReason() const { return disconnectReason_; }
   /// Smoothed round-trip time to the server in seconds (0 until measured).
   double rtt() const { return rtt_; }
-  /// Seconds between pings.
+  /// Seconds between pings (of unscaled game time). The server answers each, so the pings
+  /// are the heartbeat both ways while nothing else travels.
   float pingInterval = 2.0f;
+  /// Seconds without a frame from the server after which the connection counts as lost: a
+  /// host killed without a goodbye, stopped, or cut off may send nothing at all.
+  float silenceTimeout = 6.0f;
 
   /// What the server sent that this client dropped or refused, since it last connected.
   const MalformedTally& malformed() const { return malformed_; }
@@ -76,7 +80,7 @@ class NetworkClient final : public WorldSystem,
   enum class State { kIdle, kConnecting, kConnected };
 
   void OnClientConnected() override;
-  void OnClientFrame(std::span<const uint8_t> frame) override { HandleFrame(frame); }
+  void OnClientFrame(std::span<const uint8_t> frame) override;
   void OnClientDisconnected() override;
 
   void HandleMessage(std::span<const uint8_t> message);
@@ -100,6 +104,8 @@ class NetworkClient final : public WorldSystem,
   void HandleCall(NetworkReader& reader, uint8_t type);
   void HandlePong(NetworkReader& reader);
   void PrepareSceneAndReady();
+  /// Leaves a server that has been silent past silenceTimeout.
+  void CheckSilence();
   void Finish();
 
   World& world_;
@@ -115,7 +121,8 @@ class NetworkClient final : public WorldSystem,
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
   std::map<uint64_t, Ref<NetworkIdentity>> sceneObjects_;
   double rtt_ = 0;
-  std::chrono::steady_clock::time_point lastPing_{};
+  double nextPingAt_ = 0;  // unscaled game time
+  double lastHeardAt_ = 0;  // unscaled game time of the last frame from the server
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ class NetworkConnection {
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time
+  double lastHeardAt_ = 0;  // unscaled game time of the last frame received
   // Malformed messages and refused calls, and which of them were logged lately.
   MalformedTally malformed_;
   // What arrived in the current tick, against the server's budgets.

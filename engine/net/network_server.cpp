@@ -274,7 +274,7 @@ void NetworkServer::OnNetworkReceive() {
     connection->tickBytes_ = 0;
   }
   if (transport_) transport_->ServerPoll(*this);
-  CloseStaleHandshakes();
+  CloseQuietConnections();
   std::deque<std::vector<uint8_t>> local;
   local.swap(fromLocal_);
   for (std::vector<uint8_t>& message : local) {
@@ -288,6 +288,7 @@ void NetworkServer::OnServerConnected(int connectionId) {
   auto connection =
       std::make_unique<NetworkConnection>(connectionId, false, transport_->maxFrameSize);
   connection->openedAt_ = world_.time().unscaledTime;
+  connection->lastHeardAt_ = connection->openedAt_;
   connections_[connectionId] = std::move(connection);
   MakeRoomForHandshake(connectionId);
 }
@@ -311,17 +312,28 @@ void NetworkServer::MakeRoomForHandshake(int newcomer) {
   Disconnect(*oldestWaiting, "Handshake expected.");
 }
 
-void NetworkServer::CloseStaleHandshakes() {
+void NetworkServer::CloseQuietConnections() {
   const double now = world_.time().unscaledTime;
   std::vector<NetworkConnection*> stale;
+  std::vector<NetworkConnection*> silent;
   for (auto& [id, connection] : connections_) {
-    if (connection->isLocal() || connection->isAuthenticated() || connection->closing_) continue;
-    if (now - connection->openedAt_ > handshakeTimeout) stale.push_back(connection.get());
+    if (connection->isLocal() || connection->closing_) continue;
+    if (!connection->isAuthenticated() && now - connection->openedAt_ > handshakeTimeout) {
+      stale.push_back(connection.get());
+    } else if (now - connection->lastHeardAt_ > silenceTimeout) {
+      silent.push_back(connection.get());
+    }
   }
   for (NetworkConnection* connection : stale) {
     world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
                          " sent no handshake in time; disconnecting");
     Disconnect(*connection, "Handshake expected.");
+  }
+  for (NetworkConnection* connection : silent) {
+    world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
+                         " was silent for " + std::to_string(static_cast<int>(silenceTimeout)) +
+                         " seconds; disconnecting");
+    Disconnect(*connection, "No word from this game for too long.");
   }
 }
 
@@ -344,7 +356,9 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
   NetworkConnection* connection = FindConnection(connectionId);
-  if (connection && !connection->closing_) HandleFrame(*connection, frame);
+  if (!connection || connection->closing_) return;
+  connection->lastHeardAt_ = world_.time().unscaledTime;
+  HandleFrame(*connection, frame);
 }
 
 bool NetworkServer::Spend(NetworkConnection& connection, int messages, size_t bytes) {

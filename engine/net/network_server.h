@@ -65,6 +65,11 @@ class NetworkServer final : public WorldSystem,
 
   /// Seconds a connection has to complete the version handshake before it is closed.
   float handshakeTimeout = 5.0f;
+  /// Seconds a shaken-hands connection may stay silent before it is closed and its player
+  /// removed. A live client is never silent that long: it pings every
+  /// NetworkClient::pingInterval, and a host that stalls reads everything that waited
+  /// before it looks at the clock.
+  float silenceTimeout = 6.0f;
   /// Malformed messages a shaken-hands connection may send within a second; past it the
   /// connection is dropped. Each kind is logged at most once a second.
   int malformedBudget = 20;
@@ -112,7 +117,8 @@ class NetworkServer final : public WorldSystem,
   /// Counts what a connection sent this tick; false, with the connection dropped, once it is
   /// over a budget.
   bool Spend(NetworkConnection& connection, int messages, size_t bytes);
-  void CloseStaleHandshakes();
+  /// Closes connections without a handshake in time, or silent past silenceTimeout.
+  void CloseQuietConnections();
   void MakeRoomForHandshake(int newcomer);
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);

@@ -59,22 +59,17 @@ std::string LevelDisplayName(std::string_view path) {
 }
 
 bool WriteLevelFile(const std::filesystem::path& file, const Level& level, std::string& error) {
-  if (engine::WriteWholeFileAtomically(file, SerializeLevel(level))) return true;
-  error = "Could not write " + file.string();
+  std::string cause;
+  if (engine::WriteWholeFileAtomically(file, SerializeLevel(level), cause)) return true;
+  error = "Could not write " + file.string() + ": " + cause;
   return false;
 }
 
 std::optional<Level> ReadLevelFile(const std::filesystem::path& file, std::string& error) {
-  std::error_code sizeError;
-  auto size = std::filesystem::file_size(file, sizeError);
-  if (!sizeError && size > kMaxLevelFileBytes) {
-    error = "Could not load " + file.string() + ": it is larger than " +
-            std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
-    return std::nullopt;
-  }
-  std::optional<std::string> text = engine::ReadWholeFile(file);
+  std::string cause;
+  std::optional<std::string> text = engine::ReadRegularFile(file, kMaxLevelFileBytes, cause);
   if (!text) {
-    error = "Could not read " + file.string();
+    error = "Could not read " + file.string() + ": " + cause;
     return std::nullopt;
   }
   std::string reason;

@@ -1,8 +1,9 @@
 #pragma once
 
 namespace engine {
+class GameObject;
 class Joint2D;
-}
+}  // namespace engine
 
 namespace vendle {
 
@@ -12,5 +13,10 @@ class StickmanLimb;
 /// every peer plays the limb's effects, a lost head kills the figure (Player::LoseHead), and
 /// the limb stops following its pose bone.
 void HandleLimbJointBreak(StickmanLimb& limb, engine::Joint2D& joint);
+
+/// Weakens the figure `piece` belongs to when it is a limb of this peer's own figure: its
+/// hinge gets break force 0 and breaks in the next physics step. Another player's limbs are
+/// left to that player's client; pieces without a hinge or a player are not cut.
+void WeakenLocalLimb(engine::GameObject& piece);
 
 }  // namespace vendle

@@ -95,7 +95,7 @@ std::string VendleNetworkManager::DisconnectMessage() const {
     return "Could not connect to " + engine::EscapeRichText(joinTarget_) +
            ". Check the address, and that the host is still running and reachable.";
   }
-  return "The connection to the host was lost. Check the network, then join again.";
+  return "Lost connection to the host. Check the network, then join again.";
 }
 
 void VendleNetworkManager::OnClientDisconnect() {

@@ -3,6 +3,10 @@
 #include "engine/core/math.h"
 #include "engine/net/network_behaviour.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace vendle {
 
 /// The velocity a networked projectile leaves with. It travels in the spawn message, so every
@@ -14,5 +18,9 @@ class LaunchVelocity final : public engine::NetworkBehaviour {
 
   void OnStartClient() override;
 };
+
+/// Server, before the spawn: pushes a freshly made projectile's body with `impulse` and keeps
+/// the velocity it leaves with in its LaunchVelocity (when it has both).
+void Launch(engine::GameObject& projectile, engine::Vec2 impulse);
 
 }  // namespace vendle

@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/net/network_server.h"
-#include "engine/physics/rigidbody2d.h"
 #include "game/player/player.h"
 #include "game/weapons/launch_velocity.h"
 #include "game/weapons/net_identity_follow_camera.h"
@@ -15,11 +14,7 @@ void ServerGun::Interact(Player& player) {
   engine::Vec2 right = bulletSpawnpoint->right();
   engine::GameObject& bullet =
       world().Instantiate(*bulletPrefab, bulletSpawnpoint->position(), DirectionAngle(right));
-  auto* body = bullet.GetComponent<engine::Rigidbody2D>();
-  if (body) body->AddForce(right * force, engine::ForceMode2D::Impulse);
-  if (auto* launch = bullet.GetComponent<LaunchVelocity>(); launch && body) {
-    launch->velocity = body->velocity();
-  }
+  Launch(bullet, right * force);
   if (follow) {
     if (auto* camera = bullet.GetComponent<NetIdentityFollowCamera>()) {
       camera->firedBy = engine::Ref<engine::NetworkIdentity>(player.netIdentity());

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <random>
 #include <string>
+
+#include "engine/core/data_folder.h"
 
 namespace testing_support {
 
@@ -51,6 +56,35 @@ class UnwritableFile {
  private:
   std::filesystem::path folder_;
   std::filesystem::path blocker_;
+};
+
+/// The whole text of a file (at most 1 MiB), or "<why not>".
+inline std::string FileText(const std::filesystem::path& file) {
+  std::string error;
+  return engine::ReadRegularFile(file, 1u << 20, error).value_or("<" + error + ">");
+}
+
+/// Lets no file this process writes grow past `bytes` while the object lives, as a disk that
+/// fills up part-way through a write: the write beyond fails (the signal it would raise is
+/// ignored meanwhile).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
 };
 
 }  // namespace testing_support

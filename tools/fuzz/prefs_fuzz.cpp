@@ -28,8 +28,9 @@ std::filesystem::path FuzzFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::filesystem::path file = FuzzFile();
-  if (!engine::WriteWholeFileAtomically(file,
-                                        std::string(reinterpret_cast<const char*>(data), size))) {
+  std::string error;
+  if (!engine::WriteWholeFileAtomically(
+          file, std::string(reinterpret_cast<const char*>(data), size), error)) {
     return 0;
   }
   engine::Log log;

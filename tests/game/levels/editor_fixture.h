@@ -136,7 +136,7 @@ struct EditorFixture {
     Type(*view->loadLevelName, fileName);
   }
   std::string SavedText(const std::string& fileName) {
-    return engine::ReadWholeFile(Levels() / fileName).value_or("<none>");
+    return testing_support::FileText(Levels() / fileName);
   }
 };
 

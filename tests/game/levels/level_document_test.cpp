@@ -72,7 +72,7 @@ struct DocumentFixture {
   }
   void Frame() { world.Tick(kFrame); }
   std::string Saved(const std::string& fileName) {
-    return engine::ReadWholeFile(vendle::LevelsFolder(world) / fileName).value_or("<none>");
+    return testing_support::FileText(vendle::LevelsFolder(world) / fileName);
   }
 
   engine::World world;

@@ -531,6 +531,7 @@ TEST(LevelEditorExtras, PaletteListsEveryLevelPrefabAndPicksWhatEPlaces) {
     root.AddComponent<engine::SpriteRenderer>();
   });
   f.Open();
+  f.Frame();  // the palette lays out the entries it made in the first frame
   std::vector<std::string> labels;
   engine::Button* added = nullptr;
   for (engine::Transform* entry : f.view->prefabSelector->children()) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -149,8 +151,13 @@ TEST(LevelFile, FailedSaveKeepsTheEarlierFile) {
     testing_support::UnwritableFile blocked(file);
     EXPECT_FALSE(vendle::WriteLevelFile(file, Level{}, error));
   }
-  EXPECT_NE(error.find("mine.json"), std::string::npos) << error;
-  EXPECT_EQ(engine::ReadWholeFile(file).value_or(""), kWorkedExample);
+  EXPECT_NE(error.find("mine.json: "), std::string::npos) << "names the file and why: " << error;
+  {
+    testing_support::FileSizeLimit diskFull(64);  // the write stops part-way
+    EXPECT_FALSE(vendle::WriteLevelFile(file, WorkedExample(), error));
+  }
+  EXPECT_NE(error.find("mine.json: File too large"), std::string::npos) << error;
+  EXPECT_EQ(testing_support::FileText(file), kWorkedExample);
   EXPECT_EQ(vendle::ListSavedLevels(file.parent_path()).size(), 1u) << "no temporary file is left";
 }
 
@@ -162,6 +169,10 @@ TEST(LevelFile, ReadErrorsNameTheFile) {
   EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
   EXPECT_FALSE(vendle::ReadLevelFile(folder.path() / "absent.json", error));
   EXPECT_NE(error.find("absent.json"), std::string::npos) << error;
+  // A pipe (an autosave someone replaced) is refused at once instead of waited on.
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.json").c_str(), 0600), 0);
+  EXPECT_FALSE(vendle::ReadLevelFile(folder.path() / "pipe.json", error));
+  EXPECT_NE(error.find("pipe.json: it is not a regular file"), std::string::npos) << error;
 }
 
 }  // namespace

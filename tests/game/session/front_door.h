@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -78,9 +79,16 @@ class FrontDoor {
     return *peers_.back();
   }
 
+  /// Ticks every peer that is not stopped.
   void Tick() {
-    for (auto& peer : peers_) peer->world->Tick(1.0f / 60);
+    for (auto& peer : peers_) {
+      if (!stopped_.contains(peer.get())) peer->world->Tick(1.0f / 60);
+    }
   }
+
+  /// A stopped peer is no longer ticked, as a hung or suspended process: its sockets stay
+  /// open and nobody reads or writes them.
+  void Stop(GamePeer& peer) { stopped_.insert(&peer); }
 
   /// Ticks every peer until `done` holds or `seconds` of game time have passed (loopback
   /// sockets get the processor between frames).
@@ -130,6 +138,7 @@ class FrontDoor {
 
  private:
   std::vector<std::unique_ptr<GamePeer>> peers_;
+  std::set<GamePeer*> stopped_;
 };
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/levels/level_catalogue.h"
+#include "engine/net/network_client.h"
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
@@ -206,6 +207,36 @@ TEST_F(InLevel, WhenTheHostLeavesEveryClientIsBackOnTheTitleScreenAndToldWhy) {
     EXPECT_FALSE(client->manager().failure.empty());
     EXPECT_EQ(client->Find<vendle::MainMenu>()->failureText->text, client->manager().failure);
   }
+}
+
+// A host that hangs sends nothing at all; its clients notice the silence by themselves.
+TEST_F(InLevel, AStoppedHostSendsEveryClientToTheTitleScreenWithLostConnection) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  games.Stop(host);
+  ASSERT_TRUE(games.RunUntil([&] {
+    for (GamePeer* client : {&first, &second}) {
+      auto* menu = client->Find<vendle::MainMenu>();
+      if (client->scene() != content::kMenuScene || !menu || !menu->failurePanel->activeSelf())
+        return false;
+    }
+    return true;
+  }));
+  for (GamePeer* client : {&first, &second}) {
+    EXPECT_EQ(client->manager().failure.rfind("Lost connection to the host", 0), 0u)
+        << client->manager().failure;
+  }
+}
+
+// A client that hangs loses its player and figure on the host and the other client, who
+// play on.
+TEST_F(InLevel, AStoppedClientLeavesTheOthersPlaying) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  games.Stop(second);
+  ASSERT_TRUE(games.RunUntil([&] { return host.bodies() == 2 && first.bodies() == 2; }));
+  EXPECT_EQ(host.world->FindObjectsOfType<vendle::Player>().size(), 2u);
+  EXPECT_EQ(first.world->FindObjectsOfType<vendle::Player>().size(), 2u);
+  EXPECT_EQ(first.scene(), kArena.name);
+  EXPECT_TRUE(first.world->Get<engine::NetworkClient>().isConnected());
 }
 
 }  // namespace
