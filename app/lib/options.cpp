@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "game/session/main_menu.h"
 #include "game/session/server_address.h"
 
 namespace app {
@@ -27,6 +28,12 @@ std::string CheckJoin(const std::string& text) {
   if (text.find(':') == std::string::npos || !vendle::ParseServerAddress(text, server)) {
     return "needs an address and port such as 127.0.0.1:7777, or lan";
   }
+  return {};
+}
+
+// The nickname rule of the nickname dialog.
+std::string CheckNickname(const std::string& text) {
+  if (!vendle::NicknameConfirmable(text)) return "needs a nickname of 1 to 29 characters";
   return {};
 }
 
@@ -61,7 +68,9 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
   cli.add_option("--join", join, "join the session at ADDR:PORT, or the first one found on the LAN")
       ->check(CheckJoin)
       ->excludes(host);
-  cli.add_option("--nickname", options.nickname, "store NAME as the player's nickname");
+  cli.add_option("--nickname", options.nickname,
+                 "store NAME (1 to 29 characters) as the player's nickname")
+      ->check(CheckNickname);
   cli.add_option("--dump-state", options.dumpStateFile,
                  "on exit, write this peer's state to FILE as JSON");
   cli.add_option("--quit-when-bodies", options.quitWhenBodies,

@@ -17,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
+#include "game/session/level_names.h"
 #include "game/session/lobby.h"
 #include "game/session/main_menu.h"
 #include "game/session/network_discovery.h"
@@ -40,21 +41,6 @@ vendle::VendleNetworkManager* RunningManager(engine::World& world) {
 
 bool SceneIs(engine::World& world, const char* name) {
   return world.scenes().activeScene().name == name && !world.scenes().loadPending();
-}
-
-// A catalogue entry by scene name or caption; the first arena when `name` is empty.
-std::optional<vendle::LevelInfo> FindLevel(engine::World& world, const std::string& name) {
-  const auto& arenas = vendle::LevelManager::Arenas(world);
-  const auto& levels = vendle::LevelManager::Levels(world);
-  if (name.empty()) return arenas.empty() ? std::nullopt : std::optional(arenas.front());
-  for (const vendle::LevelInfo& arena : arenas) {
-    if (arena.name == name || vendle::ArenaCaption(arena.name) == name) return arena;
-  }
-  for (size_t i = 0; i < levels.size(); ++i) {
-    if (levels[i].name == name || vendle::LevelCaption(static_cast<int>(i)) == name)
-      return levels[i];
-  }
-  return std::nullopt;
 }
 
 int AttachedLimbs(const vendle::Player& player) {
@@ -146,15 +132,15 @@ void SessionDirector::Fail(engine::World& world, const std::string& message) {
 
 void SessionDirector::Host(engine::World& world) {
   started_ = true;
-  std::optional<vendle::LevelInfo> level = FindLevel(world, options_.level);
-  // A scene outside the catalogues is hosted as a plain free-for-all.
-  if (!level && world.scenes().Has(options_.level))
-    level = vendle::LevelInfo{options_.level, false, false};
+  // Only the catalogues' levels and arenas are hosted.
+  std::optional<vendle::LevelInfo> level = vendle::FindCatalogueEntry(world, options_.level);
   if (!level) {
-    Fail(world, "no level or arena named '" + options_.level + "'");
+    Fail(world, "no level or arena named '" + options_.level + "'; the names are:\n" +
+                    vendle::CatalogueNames(world));
     return;
   }
   vendle::VendleNetworkManager* manager = RunningManager(world);
+  manager->serverOnly = dedicated_;
   if (!manager->HostLevel(*level)) {
     Fail(world, manager->failure);
     return;

@@ -43,6 +43,13 @@ constexpr std::array<Color, vendle::kTeamCount + 1> kTeamColors = {
     Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
     Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
 
+// One colour per player outside team levels, in join order; far apart from each other and from
+// the levels' greys.
+constexpr std::array<Color, 8> kPlayerColors = {
+    Color::Bytes(24, 24, 28),   Color::Bytes(214, 56, 56),  Color::Bytes(40, 110, 220),
+    Color::Bytes(30, 150, 70),  Color::Bytes(200, 140, 0),  Color::Bytes(150, 60, 190),
+    Color::Bytes(0, 150, 160),  Color::Bytes(220, 90, 150)};
+
 void BuildDebris(engine::GameObject& root) {
   auto& burst = root.AddComponent<engine::ParticleSystem>();
   burst.loop = false;
@@ -103,6 +110,7 @@ void BuildPlayer(engine::GameObject& root) {
   auto& player = root.AddComponent<vendle::Player>();
   player.controller = &controller;
   player.teamColors.assign(kTeamColors.begin(), kTeamColors.end());
+  player.playerColors.assign(kPlayerColors.begin(), kPlayerColors.end());
   player.ragdollPrefab = world.resources().Load(kStickmanPrefab);
   player.debrisPrefab = world.resources().Load(kDebrisPrefab);
   player.jumpForce = kJumpForce;

@@ -162,6 +162,8 @@ void BuildTurretBullet(engine::GameObject& root) {
 
 constexpr Vec2 kStick{0.14f, 0.5f};
 constexpr float kWickLength = 0.18f;
+// Long enough to throw it clear, short enough that a lit stick is a threat.
+constexpr float kFuseSeconds = 4;
 
 constexpr Burst kFuseSparks{
     0, 1.2f, 0.08f, 0.3f, 2, Color::Bytes(255, 230, 120), Color::Bytes(255, 90, 20, 0)};
@@ -186,7 +188,9 @@ void BuildDynamite(engine::GameObject& root) {
   auto& fire = Particles(Part(pivot, "Spark", {0.01f, kWickLength}), kFuseSparks, false);
   fire.loop = true;
   fire.rateOverTime = 40;
-  AddDynamite(root, &pivot.transform()).fire = &fire;
+  vendle::Dynamite& dynamite = AddDynamite(root, &pivot.transform());
+  dynamite.fire = &fire;
+  dynamite.timeToExplode = kFuseSeconds;
 }
 
 constexpr Burst kFlash{

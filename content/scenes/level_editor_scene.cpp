@@ -193,6 +193,7 @@ void BuildSaveDialog(Transform& canvas, LevelEditorView& view) {
   view.levelName->characterLimit = 64;
   view.saveMessage = &Message(dialog, kAboveButtons, 500);
   view.saveLevelBtn = &MainButton(dialog, "Save", -85, view, &LevelEditorView::SaveLevel);
+  view.levelName->submitTarget = view.saveLevelBtn;
   SideButton(dialog, "Cancel", 85, view, &LevelEditorView::CloseSaveLevelMenu);
 }
 
@@ -212,6 +213,7 @@ void BuildLoadDialog(Transform& canvas, LevelEditorView& view) {
                                       {0, messageY + 2 * theme::kSmallSize + theme::kSpacing},
                                       {520, theme::kButtonHeight}});
   view.loadLevelBtn = &MainButton(dialog, "Load", -170, view, &LevelEditorView::LoadLevel);
+  view.loadLevelName->submitTarget = view.loadLevelBtn;
   view.deleteLevelBtn = &SideButton(dialog, "Delete", 0, view, &LevelEditorView::DeleteSavedLevel);
   view.deleteLevelBtn->normalColor = theme::kWarningPanel;
   SideButton(dialog, "Cancel", 170, view, &LevelEditorView::CloseLoadLevelMenu);

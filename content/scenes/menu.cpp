@@ -132,8 +132,10 @@ engine::GameObject& JoinDialog(engine::Transform& canvas, MainMenu& menu) {
       .color = theme::kTitle;
   menu.addressField =
       &theme::Field(at, "Address", "host or host:port", {{0, 1}, {kColumn, -92}, {kWidth, 54}});
-  theme::Button(at, "Join Address", "Join", {{0, 1}, {kColumn, -156}, {kWidth, 54}})
-      .onClick.Add(menu, &MainMenu::JoinTypedAddress);
+  engine::Button& join =
+      theme::Button(at, "Join Address", "Join", {{0, 1}, {kColumn, -156}, {kWidth, 54}});
+  join.onClick.Add(menu, &MainMenu::JoinTypedAddress);
+  menu.addressField->submitTarget = &join;
   theme::Body(at, "Recent Heading", "Joined lately", {{0, 1}, {kColumn, -226}, {kWidth, 36}},
               engine::TextAlign::kLeft)
       .color = theme::kMutedText;
@@ -153,6 +155,7 @@ engine::GameObject& NicknameDialog(engine::Transform& canvas, MainMenu& menu) {
   theme::Body(at, "Hint", hint, {{0.5f, 0.5f}, {0, -38}, {520, 32}}).fontSize = theme::kSmallSize;
   engine::Button& confirm = theme::Button(at, "Confirm", "OK", {{0.5f, 0}, {0, 26}, {220, 56}});
   confirm.onClick.Add(menu, &MainMenu::CloseAndSetNickname);
+  field.submitTarget = &confirm;
   menu.nicknameField = &field;
   menu.confirmNickname = &confirm;
   return ShadeOf(dialog);

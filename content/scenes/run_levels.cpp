@@ -2,6 +2,7 @@
 
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
+#include "content/ui/results_panel.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -75,6 +76,7 @@ void BuildCourse(engine::World& world, const Course& course) {
   spawn.AddComponent<engine::NetworkIdentity>();
   spawn.AddComponent<vendle::Spawnpoint>();
   EndPit(world, course.pit);
+  BuildRunResults(world);
 }
 
 }  // namespace

@@ -39,8 +39,11 @@ engine::Text& RowText(engine::GameObject& root, const char* name, const char* te
 void BuildLevelItem(engine::GameObject& root) {
   engine::Button& button = Row(root);
   auto& entry = root.AddComponent<vendle::LevelSelectStartServer>();
-  entry.id = &RowText(root, "Id", "#00", {{0, 0.5f}, {24, 0}, {420, 48}}, TextAlign::kLeft,
+  entry.id = &RowText(root, "Id", "#00", {{0, 0.5f}, {24, 11}, {420, 32}}, TextAlign::kLeft,
                       theme::kBodySize);
+  entry.title = &RowText(root, "Title", "", {{0, 0.5f}, {24, -15}, {420, 26}}, TextAlign::kLeft,
+                         theme::kSmallSize);
+  entry.title->color = theme::kMutedText;
   engine::GameObject& best =
       ui::CreateBox(root.transform(), "Best", {{1, 0.5f}, {-16, 0}, {300, 48}});
   RowText(best, "Best Label", "Best", {{0, 0.5f}, {0, 0}, {90, 48}}, TextAlign::kLeft,

@@ -4,7 +4,9 @@
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/text.h"
 #include "game/session/pause_menu.h"
 
 namespace content {
@@ -16,6 +18,12 @@ using vendle::PauseMenu;
 // Above the touch controls.
 constexpr int kPauseCanvasOrder = 20;
 constexpr float kWidth = 380;
+
+// Every control of play, by keyboard and mouse and by controller.
+constexpr const char* kControls =
+    "Walk: arrows, A D or left stick (Shift runs)   Jump: Up, W or (A)   "
+    "Limp: Down, S, (B) or (LB)   Aim: hold the left mouse button or right stick   "
+    "Use: E, right mouse button, (RT) or (RB)   Menu: Esc or (Start)";
 
 engine::Button& MenuButton(engine::Transform& at, const char* name, const char* label, float y,
                            PauseMenu& menu, void (PauseMenu::*action)(), bool quiet = true) {
@@ -34,6 +42,8 @@ void BuildPauseMenu(engine::World& world) {
   auto& menu = object.AddComponent<PauseMenu>();
 
   engine::GameObject& canvasObject = theme::Canvas(world, "Pause Canvas", kPauseCanvasOrder);
+  // The arrows and Enter walk and jump while the level plays; only the open menu navigates.
+  canvasObject.GetComponent<engine::Canvas>()->keyboardNavigation = false;
   engine::Transform& canvas = canvasObject.transform();
   theme::QuietButton(canvas, "Pause", "II", {{0, 1}, {20, -20}, {64, 56}})
       .onClick.Add(menu, &PauseMenu::PauseGame);
@@ -42,7 +52,7 @@ void BuildPauseMenu(engine::World& world) {
   respawn.onClick.Add(menu, &PauseMenu::Respawn);
   menu.respawn = &respawn.gameObject();
 
-  engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {480, 560});
+  engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 660});
   engine::Transform& at = panel.transform();
   theme::Heading(at, "Heading", "Paused", {{0.5f, 1}, {0, -24}, {420, 52}});
   menu.continueButton =
@@ -53,6 +63,11 @@ void BuildPauseMenu(engine::World& world) {
   menu.prev = &MenuButton(at, "Previous", "Previous level", -300, menu, &PauseMenu::PrevLevel);
   menu.skip = &MenuButton(at, "Skip", "Next level", -368, menu, &PauseMenu::SkipLevel);
   MenuButton(at, "Leave", "Leave game", -452, menu, &PauseMenu::ExitGame);
+  engine::Text& controls =
+      theme::Body(at, "Controls", kControls, {{0.5f, 0}, {0, 16}, {500, 124}});
+  controls.fontSize = 17;
+  controls.wrap = true;
+  controls.color = theme::kMutedText;
   menu.pauseMenu = &at.parent()->gameObject();
   menu.pauseMenu->SetActive(false);
   menu.respawn->SetActive(false);

@@ -70,12 +70,18 @@ void Input::SetStick(int stick, Vec2 value) {
   if (stick == 0 || stick == 1) queue_.push_back({Event::kStick, stick, false, value, {}});
 }
 
+void Input::SetPadButton(PadButton button, bool down) {
+  if (button < PadButton::kA || button >= PadButton::kCount) return;
+  queue_.push_back({Event::kPad, static_cast<int>(button), down, {}, {}});
+}
+
 void Input::ClaimMouseButton(int button) {
   if (ValidButton(button)) claimed_[button] = true;
 }
 
 void Input::OnFrameBegin() {
   for (KeyState& key : keys_) key.pressed = key.released = false;
+  for (KeyState& button : pads_) button.pressed = button.released = false;
   for (int b = 0; b < kMouseButtons; ++b) {
     // A claimed press stays hidden from the game until its button is back up.
     if (mouse_[b].released || !mouse_[b].held) claimed_[b] = false;
@@ -95,18 +101,14 @@ void Input::OnFrameBegin() {
 
 void Input::Apply(const Event& event) {
   switch (event.kind) {
-    case Event::kKey: {
-      KeyState& key = keys_[static_cast<size_t>(event.code)];
-      if (event.down && !key.held) key.pressed = true;
-      if (!event.down && key.held) key.released = true;
-      key.held = event.down;
+    case Event::kKey:
+      Change(keys_[static_cast<size_t>(event.code)], event.down);
       break;
-    }
+    case Event::kPad:
+      Change(pads_[static_cast<size_t>(event.code)], event.down);
+      break;
     case Event::kMouseButton: {
-      KeyState& button = mouse_[event.code];
-      if (event.down && !button.held) button.pressed = true;
-      if (!event.down && button.held) button.released = true;
-      button.held = event.down;
+      Change(mouse_[event.code], event.down);
       // The UI follows the left button through the mouse pointer.
       if (event.code == 0) ApplyPointer(kMousePointer, mousePosition_, event.down);
       break;
@@ -128,6 +130,12 @@ void Input::Apply(const Event& event) {
       sticks_[event.code] = event.value;
       break;
   }
+}
+
+void Input::Change(KeyState& state, bool down) {
+  if (down && !state.held) state.pressed = true;
+  if (!down && state.held) state.released = true;
+  state.held = down;
 }
 
 void Input::ApplyPointer(int id, Vec2 position, std::optional<bool> down) {

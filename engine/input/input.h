@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ class Input final : public WorldSystem {
   bool GetKey(Key key) const { return keys_[Index(key)].held; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)].pressed; }
   bool GetKeyUp(Key key) const { return keys_[Index(key)].released; }
+  /// A game controller's button (any connected controller).
+  bool GetPadButton(PadButton button) const { return pads_[Index(button)].held; }
+  bool GetPadButtonDown(PadButton button) const { return pads_[Index(button)].pressed; }
 
   /// Mouse buttons as the game sees them: a press that began over a UI widget is not seen.
   bool GetMouseButton(int button) const;
@@ -86,6 +90,7 @@ class Input final : public WorldSystem {
   void SetClipboard(std::string text) { clipboard_ = std::move(text); }
   /// A game-controller stick in -1..1 (after the dead zone); stick 0 left, 1 right.
   void SetStick(int stick, Vec2 value);
+  void SetPadButton(PadButton button, bool down);
 
   /// Called by the UI when it takes a mouse press so the game does not see it.
   void ClaimMouseButton(int button);
@@ -97,7 +102,7 @@ class Input final : public WorldSystem {
     bool held = false, pressed = false, released = false;
   };
   struct Event {
-    enum Kind { kKey, kMouseButton, kMouseMove, kScroll, kTouch, kText, kStick } kind;
+    enum Kind { kKey, kMouseButton, kMouseMove, kScroll, kTouch, kText, kStick, kPad } kind;
     int code = 0;
     bool down = false;
     Vec2 value;
@@ -105,6 +110,8 @@ class Input final : public WorldSystem {
   };
 
   static size_t Index(Key key) { return static_cast<size_t>(key); }
+  static size_t Index(PadButton button) { return static_cast<size_t>(button); }
+  static void Change(KeyState& state, bool down);
   void Apply(const Event& event);
   void ApplyPointer(int id, Vec2 position, std::optional<bool> down);
   float KeyAxis(Key negative, Key positive) const;
@@ -112,6 +119,7 @@ class Input final : public WorldSystem {
   std::vector<Event> queue_;
   std::array<KeyState, static_cast<size_t>(Key::kCount)> keys_{};
   std::array<KeyState, kMouseButtons> mouse_{};
+  std::array<KeyState, static_cast<size_t>(PadButton::kCount)> pads_{};
   std::array<bool, kMouseButtons> claimed_{};
   Vec2 mousePosition_, previousMouse_, mouseDelta_, scroll_;
   std::array<Vec2, 2> sticks_{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/input/input.h"
 
@@ -12,6 +13,22 @@ namespace engine {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
+// How far the right trigger is pulled before it counts as pressed.
+constexpr float kTriggerPressed = 0.5f;
+
+std::optional<PadButton> PadButtonFrom(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::kA;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::kB;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::kX;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::kY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::kLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::kRightShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
+    default: return std::nullopt;
+  }
+}
 
 Key KeyFromScancode(SDL_Scancode code) {
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
@@ -118,12 +135,15 @@ void SdlInputFeed::Feed(Input& input, const SDL_Event& event, int windowWidth, i
   }
   switch (event.type) {
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      // A controller's Start button opens and closes menus, as Escape does.
-      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-        input.SetKey(Key::kEscape, event.type == SDL_CONTROLLERBUTTONDOWN);
+    case SDL_CONTROLLERBUTTONUP: {
+      bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      if (std::optional<PadButton> button = PadButtonFrom(event.cbutton.button)) {
+        input.SetPadButton(*button, down);
       }
+      // A controller's Start button opens and closes menus, as Escape does.
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_START) input.SetKey(Key::kEscape, down);
       break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -149,6 +169,9 @@ void SdlInputFeed::Feed(Input& input, const SDL_Event& event, int windowWidth, i
         controllers_.erase(it);
         input.SetStick(0, {});
         input.SetStick(1, {});
+        for (int b = 0; b < static_cast<int>(PadButton::kCount); ++b) {
+          input.SetPadButton(static_cast<PadButton>(b), false);
+        }
       }
       break;
     default:
@@ -164,6 +187,8 @@ void SdlInputFeed::PollControllers(Input& input) {
                      -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)});
   input.SetStick(1, {StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
                      -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY)});
+  float trigger = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
+  input.SetPadButton(PadButton::kRightTrigger, trigger > kTriggerPressed);
 }
 
 }  // namespace engine

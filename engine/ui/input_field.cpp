@@ -85,7 +85,11 @@ void InputField::OnKeyboard(Input& input) {
   if (input.GetKeyDown(Key::kRight) && caret_ < text_.size()) Utf8Next(text_, caret_);
   if (input.GetKeyDown(Key::kHome)) caret_ = 0;
   if (input.GetKeyDown(Key::kEnd)) caret_ = text_.size();
-  if (input.GetKeyDown(Key::kReturn) || input.GetKeyDown(Key::kEscape)) DeactivateInputField();
+  if (input.GetKeyDown(Key::kEscape)) DeactivateInputField();
+  if (input.GetKeyDown(Key::kReturn)) {
+    DeactivateInputField();
+    if (Widget* target = submitTarget.get()) target->OnSubmit();
+  }
 }
 
 void InputField::Draw(UIDrawContext& context) {

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "engine/core/event_list.h"
+#include "engine/core/ref.h"
 #include "engine/ui/widget.h"
 
 namespace engine {
 
 /// A one-line text entry. A press focuses it; typing inserts at the caret, Backspace and
 /// Delete remove, arrows/Home/End move the caret, Ctrl+V pastes; Enter, Escape or a press
-/// elsewhere ends editing (onEndEdit). characterLimit > 0 caps the length in characters.
+/// elsewhere ends editing (onEndEdit); Enter then submits submitTarget (its OnSubmit, as a
+/// button's press). characterLimit > 0 caps the length in characters.
 class InputField final : public Selectable {
  public:
   std::string placeholder;
@@ -19,6 +21,8 @@ class InputField final : public Selectable {
   Color placeholderColor = Color::Bytes(120, 126, 140);
   EventList onValueChanged;
   EventList onEndEdit;
+  /// What Enter submits: the dialog's confirming button.
+  Ref<Widget> submitTarget;
 
   const std::string& text() const { return text_; }
   /// Replaces the text (cut to the limit); onValueChanged runs when it changes.

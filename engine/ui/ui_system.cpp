@@ -7,6 +7,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/scroll_list.h"
 #include "engine/ui/widget.h"
@@ -121,6 +122,7 @@ void UISystem::OnFrameBegin() {
   Layout();
   HandlePointers(input_);
   HandleScroll(input_);
+  FocusOpenedDialog();
   HandleNavigation(input_);
   if (Widget* widget = focused_.get()) widget->OnKeyboard(input_);
   input_.keyboardCapturedByUI = focused_.get() && focused_->capturesKeyboard();
@@ -251,18 +253,38 @@ bool ReadsBefore(const Widget* a, const Widget* b) {
 
 }  // namespace
 
-std::vector<Widget*> UISystem::NavigationStops() const {
-  const GameObject* dialog = nullptr;
+Panel* UISystem::OpenDialog() const {
+  Panel* dialog = nullptr;
   for (const Entry& entry : entries_) {
-    auto* panel = dynamic_cast<const Panel*>(entry.widget);
-    if (panel && panel->modal) dialog = &panel->gameObject();
+    auto* panel = dynamic_cast<Panel*>(entry.widget);
+    if (panel && panel->modal) dialog = panel;
   }
+  return dialog;
+}
+
+void UISystem::FocusOpenedDialog() {
+  Panel* dialog = OpenDialog();
+  if (dialog == openDialog_.get()) return;
+  openDialog_.Reset(dialog);
+  if (!dialog) return;
+  for (Widget* stop : NavigationStops()) {
+    if (stop->capturesKeyboard()) {
+      if (auto* field = dynamic_cast<InputField*>(stop)) field->ActivateInputField();
+      return;
+    }
+  }
+}
+
+std::vector<Widget*> UISystem::NavigationStops() const {
+  const Panel* dialog = OpenDialog();
   std::vector<Widget*> stops;
   for (const Entry& entry : entries_) {
     Widget* widget = entry.widget;
-    if (!canvases_[static_cast<size_t>(entry.layer)]->keyboardNavigation || !widget->navigable())
+    if (!widget->navigable()) continue;
+    if (dialog ? !IsInside(widget->gameObject(), dialog->gameObject())
+               : !canvases_[static_cast<size_t>(entry.layer)]->keyboardNavigation) {
       continue;
-    if (dialog && !IsInside(widget->gameObject(), *dialog)) continue;
+    }
     // Entries scrolled out of their list are skipped.
     if (entry.clip.Intersect(widget->rect()).height <= 0) continue;
     stops.push_back(widget);
@@ -279,14 +301,20 @@ void UISystem::HandleNavigation(Input& input) {
   if (input.GetKeyDown(Key::kTab)) step = back ? -1 : 1;
   if (!typing && (input.GetKeyDown(Key::kDown) || input.GetKeyDown(Key::kRight))) step = 1;
   if (!typing && (input.GetKeyDown(Key::kUp) || input.GetKeyDown(Key::kLeft))) step = -1;
-  if (current && !typing && input.GetKeyDown(Key::kReturn)) {
+  bool submit = current && !typing && input.GetKeyDown(Key::kReturn);
+  if (step == 0 && !submit) return;
+  std::vector<Widget*> stops = NavigationStops();
+  auto at = std::find(stops.begin(), stops.end(), current);
+  if (current && !typing && at == stops.end()) {
+    // Focus left behind where navigation no longer goes (a dialog that closed) is dropped.
+    SetFocus(nullptr);
+    return;
+  }
+  if (submit) {
     current->OnSubmit();
     return;
   }
-  if (step == 0) return;
-  std::vector<Widget*> stops = NavigationStops();
   if (stops.empty()) return;
-  auto at = std::find(stops.begin(), stops.end(), current);
   int count = static_cast<int>(stops.size());
   int index = at == stops.end() ? (step > 0 ? 0 : count - 1)
                                 : (static_cast<int>(at - stops.begin()) + step + count) % count;

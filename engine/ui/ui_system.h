@@ -14,6 +14,7 @@ namespace engine {
 class Canvas;
 class Dropdown;
 class Input;
+class Panel;
 class RenderSystem;
 class Widget;
 struct UIDrawContext;
@@ -64,9 +65,15 @@ class UISystem final : public WorldSystem {
   void DrawPopup(Dropdown& dropdown);
   void HandlePointers(Input& input);
   void HandleScroll(Input& input);
-  /// Tab / Shift+Tab and the arrows move the focus in reading order, Enter submits.
+  /// Tab / Shift+Tab and the arrows move the focus in reading order, Enter submits; only on
+  /// canvases with keyboard navigation and inside an open dialog, so keys the game plays with
+  /// (arrows, Enter) stay the game's while neither is shown.
   void HandleNavigation(Input& input);
   std::vector<Widget*> NavigationStops() const;
+  /// The top-most modal panel laid out this frame, or null.
+  Panel* OpenDialog() const;
+  /// A dialog that has just opened gives its first text field the keyboard.
+  void FocusOpenedDialog();
   void DrawFocusRing(UIDrawContext& context, const Widget& widget);
   void Forget(Widget& widget);
 
@@ -78,6 +85,7 @@ class UISystem final : public WorldSystem {
   Ref<Widget> focused_;
   Ref<Widget> hovered_;
   Ref<Dropdown> openDropdown_;
+  Ref<Panel> openDialog_;
   Mesh mesh_;
 };
 

@@ -115,6 +115,7 @@ void LevelManager::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (Instance(world()) != this) return;  // a duplicate waiting for its removal
   double now = world().time().time;
   startTime = now;
+  finishTime.reset();
   if (now < adDelay || !interstitialAd) return;
   interstitialAd->ShowIfLoaded();
   interstitialAd->LoadInterstitial();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ class LevelManager final : public engine::Component {
   std::vector<LevelInfo> arenas;
   /// Game-clock time at which the current scene finished loading.
   double startTime = 0;
+  /// Game-clock time at which this run reached the end pit; none while it runs.
+  std::optional<double> finishTime;
   /// Game-clock time before which no interstitial is shown; each shown one adds 30.
   double adDelay = 0;
 

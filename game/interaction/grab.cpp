@@ -1,8 +1,12 @@
 #include "game/interaction/grab.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/net/network_identity.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/physics2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/interaction/hand.h"
@@ -12,6 +16,9 @@
 namespace vendle {
 
 namespace {
+
+// How far an empty aiming hand reaches for a usable object it does not quite touch.
+constexpr float kGripReach = 0.35f;
 
 void Release(Hand* hand) {
   // Releasing an empty hand again would touch its joint, which wakes the body it belongs to.
@@ -62,6 +69,33 @@ void Walk(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
   }
 }
 
+bool IsUsable(const engine::GameObject& object) {
+  auto* usable = object.GetComponent<IInteractable>();
+  return usable && usable->Usable();
+}
+
+// The usable body nearest to an empty hand within kGripReach, fastened as if it touched.
+void Reach(Hand* hand, engine::Ref<engine::NetworkIdentity>& handId,
+           const engine::NetworkIdentity* holder) {
+  if (!hand || !hand->relativeJoint2d || !hand->rigidbody2d || Holds(*hand)) return;
+  engine::Vec2 at = hand->rigidbody2d->position();
+  std::vector<engine::Collider2D*> near = hand->world().Get<engine::Physics2D>().OverlapCircleAll(
+      at, kGripReach, engine::Physics2D::kAllLayers);
+  engine::Rigidbody2D* nearest = nullptr;
+  for (engine::Collider2D* collider : near) {
+    engine::Rigidbody2D* body = collider->attachedRigidbody();
+    if (!body || collider->isTrigger() || !IsUsable(body->gameObject()) || !MayHold(*body, holder))
+      continue;
+    if (!nearest || engine::Distance(body->position(), at) < engine::Distance(nearest->position(), at))
+      nearest = body;
+  }
+  if (!nearest) return;
+  Fasten(*hand, *nearest);
+  if (auto* identity = nearest->gameObject().GetComponent<engine::NetworkIdentity>()) {
+    handId = identity;
+  }
+}
+
 }  // namespace
 
 void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIdentity>& handId,
@@ -76,6 +110,8 @@ void GrabStep(Hand* left, Hand* right, bool use, engine::Ref<engine::NetworkIden
   LetGoOfTaken(right, handId, holder);
   Walk(left, handId, holder);
   Walk(right, handId, holder);
+  Reach(left, handId, holder);
+  Reach(right, handId, holder);
 }
 
 }  // namespace vendle

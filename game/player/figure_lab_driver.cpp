@@ -6,14 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/player/mouse_aim.h"
 
 namespace vendle {
 
 namespace {
 
 constexpr float kAxisDeadZone = 0.1f;
-// Where the arms hang from, above the torso's centre.
-constexpr float kShoulderAboveTorso = 0.18f;
 
 }  // namespace
 
@@ -49,8 +48,8 @@ void FigureLabDriver::LateUpdate() {
 engine::Vec3 FigureLabDriver::AimAt(engine::Vec2 screen) const {
   StickmanController* figure = controller.get();
   if (!view || !figure->rag || !figure->rag->mainBody) return {};
-  engine::Vec2 shoulder = figure->rag->mainBody->position() + engine::Vec2{0, kShoulderAboveTorso};
-  engine::Vec2 direction = (view->ScreenToWorldPoint(screen).xy() - shoulder).Normalized();
+  engine::Vec2 shoulder = ShoulderOf(figure->rag->mainBody->position());
+  engine::Vec2 direction = AimTowards(shoulder, view->ScreenToWorldPoint(screen).xy());
   return {direction.x, direction.y, 0};
 }
 

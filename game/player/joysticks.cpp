@@ -2,9 +2,13 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "game/common/format.h"
 #include "game/common/level_manager.h"
+#include "game/player/mouse_aim.h"
 #include "game/player/player.h"
+#include "game/player/ragdoll.h"
 
 namespace vendle {
 
@@ -40,6 +44,17 @@ engine::Vec2 WalkingAxes(const engine::Input& input) {
   bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
   if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
   return axes;
+}
+
+// The left mouse button held over the level aims the local figure at the pointer.
+std::optional<engine::Vec2> MouseAim(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
+  Player* local = Player::Local(world);
+  if (!input.GetMouseButton(0) || !local || !local->mainCamera || !local->rag) return std::nullopt;
+  engine::Rigidbody2D* torso = local->rag->mainBody.get();
+  if (!torso) return std::nullopt;
+  engine::Vec2 pointer = local->mainCamera->ScreenToWorldPoint(input.mousePosition()).xy();
+  return AimTowards(ShoulderOf(torso->position()), pointer);
 }
 
 bool LeftStickTouched(const Joysticks& overlay) {
@@ -79,7 +94,27 @@ engine::Vec2 Joysticks::Right(engine::World& world) {
   if (!overlay || !overlay->rightJoystick) return {};
   engine::Vec2 stick = overlay->rightJoystick->Direction();
   if (stick.Length() > 0) return stick;
+  if (std::optional<engine::Vec2> aim = MouseAim(world)) return *aim;
   return Axes(world.Get<engine::Input>(), "JX", "JY");
+}
+
+ActionButtons Joysticks::Buttons(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
+  using engine::PadButton;
+  return {.jump = input.GetPadButton(PadButton::kA),
+          .limp = input.GetPadButton(PadButton::kB) || input.GetPadButton(PadButton::kLeftShoulder)};
+}
+
+bool Joysticks::UseHeld(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
+  using engine::PadButton;
+  return input.GetKey(engine::Key::kE) || input.GetMouseButton(1) ||
+         input.GetPadButton(PadButton::kRightTrigger) ||
+         input.GetPadButton(PadButton::kRightShoulder);
+}
+
+std::string Joysticks::BestLabel(float seconds) {
+  return "Best " + Format::Time(seconds);
 }
 
 void Joysticks::Awake() {
@@ -100,7 +135,8 @@ void Joysticks::Update() {
   LevelManager* levels = LevelManager::Instance(world());
   if (time && !LevelManager::Level(world()).teams) {
     double start = levels ? levels->startTime : 0;
-    time->text = Format::Time(world().time().time - start);
+    double now = levels && levels->finishTime ? *levels->finishTime : world().time().time;
+    time->text = Format::Time(now - start);
   }
 }
 
@@ -113,13 +149,13 @@ void Joysticks::UpdateUse(Player* local) {
   }
   if (!local) return;
   if (useButton && useButton->pressed) Use();
-  if (world().Get<engine::Input>().GetKey(engine::Key::kE)) Use();
+  if (UseHeld(world())) Use();
 }
 
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
   if (LevelManager::Level(world()).teams || !best) return;
   std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex(world()));
-  if (world().prefs().HasKey(key)) best->text = Format::Time(world().prefs().GetFloat(key));
+  if (world().prefs().HasKey(key)) best->text = BestLabel(world().prefs().GetFloat(key));
 }
 
 }  // namespace vendle

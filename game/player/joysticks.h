@@ -1,12 +1,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/player/player_input.h"
 #include "game/player/smort_button.h"
 
 namespace vendle {
@@ -36,12 +38,22 @@ class Joysticks final : public engine::Component {
   /// sprint (the jump and limp keys would otherwise push the walking deflection past half).
   /// No value while a stick drives it.
   static std::optional<bool> KeyboardSprint(engine::World& world);
-  /// The aiming stick as it is, or the "JX"/"JY" axes while it is centred.
+  /// The aiming stick as it is; while it is centred, the left mouse button held in the level
+  /// aims at the pointer (full length, from the local figure's shoulders), else the "JX"/"JY"
+  /// axes (a controller's right stick).
   static engine::Vec2 Right(engine::World& world);
+  /// A controller's A jumps, B or LB goes limp while held.
+  static ActionButtons Buttons(engine::World& world);
+  /// Whether this frame uses what the hand holds: E, the right mouse button, a controller's
+  /// right trigger or RB (the on-screen use button aside).
+  static bool UseHeld(engine::World& world);
 
   /// Pixels per unit of the camera while the camera button is held and otherwise.
   static constexpr int kZoomedOutPixelSize = 6;
   static constexpr int kNormalPixelSize = 16;
+
+  /// "Best " and the time.
+  static std::string BestLabel(float seconds);
 
   /// Asks the server to use what the local player holds.
   void Use();

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <utility>
 
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
+#include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/physics2d.h"
@@ -23,7 +26,9 @@
 #include "game/player/camera_shake.h"
 #include "game/player/figure_overlap.h"
 #include "game/player/joysticks.h"
+#include "game/player/name_labels.h"
 #include "game/player/ragdoll.h"
+#include "game/player/spawn_row.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
@@ -33,7 +38,9 @@ namespace vendle {
 namespace {
 
 constexpr const char* kNicknameKey = "nickname";
-constexpr float kLabelHeight = 3;
+// A label's lower edge above the head's centre, and the head above a body that lost it.
+constexpr float kLabelAboveHead = 0.3f;
+constexpr float kHeadAboveBody = 0.7f;
 constexpr float kDetachedDensity = 0.01f;
 constexpr float kNoOverride = 0.00001f;
 
@@ -41,6 +48,8 @@ struct PlayerStatics {
   engine::Ref<Player> local;
   int selectedTeam = 0;
   std::vector<engine::Ref<Player>> players;
+  /// Server: each connection's join slot, kept across scene changes while it stays connected.
+  std::map<int, int> joinSlots;
 };
 
 PlayerStatics& Statics(engine::World& world) {
@@ -115,6 +124,13 @@ void Player::Colorize(const engine::Color& color) {
   }
 }
 
+bool Player::BodyColor(engine::Color& color) const {
+  if (LevelManager::Level(world()).teams || playerColors.empty()) return TeamColor(color);
+  int count = static_cast<int>(playerColors.size());
+  color = playerColors[static_cast<size_t>(((joinSlot % count) + count) % count)];
+  return true;
+}
+
 bool Player::TeamColor(engine::Color& color) const {
   int index = team;
   if (index < 0 || index >= static_cast<int>(teamColors.size())) return false;
@@ -162,7 +178,7 @@ void Player::TakeSprites(Ragdoll& body) {
   for (auto* sprite : body.GetComponentsInChildren<engine::SpriteRenderer>(true)) {
     spriteRenderers.emplace_back(sprite);
   }
-  if (engine::Color color; TeamColor(color)) Colorize(color);
+  if (engine::Color color; BodyColor(color)) Colorize(color);
 }
 
 void Player::KeepCorpse(Ragdoll& body) {
@@ -328,7 +344,7 @@ void Player::Update() {
   }
   ShowLostLimbs();
   if (isLocalPlayer() && HasBody()) {
-    Jump(Joysticks::Left(world()));
+    Jump(Joysticks::Left(world()), Joysticks::Buttons(world()));
     ReadPoseAngles();
   }
   if (!HasBody()) {
@@ -340,9 +356,9 @@ void Player::Update() {
   UpdateNameLabel();
 }
 
-void Player::Jump(engine::Vec2 left) {
+void Player::Jump(engine::Vec2 left, ActionButtons buttons) {
   double now = world().time().time;
-  if (!grounded || !AsksForJump(left) || now < nextJumpTime) return;
+  if (!grounded || !AsksForJump(left, buttons) || now < nextJumpTime) return;
   nextJumpTime = now + jumpDelay;
   // The push starts from no fall: the probes already see the ground while the figure still
   // drops onto it, and a jump that only cancelled that fall would barely leave the ground.
@@ -377,13 +393,37 @@ void Player::FaceSprites() {
   }
 }
 
+std::optional<NameLabel> Player::Label() const {
+  if (!nicknameMesh || !rag || !rag->mainBody) return std::nullopt;
+  // A headless body keeps its label where the head would be.
+  engine::Vec2 top = rag->head ? rag->head->transform().position().xy()
+                               : rag->mainBody->position() + engine::Vec2{0, kHeadAboveBody};
+  float line = nicknameMesh->fontSize;
+  return NameLabel{top + engine::Vec2{0, kLabelAboveHead + line / 2},
+                   NameWidth(engine::Utf8Length(nickname->value_or(std::string())), line)};
+}
+
 void Player::UpdateNameLabel() {
-  if (!nicknameMesh) return;
-  if (!rag->mainBody) return;
-  engine::Vec2 body = rag->mainBody->position();
-  nicknameMesh->transform().SetPosition({body.x, body.y + kLabelHeight, 0});
+  if (!Label()) return;
+  // Every peer stacks the same labels in the same (join) order.
+  std::vector<std::pair<const Player*, NameLabel>> shown;
+  for (Player* other : world().FindObjectsOfType<Player>()) {
+    if (std::optional<NameLabel> label = other->Label()) shown.emplace_back(other, *label);
+  }
+  std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+    return std::pair(a.first->joinSlot.value(), a.first->netId()) <
+           std::pair(b.first->joinSlot.value(), b.first->netId());
+  });
+  std::vector<NameLabel> labels;
+  size_t at = 0;
+  for (const auto& [other, label] : shown) {
+    if (other == this) at = labels.size();
+    labels.push_back(label);
+  }
+  engine::Vec2 placed = StackNameLabels(labels, nicknameMesh->fontSize)[at];
+  nicknameMesh->transform().SetPosition({placed.x, placed.y, 0});
   nicknameMesh->text = engine::EscapeRichText(nickname->value_or(std::string()));
-  if (engine::Color color; TeamColor(color)) nicknameMesh->color = color;
+  if (engine::Color color; BodyColor(color)) nicknameMesh->color = color;
 }
 
 void Player::FixedUpdate() {
@@ -409,8 +449,9 @@ void Player::Grab() {
 
 void Player::SendSync() {
   if (!rag->mainBody) return;
-  PlayerInput read = ReadPlayerInput(Joysticks::Left(world()), Joysticks::Right(world()),
-                                     Joysticks::KeyboardSprint(world()));
+  PlayerInput read =
+      ReadPlayerInput(Joysticks::Left(world()), Joysticks::Right(world()),
+                      Joysticks::KeyboardSprint(world()), Joysticks::Buttons(world()));
   engine::Vec2 at = rag->mainBody->position();
   cmdSync(*this, engine::Vec3{at.x, at.y, 0}, std::optional<std::vector<float>>(limbAngles), read);
 }
@@ -455,9 +496,37 @@ void Player::RpcSync(engine::Vec3 position, std::optional<std::vector<float>> an
   MoveCopyTo(position, std::move(angles));
 }
 
-void Player::CmdAskForRespawn() {
+int Player::ClaimJoinSlot() {
+  std::map<int, int>& slots = Statics(world()).joinSlots;
+  const auto& connections = world().Get<engine::NetworkServer>().connections();
+  std::erase_if(slots, [&](const auto& entry) { return !connections.contains(entry.first); });
+  engine::NetworkConnection* mine = netIdentity()->connectionToClient();
+  int connection = mine ? mine->connectionId() : -1;
+  if (auto found = slots.find(connection); found != slots.end()) return found->second;
+  int slot = 0;
+  while (std::any_of(slots.begin(), slots.end(),
+                     [slot](const auto& entry) { return entry.second == slot; })) {
+    ++slot;
+  }
+  slots[connection] = slot;
+  return slot;
+}
+
+engine::Vec3 Player::ChooseSpawnPosition() {
   Spawnpoint* chosen = Spawnpoint::Choose(world().FindObjectsOfType<Spawnpoint>(), team);
-  lastSpawnpoint = chosen ? chosen->transform().position() : engine::Vec3{};
+  if (!chosen) return {};
+  const engine::Physics2D& physics = world().Get<engine::Physics2D>();
+  return SpawnInRow(chosen->transform().position(), joinSlot,
+                    [&physics](engine::Vec2 feet) { return FigureFits(physics, feet); });
+}
+
+void Player::OnStartServer() {
+  joinSlot = ClaimJoinSlot();
+  lastSpawnpoint = ChooseSpawnPosition();
+}
+
+void Player::CmdAskForRespawn() {
+  lastSpawnpoint = ChooseSpawnPosition();
   ragdollCount = ragdollCount + 1;
   lostLimbs = 0;
 }

@@ -16,6 +16,7 @@
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
 #include "game/common/teams.h"
+#include "game/player/name_labels.h"
 #include "game/player/player_input.h"
 #include "game/player/sync_travel.h"
 
@@ -81,6 +82,11 @@ class Player : public engine::NetworkBehaviour {
   /// The parts of the current body that came off: bit i for the i-th rigid body under the
   /// body, in hierarchy order. A peer that builds the body later takes them off too.
   SyncVar<uint32_t> lostLimbs{this};
+  /// The player's place in join order, given by the server (the lowest free one when it
+  /// joined): its colour outside team levels and its place in the row at a shared spawn point.
+  SyncVar<int32_t> joinSlot{this};
+  /// Colours of the players outside team levels, by joinSlot (wrapping round).
+  std::vector<engine::Color> playerColors;
   /// The ragdollCount for which this peer last built a body.
   int lastRagdollCount = -1;
   int cameraPixelSize = 16;
@@ -181,20 +187,27 @@ class Player : public engine::NetworkBehaviour {
   static inline const engine::Command<&Player::CmdUse> cmdUse{
       "Player", "CmdUse", {engine::kAnyObject}};
 
+  /// Server: the spawn point is chosen before the first state leaves, so the first body of
+  /// every peer is built there.
+  void OnStartServer() override;
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
 
  private:
-  void Jump(engine::Vec2 left);
+  void Jump(engine::Vec2 left, ActionButtons buttons);
   void ReadPoseAngles();
   void FeedController();
   void FaceSprites();
   void UpdateNameLabel();
+  /// This player's name label where it would sit alone, or none without a body or label.
+  std::optional<NameLabel> Label() const;
   void FollowWithCamera();
   void SendSync();
 
   void Grab();
+  /// Server: where the next body of this player goes.
+  engine::Vec3 ChooseSpawnPosition();
   /// Server: the sync's position is one the figure could have reached; logs a refusal.
   bool AcceptTravel(engine::Vec3 position);
   /// Server: marks the part named `name` of the current body as lost.
@@ -203,6 +216,10 @@ class Player : public engine::NetworkBehaviour {
   void ShowLostLimbs();
   void MoveCopyTo(engine::Vec3 position, std::optional<std::vector<float>> angles);
   bool TeamColor(engine::Color& color) const;
+  /// The figure's and label's colour: the team's in team levels, else the player's own.
+  bool BodyColor(engine::Color& color) const;
+  /// Server: this connection's join slot, or the lowest one no connected player holds.
+  int ClaimJoinSlot();
   void KeepCorpse(Ragdoll& body);
   void MakeLifeless(Ragdoll& body);
   void TakeSprites(Ragdoll& body);

@@ -12,7 +12,7 @@ constexpr float kWalkGain = 3;
 }  // namespace
 
 PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
-                            std::optional<bool> keyboardSprint) {
+                            std::optional<bool> keyboardSprint, ActionButtons buttons) {
   PlayerInput read;
   read.input = left.x;
   read.mouse = {right.x, right.y, 0};
@@ -21,12 +21,12 @@ PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
   read.rightArm = aiming;
   read.use = aiming;
   read.sprint = keyboardSprint.value_or(left.Length() > kSprintDeflection);
-  read.ragdoll = left.y < kLimpBelow;
+  read.ragdoll = left.y < kLimpBelow || buttons.limp;
   return read;
 }
 
-bool AsksForJump(engine::Vec2 left) {
-  return left.y > kJumpAbove;
+bool AsksForJump(engine::Vec2 left, ActionButtons buttons) {
+  return left.y > kJumpAbove || buttons.jump;
 }
 
 float ControllerInput(float input) {

@@ -29,13 +29,20 @@ struct PlayerInput {
   bool operator==(const PlayerInput&) const = default;
 };
 
+/// Buttons that act beside the sticks (a game controller's): one jumps, one goes limp while held.
+struct ActionButtons {
+  bool jump = false;
+  bool limp = false;
+};
+
 /// Maps the left (walk) and right (aim) stick vectors to the synchronised inputs; a
 /// `keyboardSprint` (the keyboard drives the walk) decides the sprint instead of the deflection.
 PlayerInput ReadPlayerInput(engine::Vec2 left, engine::Vec2 right,
-                            std::optional<bool> keyboardSprint = std::nullopt);
+                            std::optional<bool> keyboardSprint = std::nullopt,
+                            ActionButtons buttons = {});
 
-/// The left stick pushed up far enough asks for a jump.
-bool AsksForJump(engine::Vec2 left);
+/// The left stick pushed up far enough, or the jump button, asks for a jump.
+bool AsksForJump(engine::Vec2 left, ActionButtons buttons = {});
 
 /// The controller's walking input: three times the player's, clamped to -1..1, so a third of a
 /// deflection already walks at full speed.

@@ -18,6 +18,8 @@ class LevelSelectStartServer final : public engine::Component {
   /// The best-time badge: shown for levels, hidden for arenas.
   engine::Ref<engine::GameObject> best;
   engine::Ref<engine::Text> id;
+  /// The level's display name, under its number; empty for arenas, whose id is their name.
+  engine::Ref<engine::Text> title;
   engine::Ref<engine::Text> record;
 
   void StartServerOnLevel();

@@ -206,6 +206,7 @@ void MainMenu::FillLevels() {
     auto* entry = item.GetComponent<LevelSelectStartServer>();
     if (!entry) continue;
     if (entry->id) entry->id->text = LevelCaption(static_cast<int>(i));
+    if (entry->title) entry->title->text = ArenaCaption(levels[i].name);
     entry->level = levels[i];
     SetActive(entry->best, true);
     std::string key = LevelManager::BestTimeKey(static_cast<int>(i));

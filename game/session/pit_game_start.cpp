@@ -2,10 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "game/common/level_manager.h"
 #include "game/mechanisms/figure_part.h"
+#include "game/session/run_results.h"
 
 namespace vendle {
 
@@ -21,18 +21,22 @@ void PitGameStart::Start() {
   teams_ = LevelManager::Level(world()).teams;
 }
 
+// Trigger events still reach a switched-off component, so the flag keeps the run to its first
+// pelvis.
 void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
-  if (!IsPlayersPelvis(other.gameObject())) return;
+  if (finished_ || !IsPlayersPelvis(other.gameObject())) return;
+  finished_ = true;
   LevelManager* manager = LevelManager::Instance(world());
-  if (manager && !teams_ && levelIndex_ >= 0) {
-    float elapsed = static_cast<float>(world().time().time - manager->startTime);
-    RecordBestTime(world().prefs(), levelIndex_, elapsed);
+  if (manager && !teams_) {
+    double now = world().time().time;
+    float elapsed = static_cast<float>(now - manager->startTime);
+    manager->finishTime = now;
+    bool newBest = levelIndex_ >= 0 && RecordBestTime(world().prefs(), levelIndex_, elapsed);
+    std::string key = LevelManager::BestTimeKey(levelIndex_);
+    float best = world().prefs().HasKey(key) ? world().prefs().GetFloat(key) : elapsed;
+    if (RunResults* results = RunResults::Find(world())) results->Show(elapsed, best, newBest);
   }
-  engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
-  if (!server || !server->active() || movedOn_) return;
-  movedOn_ = true;
-  if (LevelManager::HasLevelOffset(world(), 1))
-    LevelManager::ServerLoadLevel(world(), LevelManager::GetLevelOffset(world(), 1));
+  // The run is over: the host's choice on the results decides what comes next.
   SetEnabled(false);
 }
 

@@ -5,9 +5,9 @@
 
 namespace vendle {
 
-/// The end pit of a catalogue level: a figure's pelvis falling in records the run's best
-/// time on every peer that sees it, and the host moves the session on to the next level,
-/// once: trigger events still reach a switched-off component.
+/// The end pit of a catalogue level: the first figure's pelvis falling in ends the run on every
+/// peer that sees it, records the best time and shows the results, where the host chooses what
+/// comes next.
 class PitGameStart final : public engine::Component {
  public:
   void Start() override;
@@ -18,7 +18,7 @@ class PitGameStart final : public engine::Component {
   // the next one before this scene goes.
   int levelIndex_ = -1;
   bool teams_ = false;
-  bool movedOn_ = false;
+  bool finished_ = false;
 };
 
 /// Stores `elapsed` as the best time of catalogue level `index` when it beats the stored one

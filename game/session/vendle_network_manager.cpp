@@ -1,5 +1,7 @@
 #include "game/session/vendle_network_manager.h"
 
+#include "engine/net/network_connection.h"
+
 #include "engine/core/world.h"
 #include "engine/net/network_client.h"
 #include "engine/net/network_server.h"
@@ -28,6 +30,11 @@ NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
 
 void VendleNetworkManager::Start() {
   if (!menuScene.empty()) world().scenes().LoadScene(menuScene);
+}
+
+void VendleNetworkManager::OnServerAddPlayer(engine::NetworkConnection& connection) {
+  if (serverOnly && connection.isLocal()) return;
+  NetworkManager::OnServerAddPlayer(connection);
 }
 
 void VendleNetworkManager::Update() {

@@ -20,6 +20,8 @@ class VendleNetworkManager final : public engine::NetworkManager {
   std::string menuScene;
   /// What went wrong with the last session and what to do about it; empty when nothing did.
   std::string failure;
+  /// A dedicated host runs the server only: its own connection gets no player, so no figure.
+  bool serverOnly = false;
 
   /// The running network manager as the game's, or nullptr (with a logged error) when the
   /// running one is of another type or none runs.
@@ -42,6 +44,7 @@ class VendleNetworkManager final : public engine::NetworkManager {
 
  protected:
   void OnClientDisconnect() override;
+  void OnServerAddPlayer(engine::NetworkConnection& connection) override;
 
  private:
   std::string DisconnectMessage() const;

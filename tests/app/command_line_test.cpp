@@ -78,6 +78,8 @@ TEST(CommandLine, RefusesBadArguments) {
                                              {"--join", "127.0.0.1:x"},
                                              {"--host", "--join", "127.0.0.1:7777"},
                                              {"--nickname"},
+                                             {"--nickname", ""},
+                                             {"--nickname", std::string(30, 'n')},
                                              {"--level", "Levels/Gaps"},
                                              {"--start-after", "-1"},
                                              {"--play-input", "/no/such/script"},

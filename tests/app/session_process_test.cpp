@@ -30,7 +30,7 @@ TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
   std::string state = (clientData.path() / "state.json").string();
   auto client =
       RunCommand(loopback + GameBinary() + " --headless --join lan --discovery-port " +
-                 *discoveryPort + " --nickname Guest --quit-when-bodies 2 --quit-after 90" +
+                 *discoveryPort + " --nickname Guest --quit-when-bodies 1 --quit-after 90" +
                  " --dump-state " + state + " --data-dir " + clientData.path().string());
   host.Stop();
   ASSERT_EQ(client.exitCode, 0) << client.output;
@@ -41,7 +41,8 @@ TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
   nlohmann::json snapshot = nlohmann::json::parse(in);
   EXPECT_EQ(snapshot["scene"], "Sandbox Arena");
   EXPECT_EQ(snapshot["isServer"], false);
-  ASSERT_EQ(snapshot["players"].size(), 2u) << snapshot.dump(2);
+  // The dedicated host runs the server only: the guest is the one player.
+  ASSERT_EQ(snapshot["players"].size(), 1u) << snapshot.dump(2);
   std::vector<std::string> names;
   for (const auto& player : snapshot["players"]) {
     names.push_back(player["nickname"]);
@@ -49,7 +50,7 @@ TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
     EXPECT_EQ(player["limbs"], 11);
     EXPECT_EQ(player["isLocal"], player["nickname"] == "Guest");
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Hosty", "Guest"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Guest"}));
 }
 
 // `--port 0` listens on a free port and says which; a client started at once retries until

@@ -80,3 +80,34 @@ TEST(SdlInputFeed, MouseAndFingersInYUpPixels) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SdlInputFeed, ControllerButtonsAndStartAsEscape) {
+  struct Case {
+    uint8_t sdl;
+    PadButton button;
+  };
+  for (Case c : {Case{SDL_CONTROLLER_BUTTON_A, PadButton::kA}, Case{SDL_CONTROLLER_BUTTON_B, PadButton::kB},
+                 Case{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::kLeftShoulder},
+                 Case{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::kRightShoulder},
+                 Case{SDL_CONTROLLER_BUTTON_START, PadButton::kStart}}) {
+    Feed f;
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = c.sdl;
+    f.Send(event);
+    f.world.Tick(0.016f);
+    EXPECT_TRUE(f.input.GetPadButtonDown(c.button)) << int(c.sdl);
+    EXPECT_EQ(f.input.GetKey(Key::kEscape), c.button == PadButton::kStart) << int(c.sdl);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    f.Send(event);
+    f.world.Tick(0.016f);
+    EXPECT_FALSE(f.input.GetPadButton(c.button)) << int(c.sdl);
+    EXPECT_FALSE(f.input.GetKey(Key::kEscape));
+  }
+}
+
+}  // namespace
+}  // namespace engine

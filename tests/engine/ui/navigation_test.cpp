@@ -88,5 +88,80 @@ TEST(KeyboardNavigation, ATextFieldKeepsItsArrowsAndTabLeavesIt) {
   EXPECT_EQ(ui.ui.focused(), &below);
 }
 
+// A play overlay: a canvas without keyboard navigation whose pause button opens a dialog.
+struct PlayOverlay : UIFixture {
+  int pauses = 0, resumes = 0;
+  Button& pause = ui::CreateButton(root(), "Pause", "II", {{0, 1}, {20, -20}, {64, 56}});
+  GameObject& shade = ui::CreateFill(root(), "Shade");
+  Panel& dialog = shade.AddComponent<Panel>();
+  Button& resume =
+      ui::CreateButton(shade.transform(), "Continue", "Continue", {{0.5f, 0.5f}, {}, {200, 50}});
+
+  PlayOverlay() {
+    dialog.modal = true;
+    pause.onClick.Add([this] { ++pauses; });
+    resume.onClick.Add([this] { ++resumes; });
+    shade.SetActive(false);
+    Frame();
+  }
+  void Press(Key key) {
+    input.SetKey(key, true);
+    Frame();
+    input.SetKey(key, false);
+    Frame();
+  }
+};
+
+TEST(KeyboardNavigation, WhileNoDialogIsOpenThePlayKeysMoveNoFocusAndPressNothing) {
+  PlayOverlay play;
+  for (Key key : {Key::kRight, Key::kLeft, Key::kUp, Key::kDown, Key::kReturn, Key::kSpace}) {
+    play.Press(key);
+    EXPECT_EQ(play.ui.focused(), nullptr);
+  }
+  EXPECT_EQ(play.pauses, 0);
+
+  // The open menu navigates; once it closes the keys are the game's again.
+  play.shade.SetActive(true);
+  play.Frame();
+  play.Press(Key::kDown);
+  EXPECT_EQ(play.ui.focused(), &play.resume);
+  play.shade.SetActive(false);
+  play.Press(Key::kReturn);
+  play.Press(Key::kReturn);
+  EXPECT_EQ(play.ui.focused(), nullptr);
+  EXPECT_EQ(play.pauses + play.resumes, 0);
+}
+
+TEST(KeyboardNavigation, AnOpeningDialogFocusesItsFieldAndEnterPressesItsButton) {
+  Navigation ui;
+  GameObject& shade = ui::CreateFill(ui.root(), "Shade");
+  shade.AddComponent<Panel>().modal = true;
+  int confirmed = 0;
+  Button& ok = ui::CreateButton(shade.transform(), "OK", "OK", {{0.5f, 0.5f}, {0, -100}, {200, 50}});
+  ok.onClick.Add([&] { ++confirmed; });
+  InputField& field =
+      ui::CreateInputField(shade.transform(), "Name", "", {{0.5f, 0.5f}, {0, 50}, {300, 50}});
+  field.submitTarget = &ok;
+  shade.SetActive(false);
+  ui.Frame();
+  EXPECT_EQ(ui.ui.focused(), nullptr);
+
+  shade.SetActive(true);
+  ui.Frame();
+  EXPECT_EQ(ui.ui.focused(), &field);
+  ui.input.AddText("Zed");
+  ui.Frame();
+  ui.Press(Key::kReturn);
+  EXPECT_EQ(field.text(), "Zed");
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_EQ(ui.ui.focused(), nullptr);
+
+  // A button that refuses (not interactable) is not pressed by Enter either.
+  ok.interactable = false;
+  field.ActivateInputField();
+  ui.Press(Key::kReturn);
+  EXPECT_EQ(confirmed, 1);
+}
+
 }  // namespace
 }  // namespace engine

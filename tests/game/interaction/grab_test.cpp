@@ -18,7 +18,8 @@
 namespace {
 
 struct UsableThing final : engine::Component, vendle::IInteractable {
-  bool Usable() const override { return true; }
+  bool usable = true;
+  bool Usable() const override { return usable; }
   void Interact(vendle::Player&) override {}
 };
 
@@ -57,6 +58,21 @@ class GrabTest : public ::testing::Test {
       if (kind != Kind::kPlain) made->AddComponent<engine::NetworkIdentity>();
       if (kind == Kind::kInteractable) made->AddComponent<UsableThing>();
     });
+    return *made;
+  }
+
+  // A usable ball of radius 0.1 whose edge lies `gap` right of the left hand's centre.
+  engine::GameObject& UsableBeside(float gap, bool usable = true) {
+    engine::GameObject* made = nullptr;
+    world.Build([&] {
+      made = &world.CreateObject("Usable " + std::to_string(things++));
+      made->transform().SetPosition(left->transform().position().xy() + engine::Vec2{gap + 0.1f, 0});
+      made->AddComponent<engine::Rigidbody2D>();
+      made->AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+      made->AddComponent<engine::NetworkIdentity>();
+      made->AddComponent<UsableThing>().usable = usable;
+    });
+    world.Tick(0.02f);  // the physics places it
     return *made;
   }
 
@@ -147,6 +163,45 @@ TEST_F(GrabTest, AHoldingHandIsNotWalkedAgainUntilTheFlagGoesOffAndOn) {
   Step(true);  // grips again: the whole current list
   EXPECT_EQ(handId.get(), Id(second));
   EXPECT_EQ(Held(*left), second.GetComponent<engine::Rigidbody2D>());
+}
+
+TEST_F(GrabTest, AnAimingHandGripsTheNearestUsableBodyWithinReach) {
+  struct Case {
+    const char* name;
+    std::vector<float> gaps;  // edge distances from the hand of usable balls
+    bool usable;
+    int gripped;  // index into gaps; -1: none
+  };
+  const std::vector<Case> cases = {
+      {"touching", {0}, true, 0},
+      {"a little away", {0.3f}, true, 0},
+      {"beyond reach", {0.4f}, true, -1},
+      {"nearest first", {0.3f, 0.05f}, true, 1},
+      {"not usable", {0.1f}, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<engine::GameObject*> made;
+    for (float gap : c.gaps) made.push_back(&UsableBeside(gap, c.usable));
+    Step(true);
+    engine::GameObject* expected = c.gripped < 0 ? nullptr : made[c.gripped];
+    EXPECT_EQ(handId.get(), expected ? Id(*expected) : nullptr);
+    EXPECT_EQ(Held(*left), expected ? expected->GetComponent<engine::Rigidbody2D>() : nullptr);
+    Step(false);
+    EXPECT_EQ(Held(*left), nullptr);
+    for (engine::GameObject* object : made) world.Destroy(*object);
+    world.Tick(0.02f);
+  }
+}
+
+TEST_F(GrabTest, WhatTheHandTouchesComesBeforeWhatIsMerelyNear) {
+  engine::GameObject& near = UsableBeside(0.05f);
+  engine::GameObject& touched = Thing(Kind::kNetworked);
+  Touch(*left, {&touched});
+  Step(true);
+  EXPECT_EQ(Held(*left), touched.GetComponent<engine::Rigidbody2D>());
+  EXPECT_EQ(handId.get(), Id(touched));
+  EXPECT_NE(Held(*right), near.GetComponent<engine::Rigidbody2D>());
 }
 
 TEST(HandContacts, ALeavingColliderTakesOutOnlyItsFirstOccurrence) {

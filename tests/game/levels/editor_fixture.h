@@ -117,7 +117,7 @@ struct EditorFixture {
     }
     ADD_FAILURE() << "no button '" << name << "' in " << dialog.name;
   }
-  /// Replaces a field's text as typed and ends the edit with Return.
+  /// Replaces a field's text as typed and ends the edit with Return (which submits a dialog).
   void Type(engine::InputField& field, const std::string& text) {
     Click(field);
     field.SetTextWithoutNotify("");
@@ -125,17 +125,15 @@ struct EditorFixture {
     Frame();
     Press(engine::Key::kReturn);
   }
-  /// F1, the name, the Save button.
+  /// F1, the name, Return (which presses Save).
   void Save(const std::string& name) {
     Press(engine::Key::kF1);
     Type(*view->levelName, name);
-    Click(*view->saveLevelBtn);
   }
-  /// F2, the file name, the Load button.
+  /// F2, the file name, Return (which presses Load).
   void Load(const std::string& fileName) {
     Press(engine::Key::kF2);
     Type(*view->loadLevelName, fileName);
-    Click(*view->loadLevelBtn);
   }
   std::string SavedText(const std::string& fileName) {
     return testing_support::FileText(Levels() / fileName);

@@ -161,6 +161,27 @@ TEST(LevelEditorFiles, SavedLevelLoadsBackAndSavesTheSameBytes) {
   EXPECT_EQ(f.level().childCount(), 0);
 }
 
+TEST(LevelEditorFiles, EachDialogOpensWithItsFieldTypedIntoAndEnterSubmits) {
+  EditorFixture f;
+  f.Open();
+  f.Place("Crate", {1, 1});
+  auto typeAndEnter = [&](const std::string& text) {
+    f.input.AddText(text);
+    f.Frame();
+    f.Press(engine::Key::kReturn);
+  };
+  f.Press(engine::Key::kF1);
+  ASSERT_TRUE(f.view->levelName->isFocused());
+  typeAndEnter("by keys");
+  EXPECT_FALSE(f.view->saveLevelMenu->activeSelf()) << f.view->saveMessage->text;
+  EXPECT_NE(f.SavedText("by_keys.json").find("Crate"), std::string::npos);
+
+  f.Press(engine::Key::kF2);
+  ASSERT_TRUE(f.view->loadLevelName->isFocused());
+  typeAndEnter("by_keys.json");
+  EXPECT_FALSE(f.view->loadLevelMenu->activeSelf()) << f.view->loadMessage->text;
+}
+
 TEST(LevelEditorFiles, MissingTemplateKeepsTheEntriesBeforeItAndTheDialogOpen) {
   EditorFixture f;
   f.Open();

@@ -7,6 +7,7 @@
 #include "game/mechanisms/checkpoint.h"
 #include "game/mechanisms/finish.h"
 #include "game/mechanisms/tagged.h"
+#include "game/player/spawn_row.h"
 #include "game/player/spawnpoint.h"
 #include "tests/game/mechanisms/mechanism_fixture.h"
 
@@ -153,9 +154,12 @@ TEST(Progress, CheckpointDeathRespawnAndFinishOnEveryPeer) {
     return true;
   }));
   course.session.Step(5);
+  // Ann takes her place in the row beside the checkpoint (the open ground lets every place).
+  float place = vendle::SpawnInRow({kCheckpointAt.x, kCheckpointAt.y, 0}, ann.local()->joinSlot,
+                                   [](engine::Vec2) { return true; }).x;
   for (Peer* peer : peers) {
     engine::Vec2 at = BodyPosition(*peer->CopyOf(ann));
-    EXPECT_NEAR(at.x, kCheckpointAt.x, 1) << peer->world->settings().logPrefix;
+    EXPECT_NEAR(at.x, place, 1) << peer->world->settings().logPrefix;
   }
 
   Course::On<Finish>(course.host).OnTriggerEnter2D(Course::Part(course.host, ann, "Torso"));

@@ -74,7 +74,12 @@ TEST_F(WorkshopSession, AClientStandingOnTheButtonHoldsTheDoorOpenOnEveryPeerUnt
   // The walker goes right until the server sees its button pressed, then stands there.
   vendle::LevelButton* button = Find(host, "Button Door").Get<vendle::LevelButton>();
   walker.input().SetKey(engine::Key::kRight, true);
-  ASSERT_TRUE(RunUntil([&] { return button->value.value(); }, 6))
+  // It spawned beside the button; a foot on the cap's edge presses it before the figure is on.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return button->value.value() && testing_support::BodyPosition(*walker.local()).x > 1.8f;
+      },
+      6))
       << "walker at x=" << testing_support::BodyPosition(*walker.local()).x;
   walker.input().SetKey(engine::Key::kRight, false);
 

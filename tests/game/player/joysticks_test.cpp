@@ -98,6 +98,43 @@ TEST(Joysticks, CentredSticksFallBackToTheAxes) {
   EXPECT_NEAR(Joysticks::Left(w.world).x, -0.2f, 1e-4);
 }
 
+TEST(Joysticks, ControllerButtonsJumpGoLimpAndUse) {
+  OverlayWorld w;
+  using engine::PadButton;
+  struct Case {
+    PadButton button;
+    bool jump, limp, use;
+  };
+  for (Case c : {Case{PadButton::kA, true, false, false}, Case{PadButton::kB, false, true, false},
+                 Case{PadButton::kLeftShoulder, false, true, false},
+                 Case{PadButton::kRightTrigger, false, false, true},
+                 Case{PadButton::kRightShoulder, false, false, true},
+                 Case{PadButton::kX, false, false, false}}) {
+    auto& input = w.world.Get<engine::Input>();
+    input.SetPadButton(c.button, true);
+    w.world.Tick(0.02f);
+    vendle::ActionButtons held = Joysticks::Buttons(w.world);
+    EXPECT_EQ(held.jump, c.jump) << static_cast<int>(c.button);
+    EXPECT_EQ(held.limp, c.limp) << static_cast<int>(c.button);
+    EXPECT_EQ(Joysticks::UseHeld(w.world), c.use) << static_cast<int>(c.button);
+    // What the buttons make of a resting figure's inputs.
+    EXPECT_EQ(vendle::AsksForJump({}, held), c.jump);
+    EXPECT_EQ(vendle::ReadPlayerInput({}, {}, std::nullopt, held).ragdoll, c.limp);
+    input.SetPadButton(c.button, false);
+    w.world.Tick(0.02f);
+    EXPECT_FALSE(Joysticks::Buttons(w.world).jump || Joysticks::Buttons(w.world).limp || Joysticks::UseHeld(w.world));
+  }
+  // E and the right mouse button use as well.
+  for (bool mouse : {false, true}) {
+    auto& input = w.world.Get<engine::Input>();
+    if (mouse) input.SetMouseButton(1, true); else input.SetKey(engine::Key::kE, true);
+    w.world.Tick(0.02f);
+    EXPECT_TRUE(Joysticks::UseHeld(w.world)) << mouse;
+    if (mouse) input.SetMouseButton(1, false); else input.SetKey(engine::Key::kE, false);
+    w.world.Tick(0.02f);
+  }
+}
+
 TEST(Joysticks, NoOverlayOrNoSticksGivesNoInputAtAll) {
   {
     engine::World world(testing_support::Quiet());
@@ -146,7 +183,7 @@ TEST(Joysticks, ATimedLevelShowsItsRunningAndBestTimes) {
   TimedLevel level(false);
   for (int i = 0; i < 50; ++i) level.world.Tick(0.25f);
   EXPECT_EQ(level.overlay->time->text, "00:12:500");
-  EXPECT_EQ(level.overlay->best->text, "01:15:500");  // "lvl1": the second catalogue entry
+  EXPECT_EQ(level.overlay->best->text, "Best 01:15:500");  // "lvl1": the second catalogue entry
 }
 
 TEST(Joysticks, ATeamLevelShowsNeitherTime) {

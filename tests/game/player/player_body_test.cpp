@@ -114,9 +114,12 @@ TEST_P(ThreePeers, ARespawnBuildsTheNewBodyAtTheChosenPointOnEveryPeerAndALateJo
   for (Peer* peer : {&ann, &host, &bob}) {
     Player& copy = *peer->CopyOf(ann);
     EXPECT_EQ(copy.ragdollCount, 1);
-    EXPECT_EQ(copy.lastSpawnpoint.value(), (engine::Vec3{0, 0.5f, 0}));  // "Spawn Main"
+    // Beside "Spawn Main" at (0, 0.5): Ann joined second.
+    engine::Vec3 spot = copy.lastSpawnpoint.value();
+    EXPECT_EQ(spot.y, 0.5f);
+    EXPECT_NEAR(std::fabs(spot.x), 1.1f, 1e-4f);
     EXPECT_EQ(copy.transform().GetComponentsInChildren<vendle::Ragdoll>().size(), 2u);
-    EXPECT_LT(std::fabs(BodyPosition(copy).x), 0.3f);
+    EXPECT_LT(std::fabs(BodyPosition(copy).x - spot.x), 0.3f);
     EXPECT_FLOAT_EQ(copy.Health(), 1);
   }
   EXPECT_TRUE(old->GetComponentsInChildren<vendle::StickmanLimb>().empty());  // a corpse

@@ -57,6 +57,7 @@ TEST(PlayerSession, AFigureWalksOnItsOwnWorldAndItsCopiesFollowOverTcp) {
   Peer& watcher = session.Join("Watcher");
   ASSERT_TRUE(session.RunUntilEveryoneHasABody());
   engine::Vec2 start = BodyPosition(*walker.local());
+  float hostStart = BodyPosition(*host.local()).x;
 
   walker.input().SetKey(engine::Key::kRight, true);
   session.Run(2);
@@ -72,7 +73,7 @@ TEST(PlayerSession, AFigureWalksOnItsOwnWorldAndItsCopiesFollowOverTcp) {
     EXPECT_FALSE(copy->controller->movementEnabled);  // copies are placed, not walked
   }
   // Nobody else moved off the spot.
-  EXPECT_LT(std::fabs(BodyPosition(*host.local()).x - start.x), 1);
+  EXPECT_LT(std::fabs(BodyPosition(*host.local()).x - hostStart), 1);
 }
 
 TEST(PlayerSession, TheOwnerSeesItsInputOnlyAfterTheRoundTrip) {

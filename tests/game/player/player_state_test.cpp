@@ -46,6 +46,7 @@ TEST(PlayerState, SyncVarsHaveBitsOneTwoFourEightAndAFullStateInThatOrder) {
   }
   expected.push_back(4);  // zig-zag 2
   expected.push_back(0);  // no lost limbs
+  expected.push_back(0);  // joinSlot 0
   EXPECT_EQ(full.data(), expected);
 
   player.ClearSyncVarDirtyBits();

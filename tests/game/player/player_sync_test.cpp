@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/common/format.h"
 #include "game/player/joysticks.h"
+#include "game/player/name_labels.h"
 #include "game/player/stickman_controller.h"
 #include "game/player/stickman_limb.h"
 #include "tests/game/player/session_fixture.h"
@@ -226,14 +227,31 @@ TEST_F(TwoClients, AnEventThirtyUnitsAwayShakesTheLocalCameraAThirdAsHardAfterAT
   EXPECT_EQ(host.local()->mainCamera->transform().localPosition(), engine::Vec3{});
 }
 
-TEST_F(TwoClients, TheNameLabelFloatsThreeUnitsAboveTheMainBody) {
-  for (Peer* peer : {&ann, &host, &bob}) {
-    Player& copy = *peer->CopyOf(ann);
-    engine::Vec2 body = BodyPosition(copy);
-    engine::Vec3 label = copy.nicknameMesh->transform().position();
-    EXPECT_NEAR(label.x, body.x, 0.1f);
-    EXPECT_NEAR(label.y, body.y + 3, 0.1f);
-    EXPECT_EQ(copy.nicknameMesh->text, "Ann");
+// Three figures in a row a step apart: each label over its head, none overlapping another.
+TEST_F(TwoClients, NameLabelsFloatOverTheHeadsAndStackWhereTheyWouldOverlap) {
+  for (Peer* on : {&ann, &host, &bob}) {
+    SCOPED_TRACE(on->world->settings().logPrefix);
+    std::vector<vendle::NameLabel> shown;
+    for (Peer* whose : {&ann, &host, &bob}) {
+      Player& copy = *on->CopyOf(*whose);
+      engine::Vec3 head = copy.rag->head->transform().position();
+      engine::Vec3 label = copy.nicknameMesh->transform().position();
+      float line = copy.nicknameMesh->fontSize;
+      EXPECT_NEAR(label.x, head.x, 1e-4f);
+      EXPECT_GT(label.y, head.y + 0.3f);
+      EXPECT_LT(label.y, head.y + 0.3f + 3 * line) << "at most two labels below it";
+      shown.push_back({label.xy(), vendle::NameWidth(copy.nicknameMesh->text.size(), line)});
+    }
+    EXPECT_EQ(on->CopyOf(ann)->nicknameMesh->text, "Ann");
+    float line = on->CopyOf(ann)->nicknameMesh->fontSize;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        bool apart = std::fabs(shown[i].at.x - shown[j].at.x) >=
+                         (shown[i].width + shown[j].width) / 2 ||
+                     std::fabs(shown[i].at.y - shown[j].at.y) >= line * 0.99f;
+        EXPECT_TRUE(apart) << i << " and " << j;
+      }
+    }
   }
 }
 

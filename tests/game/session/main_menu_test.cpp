@@ -106,6 +106,38 @@ TEST_F(Menu, TheConfirmButtonFollowsTheTypedNickname) {
   EXPECT_FALSE(menu.setNickname->activeSelf());
 }
 
+// Typing into a dialog that has just opened and pressing Enter, as a player does.
+TEST_F(Menu, ADialogsFieldHasTheKeysAndEnterSubmitsIt) {
+  MainMenu& menu = Open();
+  engine::Input& input = game.world->Get<engine::Input>();
+  auto typeAndEnter = [&](const std::string& text) {
+    input.AddText(text);
+    games.Tick();
+    input.SetKey(engine::Key::kReturn, true);
+    games.Tick();
+    input.SetKey(engine::Key::kReturn, false);
+    games.Tick();
+  };
+  game.Do([&] { menu.OpenSetNickname(); });
+  games.Tick();
+  ASSERT_TRUE(menu.nicknameField->isFocused());
+  menu.nicknameField->SetTextWithoutNotify("");
+  typeAndEnter("Ada");
+  std::optional<std::string> name;
+  game.Do([&] { name = vendle::Player::MyNickname(*game.world); });
+  EXPECT_EQ(name, "Ada");
+  EXPECT_FALSE(menu.setNickname->activeSelf());
+
+  game.Do([&] { menu.OpenJoinGame(); });
+  games.Tick();
+  ASSERT_TRUE(menu.addressField->isFocused());
+  typeAndEnter("no address at all");
+  EXPECT_TRUE(menu.failurePanel->activeSelf());
+  EXPECT_NE(menu.failureText->text.find("\"no address at all\" is not an address"),
+            std::string::npos)
+      << menu.failureText->text;
+}
+
 TEST_F(Menu, TheLevelListShowsPlausibleBestTimesOnly) {
   struct Case {
     float stored;  // NaN: none stored

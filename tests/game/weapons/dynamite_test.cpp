@@ -57,6 +57,19 @@ TEST_F(DynamiteTest, TheFuseBurnsDownOnEveryPeerAndLightingItAgainChangesNothing
       session, [&] { return copy && copy->detonated; }, 0.2f));
 }
 
+TEST_F(DynamiteTest, TheDynamiteTemplatesFuseBurnsFourSeconds) {
+  Dynamite& stick = Stick({-15, 3});
+  session.Run(0.2f);
+  {
+    engine::World::Scope scope(*host.world);
+    stick.Interact(*host.local());
+  }
+  session.Run(3.9f);
+  EXPECT_FALSE(stick.detonated) << "went off early";
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return stick.detonated; }, 0.2f));
+}
+
 TEST_F(DynamiteTest, AnExplosionSetsOffTheDynamiteInItsCircleOnEveryPeer) {
   Dynamite& first = Stick({-18, 0.3f});
   Dynamite& second = Stick({-12, 0.3f});  // 6 units away

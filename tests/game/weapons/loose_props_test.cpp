@@ -71,9 +71,15 @@ class LooseProps : public ::testing::Test {
         ann(session.Join("Ann")),
         bob(session.Join("Bob")) {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    Relocate(ann, {12, 0});
-    Relocate(bob, {-14, 0});
+    // Each stands beside the spawn point in the row; they go to places measured from the host.
+    Relocate(ann, {12 - FromHost(ann), 0});
+    Relocate(bob, {-14 - FromHost(bob), 0});
     session.Run(1.5f);
+  }
+
+  float FromHost(Peer& who) {
+    return testing_support::BodyPosition(*who.local()).x -
+           testing_support::BodyPosition(*host.local()).x;
   }
 
   /// Moves `who`'s figure by `by` over the heads of everything in the way: a figure's copies

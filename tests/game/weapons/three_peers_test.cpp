@@ -13,14 +13,21 @@ namespace {
 using namespace testing_support;
 using vendle::Player;
 
-// A host and two clients; the clients' figures stand apart from the host's.
+// A host and two clients; the clients' figures stand apart from the host's, on the sandbox's
+// open ground (the step between 2.5 and 5.5 would lift a figure over a level shot).
 class ThreePeers : public ::testing::Test {
  protected:
   ThreePeers() : host(session.StartHost()), ann(session.Join("Ann")), bob(session.Join("Bob")) {
     EXPECT_TRUE(session.RunUntilEveryoneHasABody());
-    MoveFigure(session, ann, {4, 0});
-    MoveFigure(session, bob, {-12, 0});
+    StandBesideTheHost(ann, 7);
+    StandBesideTheHost(bob, -12);
     session.Run(1.5f);
+  }
+
+  /// Moves `who`'s figure to `x` units right of the host's.
+  void StandBesideTheHost(Peer& who, float x) {
+    float now = BodyPosition(*who.local()).x - BodyPosition(*host.local()).x;
+    MoveFigure(session, who, {x - now, 0});
   }
 
   /// Aims `who`'s arms along `aim`, puts a copy of the template in its right hand pointing
@@ -55,7 +62,7 @@ class ThreePeers : public ::testing::Test {
 };
 
 TEST_F(ThreePeers, AClientShootsTheHostsFigureAndTheLimbIsLostOnEveryPeer) {
-  Arm(ann, content::kPistolPrefab, {-1, 0}, 180);  // Ann faces the host, 4 units to her left
+  Arm(ann, content::kPistolPrefab, {-1, 0}, 180);  // Ann faces the host, 7 units to her left
   PressUse(ann);
   ASSERT_TRUE(RunUntil(
       session, [&] { return !LostLimbs(*host.local()).empty(); }, 1));
