@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "bench/raw_figure.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
@@ -34,12 +35,6 @@ constexpr float kTurretHeight = 6;
 // The figures land and stand before the timing starts.
 constexpr int kSettleSteps = 100;
 
-engine::WorldSettings QuietSettings() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
-
 float FigureX(int i) {
   return static_cast<float>(i) * kFigureSpacing;
 }
@@ -55,7 +50,7 @@ b2Vec2 TurretAt(int i, int count) {
 void EngineTurretStep(benchmark::State& state) {
   const int turrets = static_cast<int>(state.range(0));
   engine::MemoryNetwork network;  // outlives the World, whose transport stops on it
-  engine::World world(QuietSettings());
+  engine::World world(bench::QuietSettings());
   engine::World::Scope scope(world);
   content::Install(world);
   content::EnsureLevelManager(world);

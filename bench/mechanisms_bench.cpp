@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
@@ -29,12 +30,6 @@ constexpr float kBayWidth = 12;
 constexpr int kBaysPerRow = 20;
 constexpr float kRowHeight = 8;
 
-engine::WorldSettings QuietSettings() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
-
 void BuildBays(engine::World& world, int64_t count) {
   engine::Resources& resources = world.resources();
   const engine::Prefab& buttonDoor = *resources.Load(content::kButtonDoorPrefab);
@@ -55,63 +50,17 @@ void BuildBays(engine::World& world, int64_t count) {
   }
 }
 
-// A peer on the bench scene, connected over the memory network.
-struct Peer {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(QuietSettings());
-  engine::MemoryTransport* transport = nullptr;
-  engine::NetworkManager* manager = nullptr;
-
-  Peer(engine::MemoryNetwork& network, int64_t count) {
-    engine::World::Scope scope(*world);
-    content::Install(*world);
-    world->scenes().Register(kScene, [count](engine::World& w) { BuildBays(w, count); });
-    content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel(*world, {kScene, false, false});
-    world->Build([&] {
-      engine::GameObject& session = world->CreateObject("Network Manager");
-      transport = &session.AddComponent<engine::MemoryTransport>();
-      transport->network = &network;
-      manager = &session.AddComponent<engine::NetworkManager>();
-      manager->onlineScene = kScene;
-      manager->networkAddress = "memory";
-    });
-  }
-};
-
-// Counts what the server sends a client that is no longer ticked.
-struct Counter final : engine::TransportClientEvents {
-  size_t bytes = 0;
-  void OnClientConnected() override {}
-  void OnClientFrame(std::span<const uint8_t> frame) override { bytes += frame.size(); }
-  void OnClientDisconnected() override {}
-};
-
 void EngineStep(benchmark::State& state) {
   const int64_t count = state.range(0);
   engine::MemoryNetwork network;
-  Peer server(network, count);
-  Peer client(network, count);
-  {
-    engine::World::Scope scope(*server.world);
-    server.manager->StartServer();
-  }
-  {
-    engine::World::Scope scope(*client.world);
-    client.manager->StartClient();
-  }
-  auto clientReady = [&] {
-    auto* identity = client.world->FindObjectOfType<engine::NetworkIdentity>();
-    return identity && identity->netId() != 0;
-  };
-  for (int frame = 0; frame < 600 && !clientReady(); ++frame) {
-    server.world->Tick(kStep);
-    client.world->Tick(kStep);
-  }
-  if (!clientReady()) {
+  auto build = [count](engine::World& w) { BuildBays(w, count); };
+  bench::MemoryPeer server(network, kScene, build);
+  bench::MemoryPeer client(network, kScene, build);
+  if (!bench::Connect(server, client, kStep)) {
     state.SkipWithError("the client did not receive the mechanisms");
     return;
   }
-  Counter counter;
+  bench::FrameCounter counter;
   auto step = [&] {
     server.world->Tick(kStep);
     client.transport->ClientPoll(counter);
@@ -126,7 +75,7 @@ void EngineStep(benchmark::State& state) {
 
 void PhysicsOnlyStep(benchmark::State& state) {
   const int64_t count = state.range(0);
-  engine::World world(QuietSettings());
+  engine::World world(bench::QuietSettings());
   engine::World::Scope scope(world);
   content::Install(world);
   world.Build([&] { BuildBays(world, count); });

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "bench/raw_figure.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
@@ -40,15 +41,9 @@ float FigureX(int64_t i, int64_t count) {
   return (static_cast<float>(i) - static_cast<float>(count - 1) / 2) * kSpacing;
 }
 
-engine::WorldSettings QuietSettings() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
-
 // A peer of the session: its World and the manager on its memory transport.
 struct Peer {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(QuietSettings());
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(bench::QuietSettings());
   engine::MemoryTransport* transport = nullptr;
   engine::NetworkManager* manager = nullptr;
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
@@ -30,12 +31,6 @@ constexpr int kPerRow = 50;
 constexpr float kRowHeight = 4;
 constexpr int kMoverEvery = 10;
 constexpr int kStepsPerSwing = 25;
-
-engine::WorldSettings QuietSettings() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 void BuildCrates(engine::World& world, int64_t count) {
   const engine::Prefab& crate = *world.resources().Load(kCrate);
@@ -69,64 +64,19 @@ struct Movers {
   }
 };
 
-struct Peer {
-  std::unique_ptr<engine::World> world = std::make_unique<engine::World>(QuietSettings());
-  engine::MemoryTransport* transport = nullptr;
-  engine::NetworkManager* manager = nullptr;
-
-  Peer(engine::MemoryNetwork& network, int64_t count) {
-    engine::World::Scope scope(*world);
-    content::Install(*world);
-    world->scenes().Register(kScene, [count](engine::World& w) { BuildCrates(w, count); });
-    content::EnsureLevelManager(*world);
-    vendle::LevelManager::SetLevel(*world, {kScene, false, false});
-    world->Build([&] {
-      engine::GameObject& session = world->CreateObject("Network Manager");
-      transport = &session.AddComponent<engine::MemoryTransport>();
-      transport->network = &network;
-      manager = &session.AddComponent<engine::NetworkManager>();
-      manager->onlineScene = kScene;
-      manager->networkAddress = "memory";
-    });
-  }
-};
-
-// Counts what the server sends a client that is no longer ticked.
-struct Counter final : engine::TransportClientEvents {
-  size_t bytes = 0;
-  void OnClientConnected() override {}
-  void OnClientFrame(std::span<const uint8_t> frame) override { bytes += frame.size(); }
-  void OnClientDisconnected() override {}
-};
-
 void EngineStep(benchmark::State& state) {
   const int64_t count = state.range(0);
   engine::MemoryNetwork network;
-  Peer server(network, count);
-  Peer client(network, count);
-  {
-    engine::World::Scope scope(*server.world);
-    server.manager->StartServer();
-  }
-  {
-    engine::World::Scope scope(*client.world);
-    client.manager->StartClient();
-  }
-  auto clientReady = [&] {
-    auto* identity = client.world->FindObjectOfType<engine::NetworkIdentity>();
-    return identity && identity->netId() != 0;
-  };
-  for (int frame = 0; frame < 600 && !clientReady(); ++frame) {
-    server.world->Tick(kStep);
-    client.world->Tick(kStep);
-  }
-  if (!clientReady()) {
+  auto build = [count](engine::World& w) { BuildCrates(w, count); };
+  bench::MemoryPeer server(network, kScene, build);
+  bench::MemoryPeer client(network, kScene, build);
+  if (!bench::Connect(server, client, kStep)) {
     state.SkipWithError("the client did not receive the crates");
     return;
   }
   engine::World::Scope scope(*server.world);
   Movers movers(*server.world);
-  Counter counter;
+  bench::FrameCounter counter;
   auto step = [&] {
     movers.Push();
     server.world->Tick(kStep);
@@ -143,7 +93,7 @@ void EngineStep(benchmark::State& state) {
 
 void PhysicsOnlyStep(benchmark::State& state) {
   const int64_t count = state.range(0);
-  engine::World world(QuietSettings());
+  engine::World world(bench::QuietSettings());
   engine::World::Scope scope(world);
   content::Install(world);
   world.Build([&] { BuildCrates(world, count); });
@@ -167,7 +117,11 @@ void PhysicsOnlyStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineStep)->Name("BM_PropsStep/Engine")->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineStep)
+    ->Name("BM_PropsStep/Engine")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PhysicsOnlyStep)
     ->Name("BM_PropsStep/PhysicsOnly")
     ->Arg(100)

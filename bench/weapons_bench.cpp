@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "bench/raw_figure.h"
 #include "content/content.h"
 #include "content/player/player_template.h"
@@ -38,12 +39,6 @@ constexpr int kIterations = 10 * kRefireSteps;
 constexpr float kBulletSpeed = 60;
 constexpr float kBulletRadius = 0.04f;
 constexpr float kBulletMass = 0.05f;
-
-engine::WorldSettings QuietSettings() {
-  engine::WorldSettings settings;
-  settings.echoLog = false;
-  return settings;
-}
 
 // Where bullet i starts: in rows behind the line of figures, at the heights of their bodies.
 b2Vec2 BulletStart(int64_t i) {
@@ -90,7 +85,7 @@ void FireEngineBullets(engine::World& world, std::vector<engine::GameObject*>& b
 }
 
 void EngineBullets(benchmark::State& state) {
-  engine::World world(QuietSettings());
+  engine::World world(bench::QuietSettings());
   engine::World::Scope scope(world);
   content::Install(world);
   world.Build([&] {
@@ -170,7 +165,7 @@ b2Vec2 FigureAround(int64_t i) {
 }
 
 void EngineExplosion(benchmark::State& state) {
-  engine::World world(QuietSettings());
+  engine::World world(bench::QuietSettings());
   engine::World::Scope scope(world);
   content::Install(world);
   vendle::Explosion* explosion = nullptr;
