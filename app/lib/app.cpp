@@ -20,6 +20,7 @@
 #include "app/lib/options.h"
 #include "app/lib/session.h"
 #include "content/content.h"
+#include "content/levels/level_catalogue.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -29,6 +30,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/player.h"
+#include "game/session/level_names.h"
 
 namespace app {
 
@@ -323,6 +325,14 @@ int Run(int argc, char** argv) {
   }
   if (options->help) {
     std::printf("%s", UsageText().c_str());
+    return 0;
+  }
+
+  if (options->listLevels) {
+    engine::World world(SettingsFor(*options, true));
+    content::Install(world);
+    content::EnsureLevelManager(world);
+    std::printf("%s", vendle::CatalogueListing(world).c_str());
     return 0;
   }
 

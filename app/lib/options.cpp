@@ -41,6 +41,8 @@ std::string CheckNickname(const std::string& text) {
 void Describe(CLI::App& cli, Options& options, std::string& join, std::string& window) {
   cli.set_help_flag("-h,--help", "show this text");
   cli.add_flag("--headless", options.headless, "run without a window");
+  cli.add_flag("--list-levels", options.listLevels,
+               "print the catalogue: position, level or arena, scene name, teams or solo");
   cli.add_option("--scene", options.scene, "start in the named scene (default: the title screen)");
   cli.add_option("--screenshot", options.screenshotFile,
                  "write frame N (see --frames) as a PNG file, then quit");

@@ -9,6 +9,7 @@ namespace app {
 /// The command line of `vendle`.
 struct Options {
   bool help = false;
+  bool listLevels = false;  // print the catalogue, one entry a line, then quit
   bool headless = false;
   std::string scene;           // empty: the boot scene (build index 0)
   std::string screenshotFile;  // with screenshotFrame: write that frame as PNG, then quit

@@ -112,10 +112,7 @@ bool Player::HasBody() const {
 
 float Player::Health() const {
   if (!rag || !rag->head) return 0;
-  if (!controller || controller->limbs.empty()) return std::numeric_limits<float>::quiet_NaN();
-  int attached = 0;
-  for (const auto& limb : controller->limbs) attached += limb ? 1 : 0;
-  return static_cast<float>(attached) / static_cast<float>(controller->limbs.size());
+  return controller ? controller->AttachedShare() : std::numeric_limits<float>::quiet_NaN();
 }
 
 void Player::Colorize(const engine::Color& color) {
