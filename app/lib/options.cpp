@@ -56,9 +56,14 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
       ->check(CheckWindowSize);
   auto* host = cli.add_flag("--host", options.host,
                             "host a catalogue level or arena (see --level) through the lobby");
-  cli.add_option("--level", options.level,
-                 "with --host: the level or arena by its scene name (default: the first arena)")
-      ->needs(host);
+  auto* level = cli.add_option("--level", options.level,
+                                "with --host: the level or arena by its scene name (default: "
+                                "the first arena)")
+                     ->needs(host);
+  cli.add_option("--level-file", options.levelFile,
+                 "with --host: host the saved level FILE (a level editor's .json file)")
+      ->needs(host)
+      ->excludes(level);
   cli.add_option("--port", options.port, "the port a host listens on (default 7777, 0: any free)")
       ->check(CLI::Range(0, 65535));
   cli.add_option("--discovery-port", options.discoveryPort,

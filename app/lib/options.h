@@ -18,8 +18,9 @@ struct Options {
   std::string dataDir;          // empty: the default persistent data folder
   int windowWidth = 1280;
   int windowHeight = 720;
-  bool host = false;             // host a catalogue level or arena through the lobby
+  bool host = false;             // host a catalogue level, arena or saved level through the lobby
   std::string level;             // with host: the catalogue entry (empty: the first arena)
+  std::string levelFile;         // with host: a saved level file to host instead
   int port = 7777;               // the port a host listens on (0 picks a free one)
   int discoveryPort = -1;        // < 0: the discovery component's own (0 picks a free one)
   float startAfterSeconds = -1;  // >= 0: the host presses the lobby's start after this long

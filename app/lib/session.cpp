@@ -18,6 +18,7 @@
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/level_names.h"
+#include "game/session/level_selector.h"
 #include "game/session/lobby.h"
 #include "game/session/main_menu.h"
 #include "game/session/network_discovery.h"
@@ -130,29 +131,44 @@ void SessionDirector::Fail(engine::World& world, const std::string& message) {
   world.RequestQuit();
 }
 
-void SessionDirector::Host(engine::World& world) {
-  started_ = true;
-  // Only the catalogues' levels and arenas are hosted.
+// A catalogue level or arena, or a saved level's file; false (with the failure) when neither
+// can be hosted.
+bool SessionDirector::HostChosenLevel(engine::World& world) {
+  vendle::VendleNetworkManager* manager = RunningManager(world);
+  manager->serverOnly = dedicated_;
+  if (!options_.levelFile.empty()) {
+    std::string error;
+    if (vendle::LevelSelector::HostLevelFile(world, options_.levelFile, error)) return true;
+    Fail(world, error);
+    return false;
+  }
   std::optional<vendle::LevelInfo> level = vendle::FindCatalogueEntry(world, options_.level);
   if (!level) {
     Fail(world, "no level or arena named '" + options_.level + "'; the names are:\n" +
                     vendle::CatalogueNames(world));
-    return;
+    return false;
   }
+  if (manager->HostLevel(*level)) return true;
+  Fail(world, manager->failure);
+  return false;
+}
+
+void SessionDirector::Host(engine::World& world) {
+  started_ = true;
+  if (!HostChosenLevel(world)) return;
   vendle::VendleNetworkManager* manager = RunningManager(world);
-  manager->serverOnly = dedicated_;
-  if (!manager->HostLevel(*level)) {
-    Fail(world, manager->failure);
-    return;
-  }
+  const vendle::LevelManager* levels = vendle::LevelManager::Instance(world);
+  const std::string hosted = levels && !levels->customLevelName.empty()
+                                 ? levels->customLevelName
+                                 : vendle::LevelManager::Level(world).name;
   auto* tcp = manager->GetComponent<engine::TcpTransport>();
   int port = tcp ? tcp->boundPort() : options_.port;
   if (dedicated_) {
     std::printf(
         "No display: running as a dedicated host of %s on port %d; its lobby starts after %g s.\n",
-        level->name.c_str(), port, options_.startAfterSeconds);
+        hosted.c_str(), port, options_.startAfterSeconds);
   } else {
-    std::printf("Hosting %s on port %d.\n", level->name.c_str(), port);
+    std::printf("Hosting %s on port %d.\n", hosted.c_str(), port);
   }
   if (manager->discovery) std::printf("Discovery on port %d.\n", manager->discovery->boundPort());
   std::fflush(stdout);
@@ -226,6 +242,8 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["scene"] = world.scenes().activeScene().name;
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
   state["isServer"] = server && server->active();
+  const vendle::LevelManager* levels = vendle::LevelManager::Instance(world);
+  if (levels && !levels->customLevelName.empty()) state["customLevel"] = levels->customLevelName;
   auto* pause = world.FindObjectOfType<vendle::PauseMenu>(true);
   state["paused"] = pause && (pause->gamePaused || pause->myGamePaused);
   state["players"] = nlohmann::ordered_json::array();

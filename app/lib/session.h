@@ -25,6 +25,7 @@ class SessionDirector {
  private:
   void Configure(engine::World& world);
   void Host(engine::World& world);
+  bool HostChosenLevel(engine::World& world);
   void JoinAddress(engine::World& world);
   void JoinFirstFound(engine::World& world);
   void PressStart(engine::World& world);

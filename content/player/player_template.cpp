@@ -127,7 +127,7 @@ void BuildPlayer(engine::GameObject& root) {
 
 void RegisterPlayer(engine::Resources& resources) {
   resources.Register(kDebrisPrefab, BuildDebris);
-  resources.Register(kPlayerPrefab, BuildPlayer);
+  resources.Register(kPlayerPrefab, BuildPlayer, engine::Replication::kNetworked);
 }
 
 void BuildCameraHolder(engine::World& world) {

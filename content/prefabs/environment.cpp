@@ -154,9 +154,9 @@ void RegisterEnvironment(engine::Resources& resources) {
   resources.Register(kFanPrefab, [](GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     BuildFan(root, true);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kWaterPoolPrefab, BuildWaterPool);
-  resources.Register(kFloatingCratePrefab, BuildFloatingCrate);
+  resources.Register(kFloatingCratePrefab, BuildFloatingCrate, engine::Replication::kNetworked);
   resources.Register(kZeroGravityZonePrefab, BuildZeroGravityZone);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,15 @@ std::string SerializeLevel(const Level& level);
 /// JSON, a missing or mistyped key, a number beyond the float range or more than
 /// kMaxLevelObjects entries give nullopt and the reason in `error`.
 std::optional<Level> ParseLevel(std::string_view text, std::string& error);
+
+/// The largest level document a peer accepts from another (the host's level, sent to every
+/// client): a fraction of a file's cap, and still room for every object a file may hold.
+inline constexpr size_t kMaxLevelDocumentBytes = 4u << 20;
+
+/// Reads a level document that came from another peer: refused beyond
+/// kMaxLevelDocumentBytes, else read as ParseLevel reads a file. Any bytes at all may come
+/// in; nullopt with the reason in `error` for whatever is not a level.
+std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error);
 
 /// The record with its values brought within the limits above: coordinates clamped, scale
 /// magnitudes kept in [kMinLevelScale, kMaxLevelScale] with their sign, rotation in

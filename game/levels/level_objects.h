@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/net/placement.h"
 #include "game/levels/level.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ inline constexpr const char* kLevelPrefabFolder = "Level Prefabs";
 LevelObject GameObjectToLevelObject(const engine::GameObject& object);
 
 /// Builds a record's template as a new root object; nullptr (with a logged error) when no
-/// template bears its name. Values beyond the level limits are brought within them.
+/// template bears its name. Values beyond the level limits are brought within them. A
+/// networked copy keeps its scale, body type and tint as its placement, for its spawn.
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& object);
 
 /// The template "Level Prefabs/<prefabName>", or nullptr.
@@ -36,5 +38,9 @@ std::vector<const engine::Prefab*> LevelPrefabs(const engine::Resources& resourc
 /// The sprite renderers a tint applies to: the object's and its descendants', in hierarchy
 /// order, except those on objects tagged "IgnoreColor".
 std::vector<engine::SpriteRenderer*> ColorableSRs(const engine::GameObject& object);
+
+/// Tints the colourable sprites: how a client's copy takes the tint its spawn brings
+/// (NetworkClient::applyTint).
+void TintColorableSprites(engine::GameObject& object, const engine::Tint& tint);
 
 }  // namespace vendle
