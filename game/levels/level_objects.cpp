@@ -16,17 +16,18 @@ namespace {
 constexpr const char* kIgnoreColorTag = "IgnoreColor";
 constexpr std::string_view kClone = "(Clone)";
 
-std::string WithoutClone(std::string name) {
+}  // namespace
+
+std::string PrefabNameOf(const engine::GameObject& object) {
+  std::string name = object.name;
   for (size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
   return name;
 }
 
-}  // namespace
-
 LevelObject GameObjectToLevelObject(const engine::GameObject& object) {
   const engine::Transform& transform = object.transform();
   LevelObject captured;
-  captured.prefabName = WithoutClone(object.name);
+  captured.prefabName = PrefabNameOf(object);
   captured.position = transform.position().xy();
   captured.scale = transform.localScale().xy();
   captured.rotation = engine::math::Wrap360(transform.rotation());
