@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -64,17 +63,7 @@ class InputScript {
   bool Load(const Options& options, std::string& error) {
     recordFile_ = options.recordInputFile;
     if (options.playInputFile.empty()) return true;
-    std::ifstream in(options.playInputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = "cannot read " + options.playInputFile;
-      return false;
-    }
-    if (!engine::ParseInputScript(text.str(), events_, error)) {
-      error = options.playInputFile + ": " + error;
-      return false;
-    }
+    if (!engine::ReadInputScriptFile(options.playInputFile, events_, error)) return false;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     return true;
