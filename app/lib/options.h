@@ -32,6 +32,7 @@ struct Options {
   int quitWhenBodies = 0;               // > 0: quit once this many players have bodies in a level
   std::string playInputFile;            // a script of input events replayed against the game clock
   std::string recordInputFile;          // the input events of this run, written as such a script
+  bool stampSyncs = false;              // follow syncs with the steady clock (see SyncStamp)
 };
 
 /// Parses argv (without the program name); on a bad argument returns nullopt and fills
