@@ -41,6 +41,8 @@ std::string CheckNickname(const std::string& text) {
 void Describe(CLI::App& cli, Options& options, std::string& join, std::string& window) {
   cli.set_help_flag("-h,--help", "show this text");
   cli.add_flag("--headless", options.headless, "run without a window");
+  cli.add_flag("--list-levels", options.listLevels,
+               "print the catalogue: position, level or arena, scene name, teams or solo");
   cli.add_option("--scene", options.scene, "start in the named scene (default: the title screen)");
   cli.add_option("--screenshot", options.screenshotFile,
                  "write frame N (see --frames) as a PNG file, then quit");
@@ -77,7 +79,7 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
                  "store NAME (1 to 29 characters) as the player's nickname")
       ->check(CheckNickname);
   cli.add_option("--dump-state", options.dumpStateFile,
-                 "on exit, write this peer's state to FILE as JSON");
+                 "on exit and on the signal USR1, write this peer's state to FILE as JSON");
   cli.add_option("--quit-when-bodies", options.quitWhenBodies,
                  "quit once this many players have a body and a name in a level")
       ->check(CLI::Range(1, 1 << 16));
@@ -85,6 +87,8 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
       ->check(CLI::ExistingFile);
   cli.add_option("--record-input", options.recordInputFile,
                  "write this run's input events to FILE");
+  cli.add_flag("--stamp-syncs", options.stampSyncs,
+               "follow syncs with this machine's clock, so its other peers measure their delay");
 }
 
 void ApplyJoin(const std::string& join, Options& options) {

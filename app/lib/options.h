@@ -9,6 +9,7 @@ namespace app {
 /// The command line of `vendle`.
 struct Options {
   bool help = false;
+  bool listLevels = false;  // print the catalogue, one entry a line, then quit
   bool headless = false;
   std::string scene;           // empty: the boot scene (build index 0)
   std::string screenshotFile;  // with screenshotFrame: write that frame as PNG, then quit
@@ -31,6 +32,7 @@ struct Options {
   int quitWhenBodies = 0;               // > 0: quit once this many players have bodies in a level
   std::string playInputFile;            // a script of input events replayed against the game clock
   std::string recordInputFile;          // the input events of this run, written as such a script
+  bool stampSyncs = false;              // follow syncs with the steady clock (see SyncStamp)
 };
 
 /// Parses argv (without the program name); on a bad argument returns nullopt and fills

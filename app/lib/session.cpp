@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "content/levels/level_catalogue.h"
 #include "content/scenes/scenes.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/fixed_step_times.h"
 #include "engine/core/world.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
@@ -17,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
+#include "game/player/sync_stamp.h"
 #include "game/session/level_names.h"
 #include "game/session/level_selector.h"
 #include "game/session/lobby.h"
@@ -87,6 +90,30 @@ nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
                        {"ping_ms", std::lround(response.roundTrip * 1000)}});
   }
   return servers;
+}
+
+// Milliseconds: count, median, 99th percentile, maximum, and the non-empty bins.
+nlohmann::ordered_json Durations(const engine::DurationHistogram& histogram) {
+  nlohmann::ordered_json bins = nlohmann::ordered_json::array();
+  for (const auto& [edge, count] : histogram.Bins()) bins.push_back({edge * 1000, count});
+  return {{"count", histogram.count()},
+          {"median", histogram.Quantile(0.5) * 1000},
+          {"p99", histogram.Quantile(0.99) * 1000},
+          {"max", histogram.max() * 1000},
+          {"bins", std::move(bins)}};
+}
+
+// What the soak tool reads: this process's clock, its fixed steps' times, the delays of the
+// other players' syncs and the bytes its sockets moved.
+nlohmann::ordered_json Measures(engine::World& world) {
+  auto* tcp = world.FindObjectOfType<engine::TcpTransport>(true);
+  return {{"steadyMs", std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count()},
+          {"fixedStepMs", Durations(world.Get<engine::FixedStepTimes>().durations)},
+          {"syncDelayMs", Durations(world.Get<vendle::SyncStamps>().delays)},
+          {"bytesSent", tcp ? tcp->bytesSent() : 0},
+          {"bytesReceived", tcp ? tcp->bytesReceived() : 0}};
 }
 
 }  // namespace
@@ -256,11 +283,15 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   if (auto* menu = world.FindObjectOfType<vendle::MainMenu>(true))
     state["servers"] = ServerList(*menu);
 
-  std::ofstream out(file, std::ios::trunc);
+  state["measures"] = Measures(world);
+
   // Names come from other peers: text that is not UTF-8 is written with replacement marks.
-  out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  if (!out) {
-    error = "cannot write " + file;
+  // A reader never sees half a dump: it is written whole and renamed over the last one.
+  std::string cause;
+  if (!engine::WriteWholeFileAtomically(
+          file, state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n",
+          cause)) {
+    error = "cannot write " + file + ": " + cause;
     return false;
   }
   return true;

@@ -186,7 +186,9 @@ void LevelEditor::Update() {
   if (dialog_ != EditorDialog::kNone) return;
   engine::Input& input = world().Get<engine::Input>();
   engine::Physics2D& physicsWorld = world().Get<engine::Physics2D>();
-  engine::Collider2D* hit = physicsWorld.OverlapPoint(MouseWorldPosition().xy());
+  // Every layer: a piece that play's rays pass through is picked all the same.
+  engine::Collider2D* hit =
+      physicsWorld.OverlapPoint(MouseWorldPosition().xy(), engine::Physics2D::kAllLayers);
   PieceId underCursor = hit ? document_->PieceOf(hit->gameObject()) : PieceId::kNone;
   physicsWorld.Simulate(0);
 

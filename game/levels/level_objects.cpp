@@ -17,10 +17,15 @@ namespace {
 constexpr const char* kIgnoreColorTag = "IgnoreColor";
 constexpr std::string_view kClone = "(Clone)";
 
-std::string WithoutClone(std::string name) {
+}  // namespace
+
+std::string PrefabNameOf(const engine::GameObject& object) {
+  std::string name = object.name;
   for (size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
   return name;
 }
+
+namespace {
 
 // What a client's copy of a networked object needs to be placed as this record places it.
 engine::Placement PlacementOf(const LevelObject& object, const engine::Rigidbody2D* body,
@@ -40,7 +45,7 @@ engine::Placement PlacementOf(const LevelObject& object, const engine::Rigidbody
 LevelObject GameObjectToLevelObject(const engine::GameObject& object) {
   const engine::Transform& transform = object.transform();
   LevelObject captured;
-  captured.prefabName = WithoutClone(object.name);
+  captured.prefabName = PrefabNameOf(object);
   captured.position = transform.position().xy();
   captured.scale = transform.localScale().xy();
   captured.rotation = engine::math::Wrap360(transform.rotation());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/net/placement.h"
@@ -17,6 +18,9 @@ namespace vendle {
 
 /// The resource folder of every template a level can hold (flat: no subfolders).
 inline constexpr const char* kLevelPrefabFolder = "Level Prefabs";
+
+/// The template name an object was made from: its name with every "(Clone)" removed.
+std::string PrefabNameOf(const engine::GameObject& object);
 
 /// Captures a scene object as a level record: its name without "(Clone)", world position,
 /// local scale, rotation in [0, 360), the first colourable sprite's tint (opaque black

@@ -175,21 +175,14 @@ class Player : public engine::NetworkBehaviour {
   /// Server: uses `id` for this player when it is interactable and within reach of a hand.
   void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
-  static inline const engine::Command<&Player::CmdSetName> cmdSetName{
-      "Player", "CmdSetName", {kNicknameLimit}};
-  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{
-      "Player", "CmdSetTeam", {kTeamLimit}};
-  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync", kSyncLimits};
-  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync",
-                                                                   kSyncLimits};
-  static inline const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn{
-      "Player", "CmdAskForRespawn"};
-  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{
-      "Player", "CmdBreakJoint", {kLimbNameLimit}};
-  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{
-      "Player", "RpcBreakJoint", {kLimbNameLimit}};
-  static inline const engine::Command<&Player::CmdUse> cmdUse{
-      "Player", "CmdUse", {engine::kAnyObject}};
+  static const engine::Command<&Player::CmdSetName> cmdSetName;
+  static const engine::Command<&Player::CmdSetTeam> cmdSetTeam;
+  static const engine::Command<&Player::CmdSync> cmdSync;
+  static const engine::ClientCall<&Player::RpcSync> rpcSync;
+  static const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn;
+  static const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint;
+  static const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint;
+  static const engine::Command<&Player::CmdUse> cmdUse;
 
   /// Server: the spawn point is chosen before the first state leaves, so the first body of
   /// every peer is built there.
@@ -228,12 +221,12 @@ class Player : public engine::NetworkBehaviour {
   void MakeLifeless(Ragdoll& body);
   void TakeSprites(Ragdoll& body);
 
-  std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
+  std::deque<engine::Ref<Ragdoll>> corpses_;       // oldest first
   std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold
   bool headLost_ = false;
   std::vector<engine::Ref<Ragdoll>> passedThrough_;  // figures the body appeared in
-  SyncTravel travel_;                          // on the server
-  uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
+  SyncTravel travel_;                                // on the server
+  uint32_t shownLostLimbs_ = 0;                      // the bits of lostLimbs this body has shown
   engine::LogRateLimit refusals_;
 };
 
