@@ -2,7 +2,9 @@
 
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
+#include "content/player/player_template.h"
 #include "content/ui/pause_overlay.h"
+#include "content/ui/team_score_board.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -22,12 +24,14 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
       buildIndex);
 }
 
-// A level played in a session: it has the pause menu and the clock its machines share.
+// A level played in a session: it has the pause menu, the clock its machines share and the
+// score board of team levels.
 void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
   world.scenes().Register(name, [build](engine::World& w) {
     EnsureLevelManager(w);
     SharedClockObject(w);
     build(w);
+    BuildTeamScore(w, kTeamColors);
     BuildPauseMenu(w);
   });
 }
