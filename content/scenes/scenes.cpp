@@ -50,7 +50,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
   RegisterPlayable(world, kWorkshop, BuildWorkshop);
   RegisterPlayable(world, kSiegeArena, BuildSiege);
-  RegisterPlayable(world, kTeamArena, BuildSandboxArena);
+  RegisterPlayable(world, kTeamArena, BuildTeamSandbox);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
