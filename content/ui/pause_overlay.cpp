@@ -23,7 +23,7 @@ constexpr float kWidth = 380;
 constexpr const char* kControls =
     "Walk: arrows, A D or left stick (Shift runs)   Jump: Up, W or (A)   "
     "Limp: Down, S, (B) or (LB)   Aim: hold the left mouse button or right stick   "
-    "Use: E, right mouse button, (RT) or (RB)   Menu: Esc or (Start)";
+    "Use: E, right mouse button, (RT) or (RB)   Respawn: R or (Y)   Menu: Esc or (Start)";
 
 engine::Button& MenuButton(engine::Transform& at, const char* name, const char* label, float y,
                            PauseMenu& menu, void (PauseMenu::*action)(), bool quiet = true) {
@@ -51,6 +51,11 @@ void BuildPauseMenu(engine::World& world) {
                                           {{0.5f, 0}, {0, 40}, {260, theme::kButtonHeight}});
   respawn.onClick.Add(menu, &PauseMenu::Respawn);
   menu.respawn = &respawn.gameObject();
+  engine::Panel& enter =
+      theme::Panel(canvas, "Enter Hint", {{0.5f, 0.5f}, {0, 150}, {520, 72}});
+  theme::Heading(enter.transform(), "Enter", PauseMenu::EnterHint(),
+                 {{0.5f, 0.5f}, {0, 0}, {500, 60}});
+  menu.enterHint = &enter.gameObject();
 
   engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 660});
   engine::Transform& at = panel.transform();
@@ -71,6 +76,7 @@ void BuildPauseMenu(engine::World& world) {
   menu.pauseMenu = &at.parent()->gameObject();
   menu.pauseMenu->SetActive(false);
   menu.respawn->SetActive(false);
+  menu.enterHint->SetActive(false);
 }
 
 }  // namespace content

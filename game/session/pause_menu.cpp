@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/ui/button.h"
@@ -11,6 +12,10 @@
 #include "game/session/vendle_network_manager.h"
 
 namespace vendle {
+
+std::string PauseMenu::EnterHint() {
+  return "Press " + std::string(engine::KeyName(kRespawnKey)) + " or (Y) to enter";
+}
 
 bool PauseMenu::RunsServer() const {
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
@@ -89,7 +94,11 @@ void PauseMenu::Update() {
   if (!shown) world().time().timeScale = 1;
   if (pauseMenu) pauseMenu->SetActive(shown);
   Player* local = Player::Local(world());
-  if (respawn) respawn->SetActive(local && local->Health() <= kRespawnHealth);
+  bool canRespawn = local && local->Health() <= kRespawnHealth;
+  if (respawn) respawn->SetActive(canRespawn);
+  if (enterHint) enterHint->SetActive(local && !local->HasBody());
+  bool asked = !input.keyboardCapturedByUI && input.GetKeyDown(kRespawnKey);
+  if (canRespawn && !shown && (asked || input.GetPadButtonDown(kRespawnPadButton))) Respawn();
 }
 
 }  // namespace vendle

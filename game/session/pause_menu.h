@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/ref.h"
+#include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 #include "engine/net/network_behaviour.h"
 
 namespace engine {
@@ -19,14 +23,22 @@ class PauseMenu final : public engine::NetworkBehaviour {
   /// This peer has opened the menu.
   bool myGamePaused = false;
   engine::Ref<engine::GameObject> respawn;
+  /// Says how to get a body; shown while the local player has none.
+  engine::Ref<engine::GameObject> enterHint;
   engine::Ref<engine::GameObject> pauseMenu;
   engine::Ref<engine::Button> prev;
   engine::Ref<engine::Button> skip;
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Button> continueButton;
 
-  /// The respawn button shows at or below this health.
+  /// The respawn button shows at or below this health; while it shows, this key and this
+  /// controller button press it.
   static constexpr float kRespawnHealth = 0.5f;
+  static constexpr engine::Key kRespawnKey = engine::Key::kR;
+  static constexpr engine::PadButton kRespawnPadButton = engine::PadButton::kY;
+
+  /// "Press R or (Y) to enter": the respawn key and button.
+  static std::string EnterHint();
 
   void PauseGame();
   void UnpauseGame();
