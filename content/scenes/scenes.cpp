@@ -3,6 +3,7 @@
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
 #include "content/ui/pause_overlay.h"
+#include "content/ui/session_notices.h"
 #include "engine/core/world.h"
 
 namespace content {
@@ -29,6 +30,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
     SharedClockObject(w);
     build(w);
     BuildPauseMenu(w);
+    BuildSessionNotices(w);
   });
 }
 

@@ -22,6 +22,8 @@ class NetworkConnection {
   bool isReady() const { return ready_; }
   bool isAuthenticated() const { return authenticated_; }
   NetworkIdentity* identity() const { return player_.get(); }
+  /// The server closed it because it fell silent for NetworkServer::silenceTimeout.
+  bool timedOut() const { return timedOut_; }
   /// Its malformed messages and refused calls.
   const MalformedTally& malformed() const { return malformed_; }
 
@@ -33,6 +35,7 @@ class NetworkConnection {
   bool ready_ = false;
   bool authenticated_ = false;
   bool closing_ = false;
+  bool timedOut_ = false;
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time
