@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/common/level_manager.h"
 #include "game/player/player.h"
+#include "game/session/session_notices.h"
 #include "game/session/vendle_network_manager.h"
 
 namespace vendle {
@@ -89,6 +90,8 @@ void PauseMenu::Update() {
       UnpauseGame();
     }
   }
+  if (gamePaused && !hostPauseSeen_ && !server) PostNotice(world(), "Paused by the host");
+  hostPauseSeen_ = gamePaused;
   bool shown = gamePaused || myGamePaused;
   if (gamePaused) world().time().timeScale = 0;
   if (!shown) world().time().timeScale = 1;

@@ -53,6 +53,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
 
  private:
   bool RunsServer() const;
+  /// The host's pause as this peer last saw it.
+  bool hostPauseSeen_ = false;
   void LoadOffset(int offset);
 };
 
