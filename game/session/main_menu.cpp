@@ -163,9 +163,12 @@ void MainMenu::JoinTypedAddress() {
   ServerAddress server;
   if (!addressField || !ParseServerAddress(addressField->text(), server)) {
     if (failureText) {
-      failureText->text = "\"" + engine::EscapeRichText(addressField ? addressField->text() : "") +
-                          "\" is not an address. Type the host's address, such as 192.168.1.20 or "
-                          "192.168.1.20:7777.";
+      // Appended piece by piece: GCC 12 in Release takes `"..." + std::string&&` for an overflow.
+      std::string text = "\"";
+      text += engine::EscapeRichText(addressField ? addressField->text() : "");
+      text += "\" is not an address. Type the host's address, such as 192.168.1.20 or "
+              "192.168.1.20:7777.";
+      failureText->text = std::move(text);
     }
     SetActive(failurePanel, true);
     return;
