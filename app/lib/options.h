@@ -17,6 +17,7 @@ struct Options {
   std::string dataDir;          // empty: the default persistent data folder
   int windowWidth = 1280;
   int windowHeight = 720;
+  bool windowSizeGiven = false;  // --window: this size, not the remembered one
   bool host = false;             // host a catalogue level or arena through the lobby
   std::string level;             // with host: the catalogue entry (empty: the first arena)
   int port = 7777;               // the port a host listens on (0 picks a free one)

@@ -6,8 +6,11 @@
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/common/level_manager.h"
+#include "game/common/settings.h"
 #include "game/player/player.h"
+#include "game/session/settings_menu.h"
 #include "game/session/vendle_network_manager.h"
 
 namespace vendle {
@@ -76,7 +79,10 @@ void PauseMenu::Update() {
   }
   if (continueButton) continueButton->interactable = gamePaused == server;
   engine::Input& input = world().Get<engine::Input>();
-  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) {
+  bool settingsOpen = settings && settings->open();
+  bool toggle = Settings::Of(world()).Pressed(input, Action::kPause) ||
+                input.GetPadButtonDown(engine::PadButton::kStart);
+  if (toggle && !input.keyboardCapturedByUI && !settingsOpen) {
     bool open = gamePaused || myGamePaused;
     if (!open) {
       PauseGame();
@@ -88,6 +94,8 @@ void PauseMenu::Update() {
   if (gamePaused) world().time().timeScale = 0;
   if (!shown) world().time().timeScale = 1;
   if (pauseMenu) pauseMenu->SetActive(shown);
+  if (settings && !shown) settings->Close();
+  if (controls && shown) controls->text = ControlsText(Settings::Of(world()));
   Player* local = Player::Local(world());
   if (respawn) respawn->SetActive(local && local->Health() <= kRespawnHealth);
 }

@@ -8,6 +8,7 @@
 #include "engine/net/network_rigidbody2d.h"
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
+#include "game/common/sounds.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -48,6 +49,10 @@ void Dynamite::Interact(Player& /*player*/) {
 void Dynamite::Update() {
   if (!ignited) return;
   timePassed += world().time().deltaTime;
+  if (timePassed >= nextFuseSound_) {
+    nextFuseSound_ = timePassed + SoundSeconds(Sound::kFuse);
+    PlaySoundAt(world(), Sound::kFuse, transform().position().xy());
+  }
   if (fire && !fire->isPlaying()) fire->Play();
   if (wick) wick->SetLocalScale({1, std::max(0.0f, 1 - timePassed / timeToExplode), 1});
   if (isServer() && timePassed >= timeToExplode && !detonated) Detonate();

@@ -51,6 +51,10 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  /// When (in timePassed) the burning fuse is heard again.
+  float nextFuseSound_ = 0;
 };
 
 }  // namespace vendle
