@@ -401,6 +401,7 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
 }
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
+  bytesReceived_ += frame.size();
   NetworkConnection* connection = FindConnection(connectionId);
   if (!connection || connection->closing_) return;
   connection->lastHeardAt_ = world_.time().unscaledTime;
@@ -583,6 +584,7 @@ void NetworkServer::Disconnect(NetworkConnection& connection, const std::string&
   message.WriteString(reason);
   SendTo(connection, message);
   for (std::vector<uint8_t>& frame : connection.batch_.Take()) {
+    bytesSent_ += frame.size();
     transport_->ServerSend(connection.connectionId(), frame);
   }
   connection.closing_ = true;
@@ -622,7 +624,10 @@ void NetworkServer::OnNetworkSend() {
   SendDeltas();
   for (auto& [id, connection] : connections_) {
     if (connection->isLocal() || connection->batch_.empty()) continue;
-    for (std::vector<uint8_t>& frame : connection->batch_.Take()) transport_->ServerSend(id, frame);
+    for (std::vector<uint8_t>& frame : connection->batch_.Take()) {
+      bytesSent_ += frame.size();
+      transport_->ServerSend(id, frame);
+    }
   }
   if (transport_) transport_->Flush();
 }

@@ -33,6 +33,9 @@ class NetworkServer final : public WorldSystem,
   /// Tells every client why, closes every connection and forgets the spawned objects.
   void Stop(const std::string& reason = "The host ended the session.");
   bool active() const { return active_; }
+  /// Bytes of the frames sent to and received from remote connections.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
 
   /// The host's own client; messages to it are handled in its next network receive.
   NetworkConnection& AddLocalConnection();
@@ -147,6 +150,8 @@ class NetworkServer final : public WorldSystem,
   World& world_;
   Transport* transport_ = nullptr;
   bool active_ = false;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
   bool unloading_ = false;
   std::string networkSceneName_;

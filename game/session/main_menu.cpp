@@ -130,6 +130,10 @@ void MainMenu::SelectArena() {
   SetActive(arenaGame, true);
 }
 
+void MainMenu::Quit() {
+  world().RequestQuit();
+}
+
 void MainMenu::CloseAll() {
   SetActive(joinGame, false);
   SetActive(startGame, false);

@@ -54,6 +54,8 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
  private:
   /// Takes off the forearm that holds the stick when this peer's own figure holds it.
   void HurtHolder();
+  /// When (in timePassed) the burning fuse is heard again.
+  float nextFuseSound_ = 0;
 };
 
 }  // namespace vendle
