@@ -1,4 +1,5 @@
 #include "engine/net/remote_call.h"
+#include "engine/net/remote_calls.h"
 
 #include <map>
 #include <vector>
@@ -82,6 +83,12 @@ const RemoteCallEntry* FindRemoteCall(NetworkBehaviour& target, uint16_t id) {
     found = &it->second;
   }
   return found;
+}
+
+std::vector<const RemoteCallEntry*> RemoteCalls() {
+  std::vector<const RemoteCallEntry*> calls;
+  for (const auto& [id, entry] : Table()) calls.push_back(&entry);
+  return calls;
 }
 
 namespace detail {
