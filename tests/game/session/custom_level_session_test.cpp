@@ -152,6 +152,17 @@ TEST_F(SavedLevelSession, APieceAClientLacksStopsItsLevelThereWithAMessage) {
   EXPECT_TRUE(games.AllIn(content::kCustomLevelScene, 3));  // the session goes on
 }
 
+TEST_F(SavedLevelSession, TheHostLeavesOutALinkToAPieceThatIsNotThereAndPlaysOn) {
+  Level level{{Piece("Block", {5, 2})}};
+  level.links = {{7, 0, 0}};
+  Save(level);
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_NE(LoaderMessage(host).find("left out"), std::string::npos) << LoaderMessage(host);
+  EXPECT_EQ(Copies(first, "Block").size(), 1u);
+  EXPECT_EQ(LoaderMessage(first), "");  // links are the host's
+}
+
 // The host sends a document of its own making in place of its level file.
 TEST(SavedLevelDocument, AClientRefusesADocumentItCannotUseAndPlaysOn) {
   struct Case {
