@@ -11,6 +11,7 @@ namespace vendle {
 
 CustomLevelBuild LoadCustomLevel(engine::World& world, const Level& level, bool onServer) {
   CustomLevelBuild build;
+  build.objects.assign(level.levelObjects.size(), nullptr);
   for (const LevelObject& entry : level.levelObjects) {
     const engine::Prefab* prefab = GetLevelObjectGameObject(world.resources(), entry);
     if (!prefab) {
@@ -20,9 +21,10 @@ CustomLevelBuild LoadCustomLevel(engine::World& world, const Level& level, bool 
                         "; the custom level stops at entry " + std::to_string(build.entries));
       return build;
     }
-    ++build.entries;
+    const size_t index = build.entries++;
     if (prefab->networked && !onServer) continue;  // the host's spawn brings it
     engine::GameObject* object = SpawnLevelObject(world, entry);
+    build.objects[index] = object;
     if (object && prefab->networked) world.Get<engine::NetworkServer>().Spawn(*object);
   }
   return build;

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/levels/level.h"
 #include "game/levels/level_objects.h"
+#include "game/mechanisms/level_links.h"
 #include "game/player/custom_level.h"
 #include "game/session/level_selector.h"
 
@@ -58,7 +59,13 @@ void CustomLevelLoader::Build(std::span<const uint8_t> document, bool onServer) 
     return;
   }
   CustomLevelBuild build = LoadCustomLevel(world(), *level, onServer);
-  if (!build.failure.empty()) Show(build.failure);
+  std::string shown = build.failure;
+  if (onServer) {  // links act on the server only
+    for (const std::string& failure : RebuildLinks(world(), build.objects, *level)) {
+      shown += (shown.empty() ? "" : "\n") + failure;
+    }
+  }
+  if (!shown.empty()) Show(shown);
 }
 
 void CustomLevelLoader::Show(const std::string& text) {

@@ -53,16 +53,17 @@ TEST(SessionProcess, ADedicatedHostAndALanClientMeetInTheArena) {
   EXPECT_EQ(names, (std::vector<std::string>{"Guest"}));
 }
 
-// `--port 0` listens on a free port and says which; a client started at once retries until
-// the host takes it.
-TEST(SessionProcess, AClientJoinsAHostOnTheBoundPort) {
-  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+// Starts a headless host on free ports whose lobby starts at once (`hostArgs` say what it
+// hosts), waits until it says `hosting` and its port, and joins it on 127.0.0.1 with a
+// headless client that quits once two players have bodies; gives the client's dumped state.
+void HostAndJoin(const std::string& hostArgs, const std::string& hosting,
+                 nlohmann::json& snapshot) {
   testing_support::TempFolder hostData, clientData;
   const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
-  BackgroundProcess host(
-      loopback + GameBinary() + " --headless --host --port 0 --discovery-port 0" +
-      " --start-after 0 --nickname Hosty --quit-after 120 --data-dir " + hostData.path().string());
-  auto port = host.WaitForNumberAfter("Hosting Sandbox Arena on port ", std::chrono::seconds(60));
+  BackgroundProcess host(loopback + GameBinary() + " --headless --host" + hostArgs +
+                         " --port 0 --discovery-port 0 --start-after 0 --nickname Hosty" +
+                         " --quit-after 120 --data-dir " + hostData.path().string());
+  auto port = host.WaitForNumberAfter(hosting + " on port ", std::chrono::seconds(60));
   ASSERT_TRUE(port) << host.output();
 
   std::string state = (clientData.path() / "state.json").string();
@@ -73,39 +74,31 @@ TEST(SessionProcess, AClientJoinsAHostOnTheBoundPort) {
   ASSERT_EQ(client.exitCode, 0) << client.output;
   std::ifstream in(state);
   ASSERT_TRUE(in) << client.output;
-  nlohmann::json snapshot = nlohmann::json::parse(in);
+  snapshot = nlohmann::json::parse(in);
+}
+
+// `--port 0` listens on a free port and says which; a client started at once retries until
+// the host takes it.
+TEST(SessionProcess, AClientJoinsAHostOnTheBoundPort) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  nlohmann::json snapshot;
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin("", "Hosting Sandbox Arena", snapshot));
   EXPECT_EQ(snapshot["scene"], "Sandbox Arena");
   EXPECT_EQ(snapshot["players"].size(), 2u) << snapshot.dump(2);
 }
-
-}  // namespace
 
 // `--host --level-file` hosts a saved level; a client on 127.0.0.1 plays it, and its state
 // names the level.
 TEST(SessionProcess, AClientPlaysTheSavedLevelAHostWasStartedOn) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
-  testing_support::TempFolder hostData, clientData;
-  const std::string level = (hostData.path() / "ledges.json").string();
+  testing_support::TempFolder levels;
+  const std::string level = (levels.path() / "ledges.json").string();
   std::ofstream(level) << R"({"levelObjects":[)"
                           R"({"prefabName":"Long Platform","position":{"x":4,"y":2},)"
                           R"("scale":{"x":1,"y":1},"rotation":0,"physics":false,)"
                           R"("color":{"x":0.2,"y":0.6,"z":0.3,"w":1}}]})";
-  const std::string loopback = "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 ";
-  BackgroundProcess host(loopback + GameBinary() + " --headless --host --level-file " + level +
-                         " --port 0 --discovery-port 0 --start-after 0 --nickname Hosty" +
-                         " --quit-after 120 --data-dir " + hostData.path().string());
-  auto port = host.WaitForNumberAfter("Hosting ledges on port ", std::chrono::seconds(60));
-  ASSERT_TRUE(port) << host.output();
-
-  std::string state = (clientData.path() / "state.json").string();
-  auto client = RunCommand(loopback + GameBinary() + " --headless --join 127.0.0.1:" + *port +
-                           " --nickname Guest --quit-when-bodies 2 --quit-after 90 --dump-state " +
-                           state + " --data-dir " + clientData.path().string());
-  host.Stop();
-  ASSERT_EQ(client.exitCode, 0) << client.output;
-  std::ifstream in(state);
-  ASSERT_TRUE(in) << client.output;
-  nlohmann::json snapshot = nlohmann::json::parse(in);
+  nlohmann::json snapshot;
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin(" --level-file " + level, "Hosting ledges", snapshot));
   EXPECT_EQ(snapshot["scene"], "Custom Level");
   EXPECT_EQ(snapshot["customLevel"], "ledges");
   ASSERT_EQ(snapshot["players"].size(), 2u) << snapshot.dump(2);
@@ -123,3 +116,5 @@ TEST(SessionProcess, AHostRefusesALevelFileThatIsNoLevel) {
   EXPECT_EQ(host.exitCode, 1) << host.output;
   EXPECT_NE(host.output.find("broken.json: Not a level"), std::string::npos) << host.output;
 }
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include "engine/net/network_client.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
+#include "game/common/level_manager.h"
+#include "game/levels/level_editor.h"
 #include "game/levels/level_files.h"
 #include "game/levels/level_objects.h"
 #include "game/session/custom_level_loader.h"
@@ -150,6 +152,45 @@ TEST_F(SavedLevelSession, APieceAClientLacksStopsItsLevelThereWithAMessage) {
   }
   games.Run(0.5f);
   EXPECT_TRUE(games.AllIn(content::kCustomLevelScene, 3));  // the session goes on
+}
+
+TEST_F(SavedLevelSession, TheHostLeavesOutALinkToAPieceThatIsNotThereAndPlaysOn) {
+  Level level{{Piece("Block", {5, 2})}};
+  level.links = {{7, 0, 0}};
+  Save(level);
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_NE(LoaderMessage(host).find("left out"), std::string::npos) << LoaderMessage(host);
+  EXPECT_EQ(Copies(first, "Block").size(), 1u);
+  EXPECT_EQ(LoaderMessage(first), "");  // links are the host's
+}
+
+// From the list into the editor and back out with Play: the level opens there, and Play
+// saves it and hosts it under its name.
+TEST(SavedLevelEditing, EditOpensTheLevelAndPlayHostsItSaved) {
+  FrontDoor games;
+  GamePeer& maker = games.Add("maker", "Ada");
+  std::string error;
+  ASSERT_TRUE(vendle::WriteLevelFile(vendle::LevelsFolder(*maker.world) / "my_run.json",
+                                     {{Piece("Block", {5, 2}), Piece("Wall", {9, 2})}}, error));
+  ASSERT_TRUE(games.RunUntil([&] { return maker.scene() == content::kMenuScene; }));
+  maker.Do([&] { maker.Find<vendle::ButtonSelectLevel>()->Edit(); });
+  vendle::LevelEditor* editor = nullptr;
+  ASSERT_TRUE(games.RunUntil([&] {
+    editor = vendle::LevelEditor::Instance(*maker.world);
+    return editor && editor->document().pieces().size() == 2;
+  }));
+  EXPECT_EQ(editor->dialog(), vendle::EditorDialog::kNone);  // no autosave offer in its way
+  maker.Do([&] {
+    editor->document().Place(*maker.world->resources().Load("Level Prefabs/Ramp"), {0, 1});
+    editor->Play();
+  });
+  ASSERT_TRUE(games.RunUntil([&] { return maker.scene() == content::kLobbyScene; }));
+  EXPECT_EQ(vendle::LevelManager::Instance(*maker.world)->customLevelName, "my_run");
+  std::optional<Level> saved =
+      vendle::ReadLevelFile(vendle::LevelsFolder(*maker.world) / "my_run.json", error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_EQ(saved->levelObjects.size(), 3u);  // saved with the ramp before it was hosted
 }
 
 // The host sends a document of its own making in place of its level file.
