@@ -156,9 +156,9 @@ void RegisterEnvironment(engine::Resources& resources) {
     root.AddComponent<engine::NetworkIdentity>();
     BuildFan(root, true);
     SetLinkEnds(root, vendle::LinkEnds::Output::kNone, 1);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kWaterPoolPrefab, BuildWaterPool);
-  resources.Register(kFloatingCratePrefab, BuildFloatingCrate);
+  resources.Register(kFloatingCratePrefab, BuildFloatingCrate, engine::Replication::kNetworked);
   resources.Register(kZeroGravityZonePrefab, BuildZeroGravityZone);
 }
 

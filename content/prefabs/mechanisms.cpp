@@ -240,7 +240,7 @@ void RegisterNetworked(engine::Resources& resources, const char* path,
   resources.Register(path, [build](GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     build(root);
-  });
+  }, engine::Replication::kNetworked);
 }
 
 namespace {

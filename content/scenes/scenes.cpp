@@ -4,6 +4,7 @@
 #include "content/parts/scene_parts.h"
 #include "content/ui/pause_overlay.h"
 #include "engine/core/world.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -23,13 +24,17 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
 }
 
 // A level played in a session: it has the pause menu and the clock its machines share.
-void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
-  world.scenes().Register(name, [build](engine::World& w) {
-    EnsureLevelManager(w);
-    SharedClockObject(w);
-    build(w);
-    BuildPauseMenu(w);
-  });
+void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&),
+                      int buildIndex = -1) {
+  world.scenes().Register(
+      name,
+      [build](engine::World& w) {
+        EnsureLevelManager(w);
+        SharedClockObject(w);
+        build(w);
+        BuildPauseMenu(w);
+      },
+      buildIndex);
 }
 
 }  // namespace
@@ -37,7 +42,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
 void RegisterScenes(engine::World& world) {
   Register(world, kBootScene, BuildBoot, 0);
   Register(world, "Level Editor", BuildLevelEditor, 1);
-  Register(world, "Custom Level", BuildCustomLevelPlaceholder, 2);
+  RegisterPlayable(world, kCustomLevelScene, BuildCustomLevel, vendle::kCustomLevelBuildIndex);
   Register(world, kMenuScene, BuildMenu);
   Register(world, kLobbyScene, BuildLobby);
   Register(world, "Sandbox", BuildSandbox);

@@ -55,6 +55,15 @@ std::optional<Level> ParseLevel(std::string_view text, std::string& error) {
   return ReadLevelText(text, error);
 }
 
+std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error) {
+  if (bytes.size() > kMaxLevelDocumentBytes) {
+    error = "it is larger than " + std::to_string(kMaxLevelDocumentBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  return ParseLevel(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    error);
+}
+
 engine::Vec2 WithinScaleLimits(engine::Vec2 scale) {
   return {ClampMagnitude(scale.x, kMinLevelScale, kMaxLevelScale),
           ClampMagnitude(scale.y, kMinLevelScale, kMaxLevelScale)};

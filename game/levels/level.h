@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,15 @@ std::string SerializeLevel(const Level& level);
 /// number of at least 0 give nullopt and the reason in `error`. A link may name an index that
 /// no object has; whoever builds the level refuses that link alone.
 std::optional<Level> ParseLevel(std::string_view text, std::string& error);
+
+/// The largest level document a peer accepts from another (the host's level, sent to every
+/// client): a fraction of a file's cap, and still room for every object a file may hold.
+inline constexpr size_t kMaxLevelDocumentBytes = 4u << 20;
+
+/// Reads a level document that came from another peer: refused beyond
+/// kMaxLevelDocumentBytes, else read as ParseLevel reads a file. Any bytes at all may come
+/// in; nullopt with the reason in `error` for whatever is not a level.
+std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error);
 
 /// The record with its values brought within the limits above: coordinates clamped, scale
 /// magnitudes kept in [kMinLevelScale, kMaxLevelScale] with their sign, rotation in

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/levels/level_document.h"
@@ -36,12 +37,16 @@ struct LinkInProgress {
 /// wheel turn, left Shift snap the turn to 15 degrees, D delete, Z restore the last deleted,
 /// E place the palette's template, right mouse with the wheel and mouse zoom and pan,
 /// P physics, F1 save, F2 load, Escape or Shift+F2 leave; Ctrl+Z and Ctrl+Y undo and redo,
-/// Ctrl+D duplicate, G grid snap, H key help; L links the selected piece's input to the piece
-/// the left mouse button picks next (L again: the next input; Delete unlinks it; Escape stops).
+/// Ctrl+D duplicate, Ctrl+P play, G grid snap, H key help; L links the selected piece's input
+/// to the piece the left mouse button picks next (L again: the next input; Delete unlinks it;
+/// Escape stops).
 class LevelEditor final : public engine::Component {
  public:
   /// The World's editor, or nullptr outside the editor scene.
   static LevelEditor* Instance(engine::World& world);
+  /// The saved level (a file name in the levels folder) the next editor to start loads, in
+  /// place of offering the autosave.
+  static void OpenOnStart(engine::World& world, std::string fileName);
 
   engine::Ref<engine::Camera> mainCamera;
   /// The template that E places; the first of "Level Prefabs" until the palette picks one.
@@ -77,8 +82,15 @@ class LevelEditor final : public engine::Component {
   /// What the last link or leave request said (a refused link, say); empty when all went well.
   const std::string& notice() const { return notice_; }
 
+  /// Called once Play (Ctrl+P or the Play button) has saved the level; the scene wires it to
+  /// hosting the saved file.
+  engine::EventList OnPlay;
+
   EditorDialog dialog() const { return dialog_; }
-  void OpenDialog(EditorDialog dialog) { dialog_ = dialog; }
+  void OpenDialog(EditorDialog dialog) {
+    dialog_ = dialog;
+    playAfterSave_ = false;
+  }
   void CloseDialog() { dialog_ = EditorDialog::kNone; }
   /// Saves under the typed name and closes the save dialog; nullopt when saved, else the reason.
   std::optional<std::string> SaveLevel(std::string_view typedName);
@@ -88,6 +100,9 @@ class LevelEditor final : public engine::Component {
   /// Leaves the editor for the title screen; with unsaved changes it asks first (the leave
   /// dialog) unless `confirmed`.
   void Leave(bool confirmed);
+  /// Saves the level under its file's name and then plays it (OnPlay); a level not yet in a
+  /// file opens the save dialog first and plays once it is saved.
+  void Play();
   /// The restore offer's answers.
   void RestoreAutosave();
   void DiscardAutosave();
@@ -124,6 +139,7 @@ class LevelEditor final : public engine::Component {
   /// The file a load with unsaved changes asked about; the same request again loads it.
   std::optional<std::string> loadAsked_;
   EditorDialog dialog_ = EditorDialog::kNone;
+  bool playAfterSave_ = false;  // the save dialog was opened by Play
 };
 
 /// A palette entry: its Select action makes `prefab` the editor's template to place.

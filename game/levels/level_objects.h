@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/placement.h"
 #include "game/levels/level.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ std::string PrefabNameOf(const engine::GameObject& object);
 LevelObject GameObjectToLevelObject(const engine::GameObject& object);
 
 /// Builds a record's template as a new root object; nullptr (with a logged error) when no
-/// template bears its name. Values beyond the level limits are brought within them.
+/// template bears its name. Values beyond the level limits are brought within them. A
+/// networked copy keeps its scale, body type and tint as its placement, for its spawn.
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& object);
 
 /// The template "Level Prefabs/<prefabName>", or nullptr.
@@ -40,5 +42,9 @@ std::vector<const engine::Prefab*> LevelPrefabs(const engine::Resources& resourc
 /// The sprite renderers a tint applies to: the object's and its descendants', in hierarchy
 /// order, except those on objects tagged "IgnoreColor".
 std::vector<engine::SpriteRenderer*> ColorableSRs(const engine::GameObject& object);
+
+/// Tints the colourable sprites: how a client's copy takes the tint its spawn brings
+/// (NetworkClient::applyTint).
+void TintColorableSprites(engine::GameObject& object, const engine::Tint& tint);
 
 }  // namespace vendle

@@ -25,6 +25,10 @@ constexpr std::array<const char*, 4> kComponents = {"x", "y", "z", "w"};
 enum LinkField { kTarget, kInput, kSource, kLinkFieldCount };
 constexpr std::array<const char*, kLinkFieldCount> kLinkFieldNames = {"target", "input", "source"};
 
+// Objects and lists inside one another that a level may hold, unknown keys' values included;
+// a level itself needs four.
+constexpr size_t kDeepestNesting = 64;
+
 int FieldOf(std::string_view key) {
   for (int i = 0; i < kFieldCount; ++i) {
     if (key == kFieldNames[i]) return i;
@@ -120,7 +124,11 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
     Context& top = stack_.back();
     bool container = kind == Kind::kObject || kind == Kind::kArray;
     auto skip = [&] {
-      if (container) stack_.push_back({Frame::kSkip, -1, 0});
+      if (!container) return true;
+      if (stack_.size() >= kDeepestNesting) {
+        return Fail("it is nested deeper than " + std::to_string(kDeepestNesting) + " levels");
+      }
+      stack_.push_back({Frame::kSkip, -1, 0});
       return true;
     };
     switch (top.frame) {
