@@ -21,9 +21,13 @@ CustomLevelBuild LoadCustomLevel(engine::World& world, const Level& level, bool 
       return build;
     }
     ++build.entries;
-    if (prefab->networked && !onServer) continue;  // the host's spawn brings it
+    if (prefab->networked && !onServer) {
+      build.objects.push_back(nullptr);  // the host's spawn brings it
+      continue;
+    }
     engine::GameObject* object = SpawnLevelObject(world, entry);
     if (object && prefab->networked) world.Get<engine::NetworkServer>().Spawn(*object);
+    build.objects.push_back(object);
   }
   return build;
 }

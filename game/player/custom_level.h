@@ -2,19 +2,23 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "game/levels/level.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace vendle {
 
 /// What building a level document in a session did: the entries it went through (built
-/// here, or left to the host's spawns), and the failure that stopped it, empty when none did.
+/// here, or left to the host's spawns), the object of each of them built here (nullptr for
+/// one left to the host's spawn), and the failure that stopped it, empty when none did.
 struct CustomLevelBuild {
   size_t entries = 0;
+  std::vector<engine::GameObject*> objects;
   std::string failure;
 };
 

@@ -1,5 +1,6 @@
 #include "game/session/custom_level_loader.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/levels/level.h"
 #include "game/levels/level_objects.h"
+#include "game/mechanisms/level_links.h"
 #include "game/player/custom_level.h"
 #include "game/session/level_selector.h"
 
@@ -58,7 +60,14 @@ void CustomLevelLoader::Build(std::span<const uint8_t> document, bool onServer) 
     return;
   }
   CustomLevelBuild build = LoadCustomLevel(world(), *level, onServer);
-  if (!build.failure.empty()) Show(build.failure);
+  // The links act on the server; the clients follow what they switch.
+  std::vector<std::string> unlinked;
+  if (onServer) unlinked = RebuildLinks(world(), build.objects, *level);
+  if (!build.failure.empty()) {
+    Show(build.failure);
+  } else if (!unlinked.empty()) {
+    Show(unlinked.front());
+  }
 }
 
 void CustomLevelLoader::Show(const std::string& text) {
