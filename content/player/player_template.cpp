@@ -15,6 +15,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/player/figure_sounds.h"
 #include "game/player/joysticks.h"
 #include "game/player/player.h"
 #include "game/player/remains_sync.h"
@@ -38,11 +39,6 @@ constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
 constexpr int kReferenceHeight = 240;
-
-// Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
-constexpr std::array<Color, vendle::kTeamCount + 1> kTeamColors = {
-    Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
-    Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
 
 // One colour per player outside team levels, in join order; far apart from each other and from
 // the levels' greys.
@@ -118,6 +114,7 @@ void BuildPlayer(engine::GameObject& root) {
   player.jumpDelay = kJumpDelay;
   root.AddComponent<vendle::RemainsSync>();
   root.AddComponent<vendle::SyncStamp>();
+  root.AddComponent<vendle::FigureSounds>();
 
   engine::GameObject& label = world.CreateObject("Nickname", &root.transform());
   auto& text = label.AddComponent<engine::TextLabel>();
