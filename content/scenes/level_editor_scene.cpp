@@ -41,9 +41,9 @@ constexpr float kLabelWidth = 130;
 constexpr float kDialogButtonWidth = 150;
 
 constexpr const char* kKeyHelp =
-    "Q select (Ctrl+Q add)  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
-    "L link  right drag pan, +wheel zoom  P physics  F1 save  F2 load  Esc leave  "
-    "Ctrl+Z/Y undo/redo  Ctrl+D copy  Ctrl+P play  G grid  H help";
+    "Q/Ctrl+Q select  wheel turn  Shift snap  D delete  Z restore  E place  "
+    "L link  right drag pan/zoom  P physics  F1 save  F2 load  Esc leave  "
+    "Ctrl+Z/Y undo  Ctrl+D copy  Ctrl+P play  G grid  H help";
 
 // A row of the palette or the saved-level list: a quiet button whose caption the view sets.
 engine::Button& ListEntry(GameObject& root) {

@@ -38,7 +38,8 @@ struct LinkInProgress {
 /// E place the palette's template, right mouse with the wheel and mouse zoom and pan,
 /// P physics, F1 save, F2 load, Escape or Shift+F2 leave; Ctrl+Z and Ctrl+Y undo and redo,
 /// Ctrl+D duplicate, Ctrl+P play, G grid snap, H key help; L links the selected piece's input
-/// to the piece the left mouse button picks next (L again: the next input; Delete unlinks it; Escape stops).
+/// to the piece the left mouse button picks next (L again: the next input; Delete unlinks it;
+/// Escape stops).
 class LevelEditor final : public engine::Component {
  public:
   /// The World's editor, or nullptr outside the editor scene.
@@ -72,10 +73,6 @@ class LevelEditor final : public engine::Component {
   /// The selected piece's object; nullptr with nothing selected or once it is gone.
   engine::GameObject* selectedObject() const;
 
-  /// Called once Play (Ctrl+P or the Play button) has saved the level; the scene wires it to
-  /// hosting the saved file.
-  engine::EventList OnPlay;
-
   // ---- the link tool ----
   /// Starts linking the selected piece's first free input (its first when all are linked),
   /// goes on to its next input while linking, and stops after the last.
@@ -84,6 +81,10 @@ class LevelEditor final : public engine::Component {
   const std::optional<LinkInProgress>& linking() const { return linking_; }
   /// What the last link or leave request said (a refused link, say); empty when all went well.
   const std::string& notice() const { return notice_; }
+
+  /// Called once Play (Ctrl+P or the Play button) has saved the level; the scene wires it to
+  /// hosting the saved file.
+  engine::EventList OnPlay;
 
   EditorDialog dialog() const { return dialog_; }
   void OpenDialog(EditorDialog dialog) {
@@ -96,13 +97,12 @@ class LevelEditor final : public engine::Component {
   /// Loads the named file and closes the load dialog; nullopt when loaded, else the reason.
   /// With unsaved changes the first request only asks; the same request again loads.
   std::optional<std::string> LoadLevel(std::string_view fileName);
-  /// Saves the level under its file's name and then plays it (OnPlay); a level not yet in a
-  /// file opens the save dialog first and plays once it is saved.
-  void Play();
-
   /// Leaves the editor for the title screen; with unsaved changes it asks first (the leave
   /// dialog) unless `confirmed`.
   void Leave(bool confirmed);
+  /// Saves the level under its file's name and then plays it (OnPlay); a level not yet in a
+  /// file opens the save dialog first and plays once it is saved.
+  void Play();
   /// The restore offer's answers.
   void RestoreAutosave();
   void DiscardAutosave();

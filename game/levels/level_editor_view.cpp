@@ -335,16 +335,19 @@ void LevelEditorView::ShowStatus() {
   std::string name =
       document.fileName().empty() ? "untitled" : LevelDisplayName(document.fileName());
   std::string placing = editor->selectedPrefab ? editor->selectedPrefab->name : "nothing";
-  std::string warning = LinkWords();
+  std::string level =
+      "Level: <color=" + statusAccent.Hex() + ">" + engine::EscapeRichText(name) + "</color>";
+  // What the link tool says takes the line's room: it is what matters at that moment.
+  if (std::string warning = LinkWords(); !warning.empty()) {
+    statusLine->text = level + "   <color=" + statusWarning.Hex() + ">" +
+                       engine::EscapeRichText(warning) + "</color>";
+    return;
+  }
   statusLine->text =
-      "Level: <color=" + statusAccent.Hex() + ">" + engine::EscapeRichText(name) +
-      "</color>   Objects: " + std::to_string(document.pieceCount()) +
+      level + "   Objects: " + std::to_string(document.pieceCount()) +
       "   Links: " + std::to_string(document.links().size()) + "   Physics: " +
       (editor->physics ? "<color=" + statusRunning.Hex() + ">running</color>" : "stopped") +
-      "   Grid snap: " + (editor->gridSnap ? "on" : "off") +
-      (warning.empty() ? "   Placing (E): " + placing
-                       : "   <color=" + statusWarning.Hex() + ">" +
-                             engine::EscapeRichText(warning) + "</color>");
+      "   Grid snap: " + (editor->gridSnap ? "on" : "off") + "   Placing (E): " + placing;
 }
 
 std::string LevelEditorView::LinkWords() const {
@@ -355,7 +358,7 @@ std::string LevelEditorView::LinkWords() const {
     uint32_t inputs = document.InputsOf(linking->target);
     return "Linking the " + name +
            (inputs > 1 ? " input " + std::to_string(linking->input + 1) : std::string()) +
-           ": click its source (L next input, Delete unlinks, Esc stops)";
+           ": click its source (L: next input, Delete: unlink, Esc: stop)";
   }
   if (!editor->notice().empty()) return editor->notice();
   if (!document.linkFailures().empty()) return document.linkFailures().front();

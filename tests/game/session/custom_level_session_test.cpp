@@ -14,9 +14,12 @@
 #include "game/levels/level_editor.h"
 #include "game/levels/level_files.h"
 #include "game/levels/level_objects.h"
+#include "game/mechanisms/level_button.h"
+#include "game/mechanisms/level_door.h"
 #include "game/session/custom_level_loader.h"
 #include "game/session/level_selector.h"
 #include "game/session/lobby.h"
+#include "tests/game/levels/editor_fixture.h"
 #include "tests/game/session/front_door.h"
 
 namespace {
@@ -191,6 +194,61 @@ TEST(SavedLevelEditing, EditOpensTheLevelAndPlayHostsItSaved) {
       vendle::ReadLevelFile(vendle::LevelsFolder(*maker.world) / "my_run.json", error);
   ASSERT_TRUE(saved) << error;
   EXPECT_EQ(saved->levelObjects.size(), 3u);  // saved with the ramp before it was hosted
+}
+
+// A level made in the editor: a button with a door linked to it, as its saved file reads.
+Level WiredInTheEditor() {
+  testing_support::EditorFixture editor;
+  editor.Open();
+  editor.Place("Button", {3, 0});
+  editor.Place("Door", {7, 0});
+  editor.Select({7, 1});
+  editor.Press(engine::Key::kL);
+  editor.PointAt({3, 0.06f});  // the button's housing
+  editor.input.SetMouseButton(0, true);
+  editor.Frame();
+  editor.input.SetMouseButton(0, false);
+  editor.Frame();
+  EXPECT_EQ(editor.editor->document().links().size(), 1u);
+  editor.Save("wired");
+  std::string error;
+  std::optional<Level> saved = vendle::ReadLevelFile(editor.Levels() / "wired.json", error);
+  EXPECT_TRUE(saved) << error;
+  return saved.value_or(Level{});
+}
+
+// The level's door has reached its open mark on the peer.
+bool DoorOpen(GamePeer& peer) {
+  auto* door = peer.Find<vendle::LevelDoor>();
+  return door && door->active &&
+         engine::Distance(door->transform().position().xy(), door->end->position().xy()) < 0.05f;
+}
+
+TEST_F(SavedLevelSession, AButtonWiredToADoorInTheEditorOpensItOnEveryPeer) {
+  const Level wired = WiredInTheEditor();
+  ASSERT_EQ(wired.links.size(), 1u);
+  Save(wired);
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_TRUE(games.RunUntil([&] {
+    return first.Find<vendle::LevelDoor>() && second.Find<vendle::LevelDoor>() &&
+           first.bodies() == 3;
+  }));
+  games.Run(0.5f);
+  for (GamePeer* peer : {&host, &first, &second}) {
+    EXPECT_FALSE(DoorOpen(*peer)) << peer->world->log().prefix;
+    EXPECT_EQ(LoaderMessage(*peer), "");
+  }
+
+  // The first client's figure walks right onto the button and stands there.
+  auto* button = host.Find<vendle::LevelButton>();
+  first.world->Get<engine::Input>().SetKey(engine::Key::kRight, true);
+  ASSERT_TRUE(games.RunUntil([&] { return button->value.value(); }, 6))
+      << "the walker did not reach the button";
+  first.world->Get<engine::Input>().SetKey(engine::Key::kRight, false);
+  EXPECT_TRUE(games.RunUntil(
+      [&] { return DoorOpen(host) && DoorOpen(first) && DoorOpen(second); }, 4))
+      << DoorOpen(host) << DoorOpen(first) << DoorOpen(second);
 }
 
 // The host sends a document of its own making in place of its level file.
