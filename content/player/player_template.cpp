@@ -40,11 +40,6 @@ constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
 constexpr int kReferenceHeight = 240;
 
-// Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
-constexpr std::array<Color, vendle::kTeamCount + 1> kTeamColors = {
-    Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
-    Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
-
 // One colour per player outside team levels, in join order; far apart from each other and from
 // the levels' greys.
 constexpr std::array<Color, 8> kPlayerColors = {

@@ -2,7 +2,10 @@
 
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
+#include "content/player/player_template.h"
 #include "content/ui/pause_overlay.h"
+#include "content/ui/session_notices.h"
+#include "content/ui/team_score_board.h"
 #include "engine/core/world.h"
 #include "game/session/level_selector.h"
 
@@ -23,7 +26,8 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
       buildIndex);
 }
 
-// A level played in a session: it has the pause menu and the clock its machines share.
+// A level played in a session: it has the pause menu, the clock its machines share and the
+// score board of team levels.
 void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&),
                       int buildIndex = -1) {
   world.scenes().Register(
@@ -32,7 +36,9 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
         EnsureLevelManager(w);
         SharedClockObject(w);
         build(w);
+        BuildTeamScore(w, kTeamColors);
         BuildPauseMenu(w);
+        BuildSessionNotices(w);
       },
       buildIndex);
 }
@@ -51,7 +57,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
   RegisterPlayable(world, kWorkshop, BuildWorkshop);
   RegisterPlayable(world, kSiegeArena, BuildSiege);
-  RegisterPlayable(world, kTeamArena, BuildSandboxArena);
+  RegisterPlayable(world, kTeamArena, BuildTeamSandbox);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);

@@ -40,6 +40,8 @@ void RegisterLevelEditorParts(engine::Resources& resources);
 void BuildWeaponsRange(engine::World& world);
 /// An arena with every mechanism and wired assembly, to try them together.
 void BuildWorkshop(engine::World& world);
+/// Two bases for four teams across open ground, bots between them.
+void BuildTeamSandbox(engine::World& world);
 /// Two camps facing each other across a pit, each with a trebuchet, a cannon and a sword.
 void BuildSiege(engine::World& world);
 /// Catalogue levels: timed runs from a spawn to the end pit.

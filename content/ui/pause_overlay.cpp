@@ -49,6 +49,11 @@ void BuildPauseMenu(engine::World& world) {
                                           {{0.5f, 0}, {0, 40}, {260, theme::kButtonHeight}});
   respawn.onClick.Add(menu, &PauseMenu::Respawn);
   menu.respawn = &respawn.gameObject();
+  engine::Panel& enter =
+      theme::Panel(canvas, "Enter Hint", {{0.5f, 0.5f}, {0, 150}, {520, 72}});
+  theme::Heading(enter.transform(), "Enter", PauseMenu::EnterHint(),
+                 {{0.5f, 0.5f}, {0, 0}, {500, 60}});
+  menu.enterHint = &enter.gameObject();
 
   engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 680});
   engine::Transform& at = panel.transform();
@@ -70,6 +75,7 @@ void BuildPauseMenu(engine::World& world) {
   menu.pauseMenu = &at.parent()->gameObject();
   menu.pauseMenu->SetActive(false);
   menu.respawn->SetActive(false);
+  menu.enterHint->SetActive(false);
   vendle::SettingsMenu& settingsMenu = BuildSettingsPanel(canvas);
   settings.onClick.Add(settingsMenu, &vendle::SettingsMenu::Open);
   menu.settings = &settingsMenu;

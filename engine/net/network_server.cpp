@@ -378,6 +378,7 @@ void NetworkServer::CloseQuietConnections() {
     world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
                          " was silent for " + std::to_string(static_cast<int>(silenceTimeout)) +
                          " seconds; disconnecting");
+    connection->timedOut_ = true;
     Disconnect(*connection, "No word from this game for too long.");
   }
 }
@@ -447,11 +448,12 @@ void NetworkServer::RemoveConnection(int connectionId) {
   for (auto& [netId, identity] : spawned_) {
     if (identity && identity->ownerConnectionId_ == connectionId) owned.push_back(identity);
   }
+  std::unique_ptr<NetworkConnection> gone = std::move(it->second);
   connections_.erase(it);
   for (Ref<NetworkIdentity>& identity : owned) {
     if (identity) identity->SetOwner(-1, false);
   }
-  if (onClientDisconnected) onClientDisconnected(connectionId);
+  if (onClientDisconnected) onClientDisconnected(*gone);
 }
 
 void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message) {

@@ -158,8 +158,11 @@ void Joysticks::UpdateUse(Player* local) {
   if (UseHeld(world())) Use();
 }
 
+// A level played in teams keeps no time: its clock does not show.
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
-  if (LevelManager::Level(world()).teams || !best) return;
+  bool teams = LevelManager::Level(world()).teams;
+  if (time) time->gameObject().SetActive(!teams);
+  if (teams || !best) return;
   std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex(world()));
   if (world().prefs().HasKey(key)) best->text = BestLabel(world().prefs().GetFloat(key));
 }

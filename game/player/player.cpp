@@ -33,6 +33,7 @@
 #include "game/player/spawn_row.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
+#include "game/player/team_score.h"
 #include "game/player/stickman_limb.h"
 
 namespace vendle {
@@ -533,6 +534,10 @@ void Player::CmdAskForRespawn() {
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  // A head counts once per body, however often its owner reports it.
+  if (rag && name == "Head" && (lostLimbs & LimbBits(*rag, name)) == 0) {
+    TeamScore::CountHeadLoss(world(), team);
+  }
   RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);

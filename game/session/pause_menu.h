@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/ref.h"
+#include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 #include "engine/net/network_behaviour.h"
 
 namespace engine {
@@ -23,6 +27,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
   /// This peer has opened the menu.
   bool myGamePaused = false;
   engine::Ref<engine::GameObject> respawn;
+  /// Says how to get a body; shown while the local player has none.
+  engine::Ref<engine::GameObject> enterHint;
   engine::Ref<engine::GameObject> pauseMenu;
   engine::Ref<engine::Button> prev;
   engine::Ref<engine::Button> skip;
@@ -33,8 +39,14 @@ class PauseMenu final : public engine::NetworkBehaviour {
   /// The settings panel opened from the menu; it takes Escape while open.
   engine::Ref<SettingsMenu> settings;
 
-  /// The respawn button shows at or below this health.
+  /// The respawn button shows at or below this health; while it shows, this key and this
+  /// controller button press it.
   static constexpr float kRespawnHealth = 0.5f;
+  static constexpr engine::Key kRespawnKey = engine::Key::kR;
+  static constexpr engine::PadButton kRespawnPadButton = engine::PadButton::kY;
+
+  /// "Press R or (Y) to enter": the respawn key and button.
+  static std::string EnterHint();
 
   void PauseGame();
   void UnpauseGame();
@@ -49,6 +61,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
 
  private:
   bool RunsServer() const;
+  /// The host's pause as this peer last saw it.
+  bool hostPauseSeen_ = false;
   void LoadOffset(int offset);
 };
 

@@ -52,6 +52,8 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void OnDisable() override;
 
  private:
+  /// Takes off the forearm that holds the stick when this peer's own figure holds it.
+  void HurtHolder();
   /// When (in timePassed) the burning fuse is heard again.
   float nextFuseSound_ = 0;
 };
