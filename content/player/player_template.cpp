@@ -71,6 +71,7 @@ vendle::SmortButton& HoldButton(engine::World& world, const char* name, const ch
                                 engine::Transform& parent, Vec2 anchor, Vec2 position) {
   engine::GameObject& object = UiBox(world, name, parent, anchor, position, {120, 120});
   auto& button = object.AddComponent<engine::HoldButton>();
+  button.touchControl = true;
   button.normalColor = Color(1, 1, 1, 0.3f);
   button.pressedColor = Color(1, 1, 1, 0.6f);
   button.cornerRadius = 60;
@@ -158,6 +159,9 @@ void BuildTouchOverlay(engine::World& world) {
   overlay.useButton = &HoldButton(world, "Use Button", "USE", at, {1, 0}, {-300, 60});
   overlay.useButton->gameObject().SetActive(false);  // shown while a hand holds something
   overlay.camButton = &HoldButton(world, "Cam Button", "CAM", at, {1, 1}, {-40, -40});
+  // Shown while the player plays by touch; keys, a controller and the mouse do without them.
+  left.touchControl = true;
+  right.touchControl = true;
   overlay.time = &TimeText(world, "Time", at, {0, -20}, "00:00:000", 36);
   overlay.best = &TimeText(world, "Best", at, {0, -64}, "", 22);
 }

@@ -75,6 +75,18 @@ void Input::SetPadButton(PadButton button, bool down) {
   queue_.push_back({Event::kPad, static_cast<int>(button), down, {}, {}});
 }
 
+void Input::Rumble(float strength, float seconds) {
+  strength = math::Clamp01(strength);
+  if (strength <= 0 || !(seconds > 0)) return;
+  if (!rumble_ || strength > rumble_->strength) rumble_ = RumbleRequest{strength, seconds};
+}
+
+std::optional<Input::RumbleRequest> Input::TakeRumble() {
+  std::optional<RumbleRequest> request = rumble_;
+  rumble_.reset();
+  return request;
+}
+
 void Input::ClaimMouseButton(int button) {
   if (ValidButton(button)) claimed_[button] = true;
 }
@@ -103,9 +115,11 @@ void Input::Apply(const Event& event) {
   switch (event.kind) {
     case Event::kKey:
       Change(keys_[static_cast<size_t>(event.code)], event.down);
+      if (event.down) device_ = Device::kKeysOrPad;
       break;
     case Event::kPad:
       Change(pads_[static_cast<size_t>(event.code)], event.down);
+      if (event.down) device_ = Device::kKeysOrPad;
       break;
     case Event::kMouseButton: {
       Change(mouse_[event.code], event.down);
@@ -122,12 +136,14 @@ void Input::Apply(const Event& event) {
       break;
     case Event::kTouch:
       ApplyPointer(event.code, event.value, event.down);
+      if (event.down) device_ = Device::kTouch;
       break;
     case Event::kText:
       text_ += event.text;
       break;
     case Event::kStick:
       sticks_[event.code] = event.value;
+      if (event.value.Length() > 0.5f) device_ = Device::kKeysOrPad;
       break;
   }
 }

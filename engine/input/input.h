@@ -42,6 +42,23 @@ class Input final : public WorldSystem {
   /// A game controller's button (any connected controller).
   bool GetPadButton(PadButton button) const { return pads_[Index(button)].held; }
   bool GetPadButtonDown(PadButton button) const { return pads_[Index(button)].pressed; }
+  /// Escape, or a controller's B: what closes a menu.
+  bool GetBackDown() const { return GetKeyDown(Key::kEscape) || GetPadButtonDown(PadButton::kB); }
+
+  /// What the player last played with: a touch makes it kTouch, a key, a controller button or
+  /// a stick pushed past half way kKeysOrPad (the mouse changes nothing). kNone until then.
+  enum class Device { kNone, kTouch, kKeysOrPad };
+  Device deviceInUse() const { return device_; }
+
+  /// Asks the controller to rumble at `strength` (0..1) for `seconds`; the strongest request
+  /// of a frame wins, and the app hands it to the controller.
+  void Rumble(float strength, float seconds);
+  struct RumbleRequest {
+    float strength = 0;
+    float seconds = 0;
+  };
+  /// The request waiting for the controller, which it clears.
+  std::optional<RumbleRequest> TakeRumble();
 
   /// Mouse buttons as the game sees them: a press that began over a UI widget is not seen.
   bool GetMouseButton(int button) const;
@@ -128,6 +145,8 @@ class Input final : public WorldSystem {
   std::vector<Pointer> pointers_;
   std::string text_;
   std::string clipboard_;
+  Device device_ = Device::kNone;
+  std::optional<RumbleRequest> rumble_;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ enum class PadButton {
   kA, kB, kX, kY,
   kLeftShoulder, kRightShoulder, kRightTrigger,
   kStart, kBack,
+  kDpadUp, kDpadDown, kDpadLeft, kDpadRight,
   kCount
 };
 

@@ -25,6 +25,10 @@ std::optional<PadButton> PadButtonFrom(uint8_t sdlButton) {
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::kRightShoulder;
     case SDL_CONTROLLER_BUTTON_START: return PadButton::kStart;
     case SDL_CONTROLLER_BUTTON_BACK: return PadButton::kBack;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::kDpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::kDpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::kDpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::kDpadRight;
     default: return std::nullopt;
   }
 }
@@ -188,6 +192,10 @@ void SdlInputFeed::PollControllers(Input& input) {
                      -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY, deadZone)});
   float trigger = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
   input.SetPadButton(PadButton::kRightTrigger, trigger > kTriggerPressed);
+  if (std::optional<Input::RumbleRequest> rumble = input.TakeRumble()) {
+    auto motor = static_cast<uint16_t>(rumble->strength * 0xffff);
+    SDL_GameControllerRumble(controller, motor, motor, static_cast<uint32_t>(rumble->seconds * 1000));
+  }
 }
 
 }  // namespace engine

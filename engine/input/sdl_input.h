@@ -12,8 +12,9 @@ namespace engine {
 
 class Input;
 
-/// Turns SDL events into Input changes and keeps the connected game controllers (hot-plug).
-/// The app hands it every event before the World's frame begins.
+/// Turns SDL events into Input changes and keeps the connected game controllers (hot-plug;
+/// SDL's own mapping database, and more mappings from SDL_GAMECONTROLLERCONFIG, name their
+/// buttons). The app hands it every event before the World's frame begins.
 class SdlInputFeed {
  public:
   SdlInputFeed();
@@ -25,7 +26,8 @@ class SdlInputFeed {
   void Feed(Input& input, const SDL_Event& event, int windowWidth, int windowHeight);
   /// Sees every key, mouse, wheel and text event handed on (time left 0), for recording.
   std::function<void(const InputEvent&)> record;
-  /// Reads the sticks of the first connected controller; call once per frame.
+  /// Reads the sticks of the first connected controller and hands it the rumble asked for;
+  /// call once per frame.
   void PollControllers(Input& input);
   /// A stick deflection below this (0..1 of the full way) reads as centred.
   float deadZone = kDefaultDeadZone;

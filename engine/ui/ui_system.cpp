@@ -37,6 +37,11 @@ void UISystem::Layout() {
 void UISystem::LayoutObject(GameObject& object, const Rect& parentRect, const Rect& clip,
                             float scale, int layer) {
   if (!object.activeInHierarchy()) return;
+  if (input_.deviceInUse() != Input::Device::kTouch) {
+    for (Widget* widget : object.GetComponents<Widget>()) {
+      if (widget->touchControl) return;
+    }
+  }
   Rect rect = parentRect;
   if (RectTransform* box = object.GetComponent<RectTransform>()) {
     box->rect_ = box->Compute(parentRect);
@@ -309,7 +314,11 @@ void UISystem::HandleNavigation(Input& input) {
   if (input.GetKeyDown(Key::kTab)) step = back ? -1 : 1;
   if (!typing && (input.GetKeyDown(Key::kDown) || input.GetKeyDown(Key::kRight))) step = 1;
   if (!typing && (input.GetKeyDown(Key::kUp) || input.GetKeyDown(Key::kLeft))) step = -1;
-  bool submit = current && !typing && input.GetKeyDown(Key::kReturn);
+  if (!typing && step == 0) step = PadStep(input);
+  bool padPress = input.GetPadButtonDown(PadButton::kA);
+  bool submit = current && !typing && (input.GetKeyDown(Key::kReturn) || padPress);
+  // A controller's A with nothing focused picks the first button.
+  if (!current && padPress) step = 1;
   if (step == 0 && !submit) return;
   std::vector<Widget*> stops = NavigationStops();
   auto at = std::find(stops.begin(), stops.end(), current);
@@ -328,6 +337,22 @@ void UISystem::HandleNavigation(Input& input) {
   int index = at == stops.end() ? (step > 0 ? 0 : count - 1)
                                 : (static_cast<int>(at - stops.begin()) + step + count) % count;
   SetFocus(stops[static_cast<size_t>(index)]);
+}
+
+// The D-pad, and the left stick pushed past half way (once per push), step like the arrows.
+int UISystem::PadStep(Input& input) {
+  if (input.GetPadButtonDown(PadButton::kDpadDown) || input.GetPadButtonDown(PadButton::kDpadRight))
+    return 1;
+  if (input.GetPadButtonDown(PadButton::kDpadUp) || input.GetPadButtonDown(PadButton::kDpadLeft))
+    return -1;
+  constexpr float kPushed = 0.5f;
+  Vec2 stick = input.stick(0);
+  int direction = 0;
+  if (stick.y < -kPushed || stick.x > kPushed) direction = 1;
+  if (stick.y > kPushed || stick.x < -kPushed) direction = -1;
+  int step = direction != stickDirection_ ? direction : 0;
+  stickDirection_ = direction;
+  return step;
 }
 
 void UISystem::DrawFocusRing(UIDrawContext& context, const Widget& widget) {

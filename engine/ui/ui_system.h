@@ -71,9 +71,11 @@ class UISystem final : public WorldSystem {
   void HandleScroll(Input& input);
   /// Tab / Shift+Tab and the arrows move the focus in reading order, Enter submits; only on
   /// canvases with keyboard navigation and inside an open dialog, so keys the game plays with
-  /// (arrows, Enter) stay the game's while neither is shown.
+  /// (arrows, Enter) stay the game's while neither is shown. A controller's D-pad and left
+  /// stick step the same way and its A presses.
   void HandleNavigation(Input& input);
   std::vector<Widget*> NavigationStops() const;
+  int PadStep(Input& input);
   /// The top-most modal panel laid out this frame, or null.
   Panel* OpenDialog() const;
   /// A dialog that has just opened gives its first text field the keyboard.
@@ -90,6 +92,7 @@ class UISystem final : public WorldSystem {
   Ref<Widget> hovered_;
   Ref<Dropdown> openDropdown_;
   Ref<Panel> openDialog_;
+  int stickDirection_ = 0;
   Mesh mesh_;
 };
 

@@ -55,6 +55,9 @@ class Widget : public Component {
  public:
   /// Takes pointer input (and hides it from the game).
   bool raycastTarget = true;
+  /// An on-screen control for touch: laid out, drawn and touchable (with what it holds) only
+  /// while touch is the device in use, so it does not cover the screen on a desktop.
+  bool touchControl = false;
 
   RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
   const Rect& rect() const;

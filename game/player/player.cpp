@@ -8,6 +8,7 @@
 
 #include "engine/core/utf8.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/net/network_identity.h"
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
@@ -238,6 +239,7 @@ void Player::LoseHead() {
 void Player::SendLimbLoss(StickmanLimb& limb) {
   cmdBreakJoint(*this, limb.gameObject().name);
   PlaySoundAt(world(), Sound::kLimbSnap, limb.transform().position().xy());
+  world().Get<engine::Input>().Rumble(kLostLimbRumble, kRumbleSeconds);
   // The limb falls apart into its pieces in the next step.
   for (const auto& child : limb.childLimbs) {
     if (!child) continue;

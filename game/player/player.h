@@ -64,6 +64,9 @@ class Player : public engine::NetworkBehaviour {
  public:
   /// Earlier bodies of one player that stay in the level.
   static constexpr size_t kKeptCorpses = 3;
+  /// The controller's rumble when the local figure loses a limb.
+  static constexpr float kLostLimbRumble = 0.6f;
+  static constexpr float kRumbleSeconds = 0.3f;
 
   SyncVar<int32_t> team{this, 0, kTeamLimit};
   std::vector<engine::Color> teamColors;

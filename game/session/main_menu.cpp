@@ -303,7 +303,7 @@ void MainMenu::Update() {
         "Playing as " + engine::EscapeRichText(Player::MyNickname(world()).value_or(""));
   }
   engine::Input& input = world().Get<engine::Input>();
-  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) GoBack();
+  if (input.GetBackDown() && !input.keyboardCapturedByUI) GoBack();
 }
 
 }  // namespace vendle

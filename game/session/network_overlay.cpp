@@ -77,7 +77,9 @@ void NetworkOverlay::Measure() {
   if (!restart) ++frames_;
   const double elapsed = now - windowStart_;
   if (restart || elapsed >= kWindowSeconds) {
-    if (!restart) {
+    if (restart) {
+      figures_.bytesInPerSecond = figures_.bytesOutPerSecond = 0;
+    } else {
       figures_.fps = static_cast<float>(frames_ / elapsed);
       figures_.frameMs = static_cast<float>(elapsed * 1000 / frames_);
       figures_.bytesInPerSecond = static_cast<float>((totals.in - bytesInAtStart_) / elapsed);

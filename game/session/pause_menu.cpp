@@ -95,10 +95,12 @@ void PauseMenu::Update() {
   if (continueButton) continueButton->interactable = gamePaused == server;
   engine::Input& input = world().Get<engine::Input>();
   bool settingsOpen = settings && settings->open();
+  bool open = gamePaused || myGamePaused;
+  // A controller's B closes the open menu, as it goes back everywhere else.
   bool toggle = Settings::Of(world()).Pressed(input, Action::kPause) ||
-                input.GetPadButtonDown(engine::PadButton::kStart);
+                input.GetPadButtonDown(engine::PadButton::kStart) ||
+                (open && input.GetPadButtonDown(engine::PadButton::kB));
   if (toggle && !input.keyboardCapturedByUI && !settingsOpen) {
-    bool open = gamePaused || myGamePaused;
     if (!open) {
       PauseGame();
     } else if (gamePaused == server) {

@@ -162,7 +162,7 @@ void SettingsMenu::ResetKeys() {
 void SettingsMenu::Update() {
   SaveWhenLetGo();
   engine::Input& input = world().Get<engine::Input>();
-  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) Close();
+  if (input.GetBackDown() && !input.keyboardCapturedByUI) Close();
 }
 
 }  // namespace vendle

@@ -5,12 +5,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/common/sounds.h"
 #include "game/player/camera_shake.h"
 #include "game/player/player.h"
+#include "game/player/ragdoll.h"
 #include "game/weapons/dynamite.h"
 
 namespace vendle {
@@ -18,6 +20,7 @@ namespace vendle {
 void Explosion::Start() {
   engine::Vec3 center = transform().position();
   PlaySoundAt(world(), Sound::kExplosion, center.xy());
+  RumbleNearby(center.xy());
   std::vector<engine::Collider2D*> hits =
       world().Get<engine::Physics2D>().OverlapCircleAll(center.xy(), kRadius);
 
@@ -30,6 +33,15 @@ void Explosion::Start() {
 
   Push(hits);
   SetOffDynamite(hits);
+}
+
+// The local player's controller rumbles the harder the nearer the blast.
+void Explosion::RumbleNearby(engine::Vec2 center) {
+  Player* local = Player::Local(world());
+  engine::Rigidbody2D* body = local && local->rag ? local->rag->mainBody.get() : nullptr;
+  if (!body) return;
+  float closeness = 1 - engine::Distance(center, body->position()) / kRumbleReach;
+  if (closeness > 0) world().Get<engine::Input>().Rumble(closeness, kRumbleSeconds);
 }
 
 // Bodies are pushed once per collider of their own; colliders of child objects without a

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Collider2D;
@@ -19,6 +20,9 @@ class Explosion final : public engine::Component {
   static constexpr float kShakeDuration = 0.4f;
   /// Shake magnitude for a camera 10 units away.
   static constexpr float kShakeMagnitude = 0.6f;
+  /// The local player's controller rumbles for a blast up to this far from its figure.
+  static constexpr float kRumbleReach = 15;
+  static constexpr float kRumbleSeconds = 0.5f;
 
   /// The impulse on every collider's body at least 1 / power from the centre; nearer in it
   /// falls to 0 at the centre.
@@ -28,6 +32,7 @@ class Explosion final : public engine::Component {
 
  private:
   void Push(const std::vector<engine::Collider2D*>& hits);
+  void RumbleNearby(engine::Vec2 center);
   void SetOffDynamite(const std::vector<engine::Collider2D*>& hits);
 };
 

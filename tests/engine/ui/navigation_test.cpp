@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
@@ -161,6 +164,104 @@ TEST(KeyboardNavigation, AnOpeningDialogFocusesItsFieldAndEnterPressesItsButton)
   field.ActivateInputField();
   ui.Press(Key::kReturn);
   EXPECT_EQ(confirmed, 1);
+}
+
+
+struct PadNavigation : Navigation {
+  void Pad(PadButton button) {
+    input.SetPadButton(button, true);
+    Frame();
+    input.SetPadButton(button, false);
+    Frame();
+  }
+  void Stick(Vec2 value) {
+    input.SetStick(0, value);
+    Frame();
+  }
+};
+
+TEST(ControllerNavigation, DpadAndStickMoveTheFocusAPressesBGoesBack) {
+  PadNavigation ui;
+  int top = 0, middle = 0, bottom = 0;
+  Button& t = ui.At("Top", {0, 100}, &top);
+  Button& m = ui.At("Middle", {0, 0}, &middle);
+  Button& b = ui.At("Bottom", {0, -100}, &bottom);
+  ui.Frame();
+  ui.Pad(PadButton::kA);
+  EXPECT_EQ(ui.ui.focused(), &t) << "A with nothing focused picks the first button";
+  ui.Pad(PadButton::kDpadDown);
+  EXPECT_EQ(ui.ui.focused(), &m);
+  ui.Pad(PadButton::kDpadUp);
+  EXPECT_EQ(ui.ui.focused(), &t);
+  // The stick steps once per push, however long it is held.
+  ui.Stick({0, -0.9f});
+  ui.Stick({0, -1});
+  ui.Stick({0, -0.8f});
+  EXPECT_EQ(ui.ui.focused(), &m);
+  ui.Stick({0, 0});
+  ui.Stick({0.7f, 0});
+  EXPECT_EQ(ui.ui.focused(), &b);
+  ui.Stick({0, 0});
+  ui.Pad(PadButton::kA);
+  EXPECT_EQ(bottom, 1);
+  EXPECT_EQ(top + middle, 0);
+
+  ui.input.SetPadButton(PadButton::kB, true);
+  ui.Frame();
+  EXPECT_TRUE(ui.input.GetBackDown());
+  ui.Frame();
+  EXPECT_FALSE(ui.input.GetBackDown());
+}
+
+TEST(TouchControls, ShowOnlyWhileTouchIsInUse) {
+  UIFixture ui;
+  int clicks = 0;
+  Button& control = ui::CreateButton(ui.root(), "Control", "USE", {{0.5f, 0.5f}, {}, {200, 100}});
+  control.touchControl = true;
+  control.onClick.Add([&clicks] { ++clicks; });
+  ui.Frame();
+  const Vec2 at = {640, 360};
+  EXPECT_EQ(ui.ui.WidgetAt(at), nullptr) << "hidden on a desktop until a touch arrives";
+  ui.Click(at);
+  EXPECT_EQ(clicks, 0);
+
+  // The first touch already reaches it.
+  ui.Touch(1, at, true);
+  ui.Frame();
+  ui.Touch(1, at, false);
+  ui.Frame();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(ui.ui.WidgetAt(at), &control);
+
+  for (auto use : std::initializer_list<std::function<void()>>{
+           [&] { ui.input.SetKey(Key::kA, true); }, [&] { ui.input.SetPadButton(PadButton::kX, true); },
+           [&] { ui.input.SetStick(0, {0, 1}); }}) {
+    ui.Touch(2, at, true);
+    ui.Frame();
+    ui.Touch(2, at, false);
+    ui.Frame();
+    ASSERT_EQ(ui.ui.WidgetAt(at), &control);
+    use();
+    ui.Frame();
+    EXPECT_EQ(ui.ui.WidgetAt(at), nullptr) << "hidden again while keys or a controller play";
+    ui.input.SetKey(Key::kA, false);
+    ui.input.SetPadButton(PadButton::kX, false);
+    ui.input.SetStick(0, {});
+  }
+}
+
+TEST(Rumble, TheStrongestRequestOfAFrameGoesToTheController) {
+  Input input;
+  EXPECT_FALSE(input.TakeRumble());
+  input.Rumble(0.3f, 1);
+  input.Rumble(0.8f, 0.2f);
+  input.Rumble(0.5f, 2);
+  input.Rumble(0, 5);
+  std::optional<Input::RumbleRequest> request = input.TakeRumble();
+  ASSERT_TRUE(request);
+  EXPECT_FLOAT_EQ(request->strength, 0.8f);
+  EXPECT_FLOAT_EQ(request->seconds, 0.2f);
+  EXPECT_FALSE(input.TakeRumble()) << "taken once";
 }
 
 }  // namespace
