@@ -46,31 +46,31 @@ void BuildLobby(engine::World& world) {
   engine::GameObject& canvasObject = theme::Canvas(world, "Lobby Canvas");
   engine::Transform& canvas = canvasObject.transform();
   // Top left, above the figures standing in the room and beside the notices at the top right.
-  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0, 1}, {20, -16}, {780, 250}});
+  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0, 1}, {20, -12}, {780, 226}});
   engine::Transform& at = panel.transform();
-  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -8}, {720, 26}}).color =
+  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -6}, {720, 24}}).color =
       theme::kMutedText;
-  lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -32}, {720, 46}});
-  engine::Text& address = theme::Body(at, "Address", "", {{0.5f, 1}, {0, -78}, {720, 26}});
+  lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -28}, {720, 42}});
+  engine::Text& address = theme::Body(at, "Address", "", {{0.5f, 1}, {0, -70}, {720, 24}});
   address.fontSize = theme::kSmallSize;
   address.color = theme::kTitle;
   lobby.address = &address;
-  engine::Text& status = theme::Body(at, "Status", "", {{0.5f, 1}, {0, -106}, {720, 64}});
+  engine::Text& status = theme::Body(at, "Status", "", {{0.5f, 1}, {0, -96}, {720, 60}});
   status.richText = true;
   status.wrap = true;
 
-  engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {24, 14}, {220, 52}});
+  engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {24, 10}, {220, 48}});
   for (int team = 1; team <= vendle::kTeamCount; ++team)
     teams.options.push_back("Team " + std::to_string(team));
   lobby.teamSelector = &teams;
 
-  engine::Button& start = theme::Button(at, "Start", "Start", {{0.5f, 0}, {0, 14}, {200, 52}});
+  engine::Button& start = theme::Button(at, "Start", "Start", {{0.5f, 0}, {0, 10}, {200, 48}});
   auto& lobbyStart = start.gameObject().AddComponent<vendle::LobbyStart>();
   lobby.status = &status;
   start.onClick.Add(lobbyStart, &vendle::LobbyStart::StartBtn);
 
   auto& leave = canvasObject.AddComponent<vendle::LeaveSession>();
-  theme::QuietButton(at, "Leave", "Leave", {{1, 0}, {-24, 14}, {180, 52}})
+  theme::QuietButton(at, "Leave", "Leave", {{1, 0}, {-24, 10}, {180, 48}})
       .onClick.Add(leave, &vendle::LeaveSession::Leave);
   BuildSessionNotices(world);
 }
