@@ -33,6 +33,9 @@ class NetworkServer final : public WorldSystem,
   /// Tells every client why, closes every connection and forgets the spawned objects.
   void Stop(const std::string& reason = "The host ended the session.");
   bool active() const { return active_; }
+  /// Bytes of the frames sent to and received from remote connections.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
 
   /// The host's own client; messages to it are handled in its next network receive.
   NetworkConnection& AddLocalConnection();
@@ -49,7 +52,13 @@ class NetworkServer final : public WorldSystem,
   void SetAuthority(NetworkIdentity& identity, NetworkConnection* owner);
 
   /// Loads the scene here and on every client; clients report ready once it is loaded.
+  /// The scene document of the scene before is forgotten.
   void ChangeScene(const std::string& sceneName);
+  /// The current scene's document (a saved level's file, say): every remote client that has
+  /// loaded the scene, or loads it later, gets it before the spawns of the scene's objects,
+  /// in chunks of kSceneDocumentChunkBytes, at most kSceneDocumentBytesPerTick a tick.
+  void SetSceneDocument(std::vector<uint8_t> document);
+  const std::vector<uint8_t>& sceneDocument() const { return sceneDocument_; }
   const std::string& networkSceneName() const { return networkSceneName_; }
 
   void SendToReady(const NetworkWriter& message);
@@ -124,6 +133,10 @@ class NetworkServer final : public WorldSystem,
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
+  /// Sends what fits this tick of the document to every connection still receiving it; one
+  /// that has all of it and has loaded the scene is then made ready.
+  void SendSceneDocument();
+  void CompleteReady(NetworkConnection& connection);
   NetworkWriter SceneChangeMessage() const;
   void SpawnSceneObjects();
   void WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
@@ -137,9 +150,12 @@ class NetworkServer final : public WorldSystem,
   World& world_;
   Transport* transport_ = nullptr;
   bool active_ = false;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
   bool unloading_ = false;
   std::string networkSceneName_;
+  std::vector<uint8_t> sceneDocument_;
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed

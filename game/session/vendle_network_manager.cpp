@@ -9,6 +9,7 @@
 #include "engine/render/rich_text.h"
 #include "game/common/level_manager.h"
 #include "game/player/player.h"
+#include "game/session/custom_level_loader.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
 #include "game/session/session_notices.h"
@@ -28,6 +29,11 @@ VendleNetworkManager* VendleNetworkManager::Instance(engine::World& world) {
 NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
   VendleNetworkManager* manager = Instance(world);
   return manager ? manager->discovery.get() : nullptr;
+}
+
+void VendleNetworkManager::Awake() {
+  NetworkManager::Awake();
+  ReceiveCustomLevels(world());
 }
 
 void VendleNetworkManager::Start() {
@@ -63,8 +69,11 @@ void VendleNetworkManager::Update() {
   if (hosting_) AnnounceNewPlayers();
 }
 
-bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
+bool VendleNetworkManager::HostLevel(const LevelInfo& level, const std::string& customLevelName) {
   LevelManager::SetLevel(world(), level);
+  if (LevelManager* manager = LevelManager::Instance(world())) {
+    manager->customLevelName = customLevelName;
+  }
   failure.clear();
   if (!StartHost()) {
     auto* tcp = GetComponent<engine::TcpTransport>();

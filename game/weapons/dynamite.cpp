@@ -10,6 +10,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/common/sounds.h"
 #include "game/interaction/hand.h"
 #include "game/player/limb_loss.h"
 #include "game/player/player.h"
@@ -54,6 +55,10 @@ void Dynamite::Interact(Player& /*player*/) {
 void Dynamite::Update() {
   if (!ignited) return;
   timePassed += world().time().deltaTime;
+  if (timePassed >= nextFuseSound_) {
+    nextFuseSound_ = timePassed + SoundSeconds(Sound::kFuse);
+    PlaySoundAt(world(), Sound::kFuse, transform().position().xy());
+  }
   if (fire && !fire->isPlaying()) fire->Play();
   if (wick) wick->SetLocalScale({1, std::max(0.0f, 1 - timePassed / timeToExplode), 1});
   if (isServer() && timePassed >= timeToExplode && !detonated) Detonate();
@@ -107,5 +112,8 @@ void Dynamite::Explode() {
   world().Destroy(gameObject(), kRemoveDelay);
   detonated = true;
 }
+
+const engine::ClientCall<&Dynamite::RpcExplode> Dynamite::rpcExplode{
+    "Dynamite", "RpcExplode", {engine::kWorldCoordinate}};
 
 }  // namespace vendle
