@@ -45,28 +45,32 @@ void BuildLobby(engine::World& world) {
 
   engine::GameObject& canvasObject = theme::Canvas(world, "Lobby Canvas");
   engine::Transform& canvas = canvasObject.transform();
-  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0.5f, 0}, {0, 24}, {900, 330}});
+  // Top left, above the figures standing in the room and beside the notices at the top right.
+  engine::Panel& panel = theme::Panel(canvas, "Lobby Panel", {{0, 1}, {20, -12}, {780, 226}});
   engine::Transform& at = panel.transform();
-  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -16}, {820, 34}}).color =
+  theme::Body(at, "Lobby Heading", "Lobby", {{0.5f, 1}, {0, -6}, {720, 24}}).color =
       theme::kMutedText;
-  lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -50}, {820, 56}});
-  engine::Text& status = theme::Body(at, "Status", "", {{0.5f, 1}, {0, -118}, {820, 96}});
+  lobby.levelName = &theme::Heading(at, "Level Name", "", {{0.5f, 1}, {0, -28}, {720, 42}});
+  engine::Text& address = theme::Body(at, "Address", "", {{0.5f, 1}, {0, -70}, {720, 24}});
+  address.fontSize = theme::kSmallSize;
+  address.color = theme::kTitle;
+  lobby.address = &address;
+  engine::Text& status = theme::Body(at, "Status", "", {{0.5f, 1}, {0, -96}, {720, 60}});
   status.richText = true;
   status.wrap = true;
 
-  engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {40, 26}, {260, 54}});
+  engine::Dropdown& teams = theme::Dropdown(at, "Team", {}, {{0, 0}, {24, 10}, {220, 48}});
   for (int team = 1; team <= vendle::kTeamCount; ++team)
     teams.options.push_back("Team " + std::to_string(team));
   lobby.teamSelector = &teams;
 
-  engine::Button& start = theme::Button(at, "Start", "Start", {{0.5f, 0}, {0, 26}, {240, 54}});
+  engine::Button& start = theme::Button(at, "Start", "Start", {{0.5f, 0}, {0, 10}, {200, 48}});
   auto& lobbyStart = start.gameObject().AddComponent<vendle::LobbyStart>();
-  lobbyStart.text = &status;
   lobby.status = &status;
   start.onClick.Add(lobbyStart, &vendle::LobbyStart::StartBtn);
 
   auto& leave = canvasObject.AddComponent<vendle::LeaveSession>();
-  theme::QuietButton(at, "Leave", "Leave", {{1, 0}, {-40, 26}, {200, 54}})
+  theme::QuietButton(at, "Leave", "Leave", {{1, 0}, {-24, 10}, {180, 48}})
       .onClick.Add(leave, &vendle::LeaveSession::Leave);
   BuildSessionNotices(world);
 }

@@ -75,8 +75,12 @@ void BuildSavedLevelItem(engine::GameObject& root) {
 void BuildServerItem(engine::GameObject& root) {
   engine::Button& button = Row(root);
   auto& join = root.AddComponent<vendle::JoinServerBtn>();
-  RowText(root, "Caption", "", {{0, 0.5f}, {24, 0}, {420, 48}}, TextAlign::kLeft, theme::kBodySize);
+  RowText(root, "Caption", "", {{0, 0.5f}, {24, 11}, {420, 32}}, TextAlign::kLeft,
+          theme::kBodySize);
   RowText(root, "Ping", "", {{1, 0.5f}, {-20, 0}, {140, 48}}, TextAlign::kRight, theme::kSmallSize)
+      .color = theme::kMutedText;
+  RowText(root, "Session", "", {{0, 0.5f}, {24, -15}, {420, 26}}, TextAlign::kLeft,
+          theme::kSmallSize)
       .color = theme::kMutedText;
   button.onClick.Add(join, &vendle::JoinServerBtn::Connect);
 }

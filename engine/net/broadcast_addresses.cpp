@@ -33,6 +33,17 @@ std::vector<std::string> DirectedBroadcasts(const std::vector<InterfaceAddress>&
   return targets;
 }
 
+std::vector<std::string> NetworkAddresses(const std::vector<InterfaceAddress>& interfaces) {
+  std::vector<std::string> addresses;
+  for (const InterfaceAddress& entry : interfaces) {
+    if (!entry.up || !entry.broadcast) continue;
+    std::string address = Dotted(entry.address);
+    if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
+      addresses.push_back(address);
+  }
+  return addresses;
+}
+
 std::vector<InterfaceAddress> SystemInterfaces() {
   std::vector<InterfaceAddress> interfaces;
   ifaddrs* list = nullptr;

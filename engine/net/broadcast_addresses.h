@@ -18,6 +18,10 @@ struct InterfaceAddress {
 /// once, in the order given (for 192.168.1.20/24: 192.168.1.255).
 std::vector<std::string> DirectedBroadcasts(const std::vector<InterfaceAddress>& interfaces);
 
+/// The address of every interface that is up and can broadcast (a network others share, not
+/// loopback), each once, in the order given: where players on the same network reach this one.
+std::vector<std::string> NetworkAddresses(const std::vector<InterfaceAddress>& interfaces);
+
 /// The system's IPv4 interfaces (empty when they cannot be listed).
 std::vector<InterfaceAddress> SystemInterfaces();
 

@@ -114,6 +114,7 @@ void NetworkClient::OnSceneUnloading() {
 
 void NetworkClient::OnClientConnected() {
   state_ = State::kConnected;
+  unanswered_ = false;
   lastHeardAt_ = world_.time().unscaledTime;
   nextPingAt_ = lastHeardAt_;
   NetworkWriter hello = Message(MessageType::kHello);
@@ -124,7 +125,8 @@ void NetworkClient::OnClientConnected() {
 
 void NetworkClient::OnClientDisconnected() {
   if (state_ == State::kConnecting && disconnectReason_.empty()) {
-    world_.log().Warning("Could not connect to the server");
+    if (!unanswered_) world_.log().Warning("Could not connect to the server");
+    unanswered_ = true;
   }
   Finish();
 }

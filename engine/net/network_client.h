@@ -137,6 +137,8 @@ class NetworkClient final : public WorldSystem,
   bool awaitingScene_ = false;
   bool sceneLoaded_ = false;
   std::string disconnectReason_;
+  // The last attempt found nobody: a client that tries again says so only once.
+  bool unanswered_ = false;
   FrameBatcher batch_;
   MalformedTally malformed_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;

@@ -1,10 +1,15 @@
 #include "game/session/lobby.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/net/network_manager.h"
+#include "engine/net/broadcast_addresses.h"
 #include "engine/net/network_server.h"
+#include "engine/net/tcp_transport.h"
 #include "engine/render/rich_text.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/text.h"
@@ -25,7 +30,45 @@ bool ServerRunning(engine::World& world) {
   return server && server->active();
 }
 
+// At most this many of the host's addresses are shown.
+constexpr size_t kShownAddresses = 3;
+
+// Where friends join this session: the host's network addresses (this machine's own when it
+// has none) on its port, or the address this client joined.
+std::string JoinLine(engine::World& world) {
+  engine::NetworkManager* manager = engine::NetworkManager::singleton(world);
+  auto* tcp = manager ? manager->GetComponent<engine::TcpTransport>() : nullptr;
+  if (!tcp) return "";
+  if (!ServerRunning(world)) return FriendsJoinAt({manager->networkAddress}, tcp->port);
+  std::vector<std::string> addresses = engine::NetworkAddresses(engine::SystemInterfaces());
+  if (addresses.empty()) addresses.push_back("127.0.0.1");
+  if (addresses.size() > kShownAddresses) addresses.resize(kShownAddresses);
+  return FriendsJoinAt(addresses, tcp->boundPort());
+}
+
+// Every player of the session, as this peer has them, in the order they joined.
+std::vector<WaitingPlayer> Waiting(engine::World& world) {
+  std::vector<Player*> players = world.FindObjectsOfType<Player>();
+  std::sort(players.begin(), players.end(), [](const Player* a, const Player* b) {
+    return std::pair(a->joinSlot.value(), a->netId()) < std::pair(b->joinSlot.value(), b->netId());
+  });
+  std::vector<WaitingPlayer> waiting;
+  for (Player* player : players) {
+    WaitingPlayer entry{player->nickname->value_or(""), std::nullopt};
+    int team = player->team;
+    if (team > 0 && team < static_cast<int>(player->teamColors.size())) {
+      entry.teamColor = player->teamColors[static_cast<size_t>(team)];
+    }
+    waiting.push_back(entry);
+  }
+  return waiting;
+}
+
 }  // namespace
+
+void Lobby::Start() {
+  if (address) address->text = engine::EscapeRichText(JoinLine(world()));
+}
 
 void Lobby::FixedUpdate() {
   if (isServer()) levelInfo = LevelManager::Level(world());
@@ -39,6 +82,17 @@ void Lobby::FixedUpdate() {
 
 void Lobby::Update() {
   if (levelName) levelName->text = LevelDisplayName(world(), levelInfo);
+  if (status) {
+    status->text = LobbyStatus(ServerRunning(world()) ? kHostWaits : kClientWaits, Waiting(world()));
+  }
+}
+
+std::string FriendsJoinAt(const std::vector<std::string>& addresses, int port) {
+  std::string line = "Friends join at ";
+  for (size_t i = 0; i < addresses.size(); ++i) {
+    line += (i > 0 ? " or " : "") + addresses[i] + ":" + std::to_string(port);
+  }
+  return line;
 }
 
 std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
@@ -53,7 +107,7 @@ std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
   return ArenaCaption(level.name);
 }
 
-std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
+std::string LobbyStatus(const std::string& waiting, const std::vector<WaitingPlayer>& players) {
   std::string list;
   for (const WaitingPlayer& player : players) {
     std::string colour = player.teamColor ? player.teamColor->WithAlpha(1).Hex() : "#ffffff";
@@ -63,7 +117,7 @@ std::string LobbyStatus(const std::vector<WaitingPlayer>& players) {
     list.erase(list.size() - 2);
     list += ".";
   }
-  return "Waiting for players to connect...\n Players waiting: " + list;
+  return waiting + "\n Players waiting: " + list;
 }
 
 void LobbyStart::StartBtn() {
@@ -76,23 +130,7 @@ void LobbyStart::StartBtn() {
 }
 
 void LobbyStart::Start() {
-  if (ServerRunning(world())) return;
-  if (text) text->text = "Waiting for host to start...";
-  world().Destroy(gameObject());
-}
-
-void LobbyStart::Update() {
-  if (!ServerRunning(world()) || !text) return;
-  std::vector<WaitingPlayer> waiting;
-  for (Player* player : world().FindObjectsOfType<Player>()) {
-    WaitingPlayer entry{player->nickname->value_or(""), std::nullopt};
-    int team = player->team;
-    if (team > 0 && team < static_cast<int>(player->teamColors.size())) {
-      entry.teamColor = player->teamColors[static_cast<size_t>(team)];
-    }
-    waiting.push_back(entry);
-  }
-  text->text = LobbyStatus(waiting);
+  if (!ServerRunning(world())) world().Destroy(gameObject());
 }
 
 void LeaveSession::Leave() {

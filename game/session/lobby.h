@@ -22,7 +22,8 @@ namespace vendle {
 class Player;
 
 /// The lobby: every physics step the host publishes the level it will start, clients take it
-/// over, and every peer sends its team choice.
+/// over, and every peer sends its team choice; every peer lists the players and says where
+/// friends join.
 class Lobby final : public engine::NetworkBehaviour {
  public:
   /// Index 0, 1, ... chooses team 1, 2, ...; shown only on team levels.
@@ -30,12 +31,18 @@ class Lobby final : public engine::NetworkBehaviour {
   SyncVar<LevelInfo> levelInfo{this};
   /// Shows the chosen level's caption.
   engine::Ref<engine::Text> levelName;
-  /// The status line (LobbyStart's text, which stays when a client's start button goes).
+  /// The status line: what this peer waits for and the players.
   engine::Ref<engine::Text> status;
+  /// Where friends join (FriendsJoinAt).
+  engine::Ref<engine::Text> address;
 
+  void Start() override;
   void FixedUpdate() override;
   void Update() override;
 };
+
+/// "Friends join at 127.1.2.20:7777", more addresses joined by " or ".
+std::string FriendsJoinAt(const std::vector<std::string>& addresses, int port);
 
 /// The caption of a level as the lists show it: "#01" for a catalogue level, the saved
 /// level's display name while one is played, the arena's name for an arena, else the scene
@@ -49,21 +56,21 @@ struct WaitingPlayer {
   std::optional<engine::Color> teamColor;
 };
 
-/// "Waiting for players to connect...", a line break, " Players waiting: " and the players
-/// as rich text in their team colours (white without a team), separated by ", " and closed
-/// by ".".
-std::string LobbyStatus(const std::vector<WaitingPlayer>& players);
+/// What the host's lobby waits for, and a client's.
+inline constexpr const char* kHostWaits = "Waiting for players to connect...";
+inline constexpr const char* kClientWaits = "Waiting for host to start...";
 
-/// The lobby's start button and status line; on a client it only says what it waits for.
+/// `waiting`, a line break, " Players waiting: " and the players as rich text in their team
+/// colours (white without a team), separated by ", " and closed by ".".
+std::string LobbyStatus(const std::string& waiting, const std::vector<WaitingPlayer>& players);
+
+/// The lobby's start button, the host's alone: a client's goes when the lobby starts.
 class LobbyStart final : public engine::Component {
  public:
-  engine::Ref<engine::Text> text;
-
   /// Moves every peer to the current level and ends the advertisement. Host only.
   void StartBtn();
 
   void Start() override;
-  void Update() override;
 };
 
 /// Leaves the session from a button (host and clients alike); Escape does the same.

@@ -42,11 +42,11 @@ void DestroyChildren(engine::World& world, engine::Transform& parent) {
   for (engine::Transform* child : parent.children()) world.Destroy(child->gameObject());
 }
 
-// A list entry: the template's first label reads `caption`, its second (when it has one)
-// `detail`; its JoinServerBtn points at `server`.
+// A list entry: the template's labels read, as far as it has them, `caption`, `detail` and
+// `session`; its JoinServerBtn points at `server`.
 void AddServerItem(engine::World& world, const engine::Prefab& prefab, engine::Transform& parent,
                    const std::string& caption, const std::string& detail,
-                   const ServerAddress& server) {
+                   const std::string& session, const ServerAddress& server) {
   engine::GameObject& item = world.Instantiate(prefab, &parent);
   if (auto* join = item.GetComponent<JoinServerBtn>()) {
     join->networkAddress = server.address;
@@ -55,6 +55,7 @@ void AddServerItem(engine::World& world, const engine::Prefab& prefab, engine::T
   std::vector<engine::Text*> labels = item.GetComponentsInChildren<engine::Text>(true);
   if (!labels.empty()) labels[0]->text = caption;
   if (labels.size() > 1) labels[1]->text = detail;
+  if (labels.size() > 2) labels[2]->text = session;
 }
 
 }  // namespace
@@ -80,6 +81,13 @@ bool NicknameConfirmable(const std::string& nickname) {
 
 std::string ServerCaption(const VendleServerResponse& response) {
   return engine::EscapeRichText(response.author) + "`s game.";
+}
+
+std::string ServerSession(const VendleServerResponse& response) {
+  if (!response.level || !response.players) return "";
+  int players = *response.players;
+  return engine::EscapeRichText(*response.level) + ", " + std::to_string(players) +
+         (players == 1 ? " player" : " players");
 }
 
 // ---- actions ---------------------------------------------------------------------------
@@ -151,7 +159,7 @@ void MainMenu::UpdateServerList() {
   for (const auto& [server, response] : discoveredServers) {
     std::string ping = std::to_string(static_cast<int>(response.roundTrip * 1000 + 0.5)) + " ms";
     AddServerItem(world(), *serverItemPrefab, *serverContent, ServerCaption(response), ping,
-                  server);
+                  ServerSession(response), server);
   }
 }
 
@@ -248,7 +256,7 @@ void MainMenu::FillRecentServers() {
   if (!recentContent || !serverItemPrefab) return;
   DestroyChildren(world(), *recentContent);
   for (const ServerAddress& server : RecentServers(world().prefs())) {
-    AddServerItem(world(), *serverItemPrefab, *recentContent, ToText(server), "", server);
+    AddServerItem(world(), *serverItemPrefab, *recentContent, ToText(server), "", "", server);
   }
 }
 

@@ -32,6 +32,9 @@ std::string ArenaCaption(const std::string& sceneName);
 bool NicknameConfirmable(const std::string& nickname);
 /// The server list's text for one answer: "<author>`s game.".
 std::string ServerCaption(const VendleServerResponse& response);
+/// What the answer says of the host's session: "Gaps, 2 players", "Level #01, 1 player"; empty
+/// from a host that does not say.
+std::string ServerSession(const VendleServerResponse& response);
 
 /// The title screen: makes sure a nickname exists, fills the level, arena and server lists,
 /// searches the LAN, and shows what went wrong with the last session.

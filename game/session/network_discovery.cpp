@@ -7,7 +7,9 @@
 #include "engine/core/world.h"
 #include "engine/net/call_limits.h"
 #include "engine/net/network_manager.h"
+#include "game/common/level_manager.h"
 #include "game/player/player.h"
+#include "game/session/lobby.h"
 
 namespace vendle {
 
@@ -16,6 +18,9 @@ namespace {
 // and an author of at most kLongestNickname characters, as a nickname may have.
 constexpr engine::Limit<std::string> kAnswerUriLimit{.maxLength = 512};
 constexpr engine::Limit<std::string> kAnswerAuthorLimit{.maxLength = kLongestNickname};
+// A level's name as the lists show it.
+constexpr engine::Limit<std::string> kAnswerLevelLimit{.maxLength = 64};
+constexpr engine::Limit<int32_t> kAnswerPlayersLimit{0, kMostPlayersAnswered};
 
 // Where the host part of "scheme://host:port/path" lies.
 struct UriHost {
@@ -87,6 +92,10 @@ bool NetworkDiscovery::MakeResponse(VendleServerResponse& response) const {
   response.serverId = ServerId;
   response.uri = *uri;
   response.author = Player::MyNickname(world()).value_or("");
+  response.level = LevelDisplayName(world(), LevelManager::Level(world()));
+  const std::vector<engine::Ref<Player>>& players = Player::Players(world());
+  response.players = static_cast<int32_t>(std::count_if(
+      players.begin(), players.end(), [](const engine::Ref<Player>& player) { return player; }));
   return true;
 }
 
@@ -101,6 +110,8 @@ bool NetworkDiscovery::ProcessRequest(engine::NetworkReader&, const engine::Disc
   answer.WriteString(response.uri);
   answer.WritePackedInt64(response.serverId);
   answer.WriteString(response.author);
+  answer.WriteString(*response.level);
+  answer.WritePackedInt32(*response.players);
   return true;
 }
 
@@ -112,6 +123,14 @@ void NetworkDiscovery::ProcessResponse(engine::NetworkReader& answer,
   response.author = answer.ReadString().value_or("");
   engine::Require(response.uri, kAnswerUriLimit, "a URI");
   engine::Require(response.author, kAnswerAuthorLimit, "an author");
+  if (answer.remaining() > 0) {  // a host of an older version sends no more
+    std::string level = answer.ReadString().value_or("");
+    int32_t players = answer.ReadPackedInt32();
+    engine::Require(level, kAnswerLevelLimit, "a level");
+    engine::Require(players, kAnswerPlayersLimit, "a number of players");
+    response.level = std::move(level);
+    response.players = players;
+  }
   response.EndPoint = from;
   response.uri = UriWithHost(response.uri, from.address);
   response.roundTrip = std::max(0.0, world().time().unscaledTime - lastRequestTime());

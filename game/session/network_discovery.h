@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct VendleServerResponse {
   int64_t serverId = 0;
   /// The host player's stored nickname (empty when none is stored).
   std::string author;
+  /// The level the host plays or is about to start, as its lists name it, and the players in
+  /// its session: sent after the fields above, which an older peer reads alone. None from a
+  /// host that does not send them.
+  std::optional<std::string> level;
+  std::optional<int32_t> players;
   /// Seconds from the last request sent to this answer received (not sent).
   double roundTrip = 0;
 };
@@ -32,7 +38,11 @@ int UriPort(const std::string& uri);
 /// The URI with its host part replaced (scheme, port and path kept).
 std::string UriWithHost(const std::string& uri, const std::string& host);
 
-/// LAN discovery of game sessions: hosts answer with their URI, id and nickname.
+/// The most players an answer may claim: beyond what any transport takes.
+inline constexpr int32_t kMostPlayersAnswered = 1000;
+
+/// LAN discovery of game sessions: hosts answer with their URI, id, nickname, level and
+/// number of players.
 class NetworkDiscovery final : public engine::NetworkDiscoveryBase {
  public:
   /// The game's own handshake number; hosts and clients of one build share it.

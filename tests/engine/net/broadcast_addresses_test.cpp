@@ -21,6 +21,18 @@ TEST(BroadcastAddresses, EveryInterfaceThatIsUpGivesItsDirectedBroadcastOnce) {
             (std::vector<std::string>{"127.1.2.255", "127.2.255.255", "127.64.7.3"}));
 }
 
+TEST(BroadcastAddresses, PlayersOnTheNetworkReachEveryInterfaceThatIsUpAndCanBroadcast) {
+  std::vector<InterfaceAddress> interfaces{
+      {Ip(127, 1, 2, 20), Ip(255, 255, 255, 0), true, true},
+      {Ip(127, 16, 5, 9), Ip(255, 255, 240, 0), false, true},  // down
+      {Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false},       // loopback: this machine only
+      {Ip(127, 1, 2, 20), Ip(255, 255, 255, 0), true, true},   // listed twice
+      {Ip(127, 64, 7, 1), Ip(255, 255, 255, 252), true, true}};
+  EXPECT_EQ(NetworkAddresses(interfaces),
+            (std::vector<std::string>{"127.1.2.20", "127.64.7.1"}));
+  EXPECT_TRUE(NetworkAddresses({}).empty());
+}
+
 TEST(BroadcastAddresses, AForcedOrLoopbackAddressReplacesTheWholeList) {
   EXPECT_EQ(DiscoveryTargets("127.255.255.255", "255.255.255.255"),
             (std::vector<std::string>{"127.255.255.255"}));

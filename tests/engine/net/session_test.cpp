@@ -173,3 +173,40 @@ TEST_F(HostAndTwoClients, ClientMeasuresRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+int Count(const engine::Log& log, const std::string& text) {
+  int count = 0;
+  for (const engine::LogLine& line : log.lines()) count += line.text.find(text) != std::string::npos;
+  return count;
+}
+
+// A client that tries again and again where nobody listens says so once, and once more only
+// after it has been connected in between.
+TEST(ConnectAttempts, WhereNobodyAnswersTheClientSaysSoOnceUntilItConnects) {
+  Peer gone{"gone"};
+  ASSERT_TRUE(gone.manager->StartHost());
+  const uint16_t nobody = gone.transport->boundPort();
+  gone.manager->StopHost();
+  Peer host{"host"};
+  ASSERT_TRUE(host.manager->StartHost());
+  Peer client{"client"};
+  auto attempt = [&](uint16_t port) {
+    client.transport->port = port;
+    ASSERT_TRUE(client.manager->StartClient());
+    ASSERT_TRUE(RunUntil({&host, &client}, [&] {
+      return !client.client().active() || client.client().isConnected();
+    }));
+  };
+  const std::string unanswered = "Could not connect to the server";
+  for (int i = 0; i < 3; ++i) attempt(nobody);
+  EXPECT_EQ(Count(client.world.log(), unanswered), 1);
+  attempt(host.transport->boundPort());
+  EXPECT_TRUE(client.client().isConnected());
+  client.manager->StopClient();
+  for (int i = 0; i < 2; ++i) attempt(nobody);
+  EXPECT_EQ(Count(client.world.log(), unanswered), 2);
+}
+
+}  // namespace

@@ -27,7 +27,7 @@ TEST(LobbyStatus, ANicknameWithTagsShowsAsTypedAndHidesNoOtherName) {
   for (const std::string& nickname : hostile) {
     std::vector<vendle::WaitingPlayer> players = {{nickname, std::nullopt}, {"Bob", red}};
     std::vector<engine::TextRun> runs =
-        engine::ParseRichText(vendle::LobbyStatus(players), Color::Black());
+        engine::ParseRichText(vendle::LobbyStatus(vendle::kHostWaits, players), Color::Black());
     EXPECT_EQ(ShownPlayers(runs), nickname + ", Bob.");
     bool bobInRed = false;
     for (const engine::TextRun& run : runs) bobInRed |= run.text == "Bob" && run.color == red;

@@ -5,8 +5,10 @@
 #include "content/levels/level_catalogue.h"
 #include "engine/core/game_object.h"
 #include "engine/net/network_writer.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/text.h"
 #include "game/session/join_server_btn.h"
+#include "game/session/lobby.h"
 #include "game/session/main_menu.h"
 #include "tests/game/session/front_door.h"
 
@@ -21,6 +23,7 @@ struct Entry {
   std::string caption;
   std::string address;
   int port;
+  std::string session;  // the level and the players, as the host says
 };
 
 // The server list as a player sees it: one entry a host.
@@ -32,15 +35,16 @@ std::vector<Entry> Entries(GamePeer& peer) {
     if (item.destroyRequested()) continue;
     auto* join = item.GetComponent<vendle::JoinServerBtn>();
     auto labels = item.GetComponentsInChildren<engine::Text>(true);
-    entries.push_back({labels.at(0)->text, join->networkAddress, join->port});
+    entries.push_back({labels.at(0)->text, join->networkAddress, join->port, labels.at(2)->text});
   }
   return entries;
 }
 
-bool Lists(GamePeer& peer, const std::string& caption) {
+bool Lists(GamePeer& peer, const std::string& caption, const std::string* session = nullptr) {
   auto entries = Entries(peer);
-  return std::any_of(entries.begin(), entries.end(),
-                     [&](const Entry& e) { return e.caption == caption; });
+  return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
+    return e.caption == caption && (!session || e.session == *session);
+  });
 }
 
 // Hosts advertising on one discovery port and a player searching on it from the menu.
@@ -89,6 +93,8 @@ TEST_F(ServerList, EveryHostIsListedOnceByItsNicknameAndTheSendersAddress) {
     EXPECT_EQ(entry.address, "127.0.0.1");
     int expected = entry.caption == "Ada`s game." ? ada.boundPort() : nameless.boundPort();
     EXPECT_EQ(entry.port, expected) << entry.caption;
+    // Each host has its own figure in the lobby.
+    EXPECT_EQ(entry.session, vendle::LevelDisplayName(*ada.world, kArena) + ", 1 player");
   }
   (void)stranger;
 }
@@ -121,14 +127,25 @@ TEST_F(ServerList, AnEntryJoinsItsHostsLobby) {
   EXPECT_EQ(ada.scene(), content::kLobbyScene);
 }
 
-// An answer as any sender may forge it.
+// What a host of this version adds to its answer: the level and the number of players.
+struct Session {
+  std::string level;
+  int32_t players;
+};
+
+// An answer as any sender may forge it; without a session, as an older host sends it.
 std::vector<uint8_t> Answer(int64_t serverId, int gamePort, const std::string& author = "Forger",
-                            const std::string& host = "anywhere") {
+                            const std::string& host = "anywhere",
+                            std::optional<Session> session = std::nullopt) {
   engine::NetworkWriter answer;
   answer.WriteUInt64(vendle::NetworkDiscovery::kDefaultHandshake);
   answer.WriteString("tcp4://" + host + ":" + std::to_string(gamePort));
   answer.WritePackedInt64(serverId);
   answer.WriteString(author);
+  if (session) {
+    answer.WriteString(session->level);
+    answer.WritePackedInt32(session->players);
+  }
   return answer.data();
 }
 
@@ -139,6 +156,8 @@ TEST_F(ServerList, AnswersBeyondTheirLimitsAreDropped) {
     std::string author;
     std::string host;
     const char* listed;  // nullptr: dropped
+    std::optional<Session> session = std::nullopt;
+    std::string shown = "";  // the entry's session line
   };
   const Case cases[] = {
       {std::string(29, 'n'), "anywhere", "nnnnnnnnnnnnnnnnnnnnnnnnnnnnn`s game."},
@@ -146,6 +165,14 @@ TEST_F(ServerList, AnswersBeyondTheirLimitsAreDropped) {
       {std::string(30, 'n'), "anywhere", nullptr},
       {std::string(16000, 'n'), "anywhere", nullptr},
       {"Ann", std::string(16000, 'h'), nullptr},
+      {"Ann", "anywhere", "Ann`s game.", Session{"Gaps", 3}, "Gaps, 3 players"},
+      {"Ann", "anywhere", "Ann`s game.", Session{"<b>Gaps", 1},
+       engine::EscapeRichText("<b>Gaps") + ", 1 player"},
+      {"Ann", "anywhere", "Ann`s game.", Session{std::string(64, 'g'), 0},
+       std::string(64, 'g') + ", 0 players"},
+      {"Ann", "anywhere", nullptr, Session{std::string(65, 'g'), 2}},
+      {"Ann", "anywhere", nullptr, Session{"Gaps", -1}},
+      {"Ann", "anywhere", nullptr, Session{"Gaps", vendle::kMostPlayersAnswered + 1}},
   };
   EXPECT_TRUE(games.RunUntil([&] { return searcher.scene() == content::kMenuScene; }));
   vendle::NetworkDiscovery& discovery = *searcher.manager().discovery;
@@ -155,12 +182,13 @@ TEST_F(ServerList, AnswersBeyondTheirLimitsAreDropped) {
     size_t before = Entries(searcher).size();
     ++port;
     searcher.Do([&] {
-      discovery.HandleDatagram(Answer(port, port, c.author, c.host), {"127.0.0.2", 47777}, false);
+      discovery.HandleDatagram(Answer(port, port, c.author, c.host, c.session),
+                               {"127.0.0.2", 47777}, false);
     });
     games.Tick();
     EXPECT_EQ(Entries(searcher).size(), before + (c.listed ? 1 : 0));
     if (c.listed) {
-      EXPECT_TRUE(Lists(searcher, c.listed));
+      EXPECT_TRUE(Lists(searcher, c.listed, &c.shown));
     }
   }
 }

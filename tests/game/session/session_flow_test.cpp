@@ -224,17 +224,30 @@ TEST(Lobby, TheTeamComesFromTheDropDownOnTeamLevelsOnly) {
   }
 }
 
-TEST(Lobby, ClientsWaitForTheHostWhoSeesEveryPlayer) {
+TEST(Lobby, EveryPeerListsThePlayersAndSaysWhereFriendsJoin) {
   FrontDoor games;
   GamePeer& host = games.Add("host", "Ada");
   GamePeer& client = games.Add("client", "Bo");
   ASSERT_TRUE(games.HostAndJoin(kArena));
   games.Run(0.2f);
   EXPECT_EQ(client.Find<vendle::LobbyStart>(), nullptr);
-  EXPECT_EQ(client.Find<vendle::Lobby>()->status->text, "Waiting for host to start...");
+  const std::string players = "\n Players waiting: <color=#ffffff>Ada</color>, "
+                              "<color=#ffffff>Bo</color>.";
+  EXPECT_EQ(client.Find<vendle::Lobby>()->status->text, "Waiting for host to start..." + players);
   EXPECT_EQ(host.Find<vendle::Lobby>()->status->text,
-            "Waiting for players to connect...\n Players waiting: <color=#ffffff>Ada</color>, "
-            "<color=#ffffff>Bo</color>.");
+            "Waiting for players to connect..." + players);
+  // The host names its own addresses, the client the one it joined; both the host's port.
+  const std::string port = ":" + std::to_string(host.boundPort());
+  const std::string& atHost = host.Find<vendle::Lobby>()->address->text;
+  EXPECT_EQ(atHost.rfind("Friends join at ", 0), 0u) << atHost;
+  EXPECT_NE(atHost.find(port), std::string::npos) << atHost;
+  EXPECT_EQ(client.Find<vendle::Lobby>()->address->text, "Friends join at 127.0.0.1" + port);
+}
+
+TEST(Lobby, FriendsJoinAtEveryAddressGiven) {
+  EXPECT_EQ(vendle::FriendsJoinAt({"127.1.2.20"}, 7777), "Friends join at 127.1.2.20:7777");
+  EXPECT_EQ(vendle::FriendsJoinAt({"127.1.2.20", "127.64.7.1"}, 40001),
+            "Friends join at 127.1.2.20:40001 or 127.64.7.1:40001");
 }
 
 }  // namespace
