@@ -94,6 +94,10 @@ class InputScript {
     recorded_ += engine::FormatInputEvent(event) + "\n";
   }
 
+  /// True while a script is being played: its frames then advance a steady 60th of a second
+  /// each, so that a replay moves the figure the same way however busy the machine is.
+  bool playing() const { return !events_.empty(); }
+
   bool Save(std::string& error) const {
     if (recordFile_.empty()) return true;
     std::ofstream out(recordFile_, std::ios::trunc);
@@ -137,7 +141,8 @@ void ApplyHeldKey(engine::World& world, const HeldKey& held) {
   world.Get<engine::Input>().SetKey(held.key, world.time().time < held.seconds);
 }
 
-// Ticks the World in real time at 60 frames a second until it quits or time runs out.
+// Ticks the World in real time at 60 frames a second until it quits or time runs out; a
+// played script gets exactly a 60th of a second of game time a frame.
 void RunHeadless(engine::World& world, const Options& options, SessionDirector& director,
                  InputScript& script) {
   const HeldKey held = HeldKeyFromEnvironment();
@@ -152,7 +157,8 @@ void RunHeadless(engine::World& world, const Options& options, SessionDirector& 
     ApplyHeldKey(world, held);
     director.BeforeFrame(world);
     script.Play(world, static_cast<float>(options.windowHeight));
-    world.Tick(std::chrono::duration<float>(now - last).count());
+    world.Tick(script.playing() ? kHeadlessFrameSeconds
+                                : std::chrono::duration<float>(now - last).count());
     last = now;
     std::this_thread::sleep_until(now + frame);
   }

@@ -24,7 +24,6 @@ using engine::SpriteRenderer;
 using engine::SpriteShape;
 using engine::Vec2;
 
-constexpr const char* kFolder = "Level Prefabs/";
 constexpr Color kStone = Color::Bytes(128, 140, 156);
 constexpr Color kPlatform = Color::Bytes(98, 160, 210);
 constexpr Color kPlank = Color::Bytes(196, 150, 92);
@@ -116,16 +115,16 @@ void TeamSpawnpoint(GameObject& root) {
 
 void RegisterLevelPrefabs(engine::Resources& resources) {
   const std::pair<const char*, void (*)(GameObject&)> pieces[] = {
-      {"Block", Block},
-      {"Long Platform", LongPlatform},
-      {"Thin Plank", ThinPlank},
-      {"Ramp", Ramp},
-      {"Wall", Wall},
-      {"Crate", Crate},
-      {"Ball", Ball},
-      {"Spawnpoint", TeamSpawnpoint},
+      {kBlockPrefab, Block},
+      {kLongPlatformPrefab, LongPlatform},
+      {kThinPlankPrefab, ThinPlank},
+      {kRampPrefab, Ramp},
+      {kWallPrefab, Wall},
+      {kCratePrefab, Crate},
+      {kBallPrefab, Ball},
+      {"Level Prefabs/Spawnpoint", TeamSpawnpoint},
   };
-  for (auto [name, build] : pieces) resources.Register(std::string(kFolder) + name, build);
+  for (auto [path, build] : pieces) resources.Register(path, build);
 }
 
 }  // namespace content
