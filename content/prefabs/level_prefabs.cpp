@@ -114,17 +114,23 @@ void TeamSpawnpoint(GameObject& root) {
 }  // namespace
 
 void RegisterLevelPrefabs(engine::Resources& resources) {
-  const std::pair<const char*, void (*)(GameObject&)> pieces[] = {
+  using engine::Replication;
+  struct Piece {
+    const char* path;
+    void (*build)(GameObject&);
+    Replication replication = Replication::kPlain;
+  };
+  const Piece pieces[] = {
       {kBlockPrefab, Block},
       {kLongPlatformPrefab, LongPlatform},
       {kThinPlankPrefab, ThinPlank},
       {kRampPrefab, Ramp},
       {kWallPrefab, Wall},
-      {kCratePrefab, Crate},
-      {kBallPrefab, Ball},
-      {"Level Prefabs/Spawnpoint", TeamSpawnpoint},
+      {kCratePrefab, Crate, Replication::kNetworked},
+      {kBallPrefab, Ball, Replication::kNetworked},
+      {"Level Prefabs/Spawnpoint", TeamSpawnpoint, Replication::kNetworked},
   };
-  for (auto [path, build] : pieces) resources.Register(path, build);
+  for (const Piece& piece : pieces) resources.Register(piece.path, piece.build, piece.replication);
 }
 
 }  // namespace content

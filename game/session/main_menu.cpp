@@ -102,6 +102,14 @@ void MainMenu::OpenJoinGame() {
   FillRecentServers();
 }
 
+void MainMenu::OpenMyLevels() {
+  if (!Player::MyNickname(world())) {
+    OpenSetNickname();
+    return;
+  }
+  SetActive(myLevels, true);
+}
+
 void MainMenu::OpenSetNickname() {
   if (nicknameField) nicknameField->SetTextWithoutNotify(Player::MyNickname(world()).value_or(""));
   SetActive(setNickname, true);
@@ -122,11 +130,16 @@ void MainMenu::SelectArena() {
   SetActive(arenaGame, true);
 }
 
+void MainMenu::Quit() {
+  world().RequestQuit();
+}
+
 void MainMenu::CloseAll() {
   SetActive(joinGame, false);
   SetActive(startGame, false);
   SetActive(selectGamemode, false);
   SetActive(arenaGame, false);
+  SetActive(myLevels, false);
 }
 
 void MainMenu::UpdateServerList() {
@@ -154,7 +167,8 @@ void MainMenu::JoinTypedAddress() {
   ServerAddress server;
   if (!addressField || !ParseServerAddress(addressField->text(), server)) {
     if (failureText) {
-      failureText->text = "\"" + engine::EscapeRichText(addressField ? addressField->text() : "") +
+      std::string typed = addressField ? engine::EscapeRichText(addressField->text()) : "";
+      failureText->text = "\"" + typed +
                           "\" is not an address. Type the host's address, such as 192.168.1.20 or "
                           "192.168.1.20:7777.";
     }

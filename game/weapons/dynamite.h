@@ -42,8 +42,7 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   /// This copy's explosion; a copy explodes once.
   void Explode();
 
-  static inline const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode{
-      "Dynamite", "RpcExplode", {engine::kWorldCoordinate}};
+  static const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode;
 
   /// The enabled dynamite of the current World (explosions look for it among what they hit).
   static const std::vector<engine::Ref<Dynamite>>& Enabled(engine::World& world);
@@ -51,6 +50,12 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  /// Takes off the forearm that holds the stick when this peer's own figure holds it.
+  void HurtHolder();
+  /// When (in timePassed) the burning fuse is heard again.
+  float nextFuseSound_ = 0;
 };
 
 }  // namespace vendle
