@@ -93,6 +93,10 @@ class InputScript {
     recorded_ += engine::FormatInputEvent(event) + "\n";
   }
 
+  /// True while a script is being played: its frames then advance a steady 60th of a second
+  /// each, so that a replay moves the figure the same way however busy the machine is.
+  bool playing() const { return !events_.empty(); }
+
   bool Save(std::string& error) const {
     if (recordFile_.empty()) return true;
     std::ofstream out(recordFile_, std::ios::trunc);
@@ -151,7 +155,8 @@ void DumpIfAsked(engine::World& world, const Options& options) {
     std::fprintf(stderr, "vendle: %s\n", error.c_str());
 }
 
-// Ticks the World in real time at 60 frames a second until it quits or time runs out.
+// Ticks the World in real time at 60 frames a second until it quits or time runs out; a
+// played script gets exactly a 60th of a second of game time a frame.
 void RunHeadless(engine::World& world, const Options& options, SessionDirector& director,
                  InputScript& script) {
   const HeldKey held = HeldKeyFromEnvironment();
@@ -167,7 +172,8 @@ void RunHeadless(engine::World& world, const Options& options, SessionDirector& 
     director.BeforeFrame(world);
     DumpIfAsked(world, options);
     script.Play(world, static_cast<float>(options.windowHeight));
-    world.Tick(std::chrono::duration<float>(now - last).count());
+    world.Tick(script.playing() ? kHeadlessFrameSeconds
+                                : std::chrono::duration<float>(now - last).count());
     last = now;
     std::this_thread::sleep_until(now + frame);
   }

@@ -16,8 +16,10 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
   vendle::LevelManager* made = nullptr;
   world.Build([&] {
     made = &world.CreateObject("LevelManager").AddComponent<vendle::LevelManager>();
+    // A fall into saws or a lost head restarts a level whose third field is true.
     made->levels = {{kFirstStepsLevel, false, false},
                     {kGapsLevel, false, true},
+                    {kOpenDoorsLevel, false, false},
                     {kObstacleCourseLevel, false, false}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},

@@ -17,8 +17,10 @@ inline constexpr const char* kWorkshop = "Workshop";
 inline constexpr const char* kTeamArena = "Arenas/Arena - Team Sandbox";
 /// Two teams with siege machines.
 inline constexpr const char* kSiegeArena = "Siege";
+/// The numbered levels, in catalogue order.
 inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
 inline constexpr const char* kGapsLevel = "Levels/Gaps";
+inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";

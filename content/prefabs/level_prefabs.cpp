@@ -24,7 +24,6 @@ using engine::SpriteRenderer;
 using engine::SpriteShape;
 using engine::Vec2;
 
-constexpr const char* kFolder = "Level Prefabs/";
 constexpr Color kStone = Color::Bytes(128, 140, 156);
 constexpr Color kPlatform = Color::Bytes(98, 160, 210);
 constexpr Color kPlank = Color::Bytes(196, 150, 92);
@@ -117,23 +116,21 @@ void TeamSpawnpoint(GameObject& root) {
 void RegisterLevelPrefabs(engine::Resources& resources) {
   using engine::Replication;
   struct Piece {
-    const char* name;
+    const char* path;
     void (*build)(GameObject&);
     Replication replication = Replication::kPlain;
   };
   const Piece pieces[] = {
-      {"Block", Block},
-      {"Long Platform", LongPlatform},
-      {"Thin Plank", ThinPlank},
-      {"Ramp", Ramp},
-      {"Wall", Wall},
-      {"Crate", Crate, Replication::kNetworked},
-      {"Ball", Ball, Replication::kNetworked},
-      {"Spawnpoint", TeamSpawnpoint, Replication::kNetworked},
+      {kBlockPrefab, Block},
+      {kLongPlatformPrefab, LongPlatform},
+      {kThinPlankPrefab, ThinPlank},
+      {kRampPrefab, Ramp},
+      {kWallPrefab, Wall},
+      {kCratePrefab, Crate, Replication::kNetworked},
+      {kBallPrefab, Ball, Replication::kNetworked},
+      {"Level Prefabs/Spawnpoint", TeamSpawnpoint, Replication::kNetworked},
   };
-  for (const Piece& piece : pieces) {
-    resources.Register(std::string(kFolder) + piece.name, piece.build, piece.replication);
-  }
+  for (const Piece& piece : pieces) resources.Register(piece.path, piece.build, piece.replication);
 }
 
 }  // namespace content

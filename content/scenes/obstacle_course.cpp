@@ -1,48 +1,52 @@
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
+#include "content/parts/scenery.h"
 #include "content/prefabs/environment.h"
-#include "content/prefabs/progress.h"
 #include "content/scenes/scenes.h"
-#include "engine/core/game_object.h"
+#include "content/scenes/timed_run.h"
 #include "engine/core/world.h"
-#include "game/mechanisms/finish.h"
-#include "game/player/spawnpoint.h"
 
 namespace content {
 
 namespace {
-constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
 
-// A checkpoint whose spawn point outranks the start's and every earlier checkpoint's.
-void CheckpointAt(engine::World& world, const char* name, engine::Vec2 at, int priority) {
-  Place(world, kCheckpointPrefab, name, at).GetComponent<vendle::Spawnpoint>()->priority = priority;
-}
+using engine::Color;
+
+// A lakeside in the cool of the morning.
+constexpr LevelLook kLook{Color::Bytes(120, 180, 220), Color::Bytes(226, 240, 236),
+                          Color::Bytes(104, 120, 110), Color::Bytes(130, 170, 160)};
+constexpr float kLedgeTop = 4;
+
 }  // namespace
 
-// From the start on the left: steps up, the first checkpoint, a pool to swim across, the
-// second checkpoint, then a fan that lifts a figure onto the high ledge with the finish,
-// which takes everybody back to the lobby.
+// From the start on the left: up the steps to the first checkpoint, into the pool, whose
+// water lifts a figure (the crate riding its waves is a stepping stone), out on the far side
+// to the second checkpoint, then into the fan's air stream, which lifts a figure up beside the
+// high ledge: walk onto it and into the pit at its end.
 void BuildObstacleCourse(engine::World& world) {
-  BuildCameraHolder(world);
-  BuildTouchOverlay(world);
+  BeginRun(world, kLook);
+  scenery::Hill(world, {-8, 0}, {22, 5}, kLook.hills);
+  scenery::Hill(world, {24, 0}, {28, 8}, kLook.hills);
+  scenery::Cloud(world, {0, 9}, 4);
+  scenery::Cloud(world, {20, 11}, 5);
 
-  StaticBlock(world, "Left Wall", {-16.5f, 5}, {1, 14}, kSolid);
-  StaticBlock(world, "Start Ground", {-4.2f, -1}, {23.6f, 2}, kSolid);  // to the pool
-  StaticBlock(world, "Step", {-1, 0.3f}, {3, 0.6f}, kSolid);
-  StaticBlock(world, "Step High", {2, 0.6f}, {3, 1.2f}, kSolid);
-  SpawnPoint(world, "Start", {-12, 0.5f}, 0);
+  LeftWall(world, kLook, -16);
+  Ground(world, kLook, "Start Ground", -16, 7.6f);
+  StaticBlock(world, "Step", {-1, 0.3f}, {3, 0.6f}, kLook.ground);
+  StaticBlock(world, "Step High", {2, 0.6f}, {3, 1.2f}, kLook.ground);
+  StartAt(world, {-12, 0.5f});
   CheckpointAt(world, "Checkpoint 1", {5, 0.5f}, 1);
 
-  // Hazards go between here and the pool.
+  scenery::Sign(world, {-7, 0}, "Water lifts you: swim across");
   Place(world, kWaterPoolPrefab, "Water Pool", {11, -3});
-  StaticBlock(world, "Far Ground", {26.9f, -1}, {25, 2}, kSolid);
+  Ground(world, kLook, "Under The Pool", 7.6f, 14.4f, -3.4f);
+  Place(world, kFloatingCratePrefab, "Floating Crate", {11, 0.2f});
+  Ground(world, kLook, "Far Ground", 14.4f, 33);
   CheckpointAt(world, "Checkpoint 2", {17, 0.5f}, 2);
 
+  scenery::Sign(world, {21, 0}, "Ride the fan up");
   Place(world, kFanPrefab, "Fan", {26, 0});
-  StaticBlock(world, "High Ledge", {33.1f, 3.5f}, {11.8f, 1}, kSolid);
-  StaticBlock(world, "Right Wall", {39.5f, 5}, {1, 14}, kSolid);
-  Place(world, kFinishPrefab, "Finish", {35, 4.5f}).GetComponent<vendle::Finish>()->nextScene =
-      kLobbyScene;
+  Ground(world, kLook, "High Ledge", 27.2f, 33, kLedgeTop, 1);
+  EndPit(world, kLook, {36, kLedgeTop});
 }
 
 }  // namespace content

@@ -60,6 +60,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kTeamArena, BuildTeamSandbox);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);
+  RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }

@@ -44,10 +44,11 @@ void BuildWorkshop(engine::World& world);
 void BuildTeamSandbox(engine::World& world);
 /// Two camps facing each other across a pit, each with a trebuchet, a cannon and a sword.
 void BuildSiege(engine::World& world);
-/// Catalogue levels: timed runs from a spawn to the end pit.
+/// The numbered levels, in catalogue order: timed runs from a start to the end pit, each
+/// teaching one new thing.
 void BuildFirstSteps(engine::World& world);
 void BuildGaps(engine::World& world);
-/// Catalogue level: two checkpoints on the way to a finish that ends the run for everybody.
+void BuildOpenDoors(engine::World& world);
 void BuildObstacleCourse(engine::World& world);
 /// An arena with every hazard and environment piece, to try them together.
 void BuildHazardYard(engine::World& world);

@@ -125,4 +125,16 @@ void Capsule(Vec2 size, int segmentsPerEnd, std::vector<Vec2>& out) {
 }
 
 }  // namespace outline
+void Mesh::AddGradientRect(const PixelRect& rect, const Color& top, const Color& bottom) {
+  const int first = static_cast<int>(vertices.size());
+  auto corner = [&](float x, float y, const Color& color) {
+    vertices.push_back(MakeVertex({x, y}, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)));
+  };
+  corner(rect.x, rect.y, top);
+  corner(rect.x + rect.width, rect.y, top);
+  corner(rect.x + rect.width, rect.y + rect.height, bottom);
+  corner(rect.x, rect.y + rect.height, bottom);
+  for (int index : {0, 1, 2, 0, 2, 3}) indices.push_back(first + index);
+}
+
 }  // namespace engine

@@ -25,6 +25,8 @@ struct Mesh {
   void AddLine(Vec2 a, Vec2 b, float width, const Color& color);
   /// An axis-aligned rectangle with optionally rounded corners.
   void AddRect(const PixelRect& rect, const Color& color, float cornerRadius = 0);
+  /// An axis-aligned rectangle shaded from `top` at its upper edge to `bottom` at its lower.
+  void AddGradientRect(const PixelRect& rect, const Color& top, const Color& bottom);
 
   void DrawTo(Renderer& renderer) const {
     if (!empty()) {

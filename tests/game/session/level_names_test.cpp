@@ -21,8 +21,8 @@ TEST(LevelNames, ScenesCaptionsAndDisplayNamesInAnyCase) {
                  Case{"FIRST STEPS", content::kFirstStepsLevel}, Case{"#01", content::kFirstStepsLevel},
                  Case{"weapons range", content::kWeaponsRange},
                  Case{"Team Sandbox", content::kTeamArena}, Case{"", content::kSandboxArena},
-                 Case{"#03", content::kObstacleCourseLevel}, Case{"Menu", nullptr},
-                 Case{"#04", nullptr}, Case{"Gap", nullptr}}) {
+                 Case{"#03", content::kOpenDoorsLevel}, Case{"Menu", nullptr},
+                 Case{"#99", nullptr}, Case{"Gap", nullptr}}) {
     std::optional<vendle::LevelInfo> found = vendle::FindCatalogueEntry(world, c.typed);
     ASSERT_EQ(found.has_value(), c.found != nullptr) << c.typed;
     if (found) {

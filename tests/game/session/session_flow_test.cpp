@@ -26,6 +26,7 @@ const LevelInfo kArena{content::kSandboxArena, false, false};
 const LevelInfo kTeamArena{content::kTeamArena, true, false};
 const LevelInfo kFirstLevel{content::kFirstStepsLevel, false, false};
 const LevelInfo kGaps{content::kGapsLevel, false, true};  // restarts on a forced respawn
+const LevelInfo kThirdLevel{content::kOpenDoorsLevel, false, false};
 const LevelInfo kLastLevel{content::kObstacleCourseLevel, false, false};
 
 // A host and two clients, in the level after the host's start.
@@ -181,7 +182,7 @@ TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
   };
   ASSERT_NO_FATAL_FAILURE(Start(kArena));
   for (Case c :
-       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kGaps.name}, Case{kGaps, kLastLevel.name},
+       {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kGaps.name}, Case{kGaps, kThirdLevel.name},
         Case{kLastLevel, ""}}) {
     host.Do([&] {
       vendle::LevelManager::SetLevel(*host.world, c.from);

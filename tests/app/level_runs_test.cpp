@@ -1,0 +1,68 @@
+// The first three numbered levels played by the game itself from their input scripts: each
+// script, replayed while the game hosts its level, reaches the end pit, which keeps the run's
+// time as the level's best.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/run_binary.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using testing_support::BackgroundProcess;
+using testing_support::GameBinary;
+
+struct LevelRun {
+  const char* level;
+  const char* script;   // in tests/app/level_runs
+  const char* bestKey;  // the level's best time, kept by its end pit
+};
+
+bool HasBestTime(const testing_support::TempFolder& data, const std::string& key) {
+  std::ifstream in(data.path() / "prefs.json");
+  nlohmann::json prefs = nlohmann::json::parse(in, nullptr, false);
+  return !prefs.is_discarded() && prefs.contains(key);
+}
+
+TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  const std::string source = VENDLE_SOURCE_DIR;
+  const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt", "lvl0"},
+                                 {"Levels/Gaps", "gaps.txt", "lvl1"},
+                                 {"Levels/Open Doors", "open_doors.txt", "lvl2"}};
+  std::vector<std::unique_ptr<testing_support::TempFolder>> data;
+  std::vector<std::unique_ptr<BackgroundProcess>> games;
+  for (const LevelRun& run : runs) {
+    data.push_back(std::make_unique<testing_support::TempFolder>());
+    games.push_back(std::make_unique<BackgroundProcess>(
+        "env VENDLE_DISCOVERY_BROADCAST=127.255.255.255 " + GameBinary() +
+        " --headless --host --level '" + run.level + "' --port 0 --discovery-port 0" +
+        " --start-after 0.5 --quit-after 180 --play-input " + source + "/tests/app/level_runs/" +
+        run.script + " --data-dir " + data.back()->path().string()));
+  }
+  // A replay advances a 60th of a second a frame, however slowly this build runs.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
+  std::vector<bool> done(runs.size(), false);
+  for (;;) {
+    bool all = true;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      done[i] = done[i] || HasBestTime(*data[i], runs[i].bestKey);
+      all = all && done[i];
+    }
+    if (all || std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  for (size_t i = 0; i < runs.size(); ++i) {
+    games[i]->Stop();
+    EXPECT_TRUE(done[i]) << runs[i].level << " was not finished:\n" << games[i]->output();
+  }
+}
+
+}  // namespace
