@@ -4,11 +4,15 @@ TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
 JOBS ?= $(shell nproc)
 ARGS ?=
+# make soak: how long, how many client processes, which level or arena.
+MINUTES ?= 5
+CLIENTS ?= 8
+LEVEL ?= Weapons Range
 
 # Tests, benchmarks and fuzzing only ever talk to loopback.
 export VENDLE_DISCOVERY_BROADCAST := 127.255.255.255
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,6 +37,9 @@ bench: build
 	  echo "== $$program"; \
 	  "$$program" --benchmark_out="$$program.json" --benchmark_out_format=json; \
 	done
+
+soak: build
+	python3 scripts/soak.py --binary $(BUILD_DIR)/vendle --minutes $(MINUTES) --clients $(CLIENTS) --level "$(LEVEL)"
 
 fuzz:
 	@bash scripts/install-deps.sh --fuzz

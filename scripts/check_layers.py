@@ -29,7 +29,7 @@ USES = {
     "game/common": ["engine"],
     "game/levels": ["game/common"],
     "game/interaction": ["game/common"],
-    "game/player": ["game/interaction"],
+    "game/player": ["game/interaction", "game/levels"],
     "game/mechanisms": ["game/player", "game/levels"],
     "game/weapons": ["game/mechanisms"],
     "game/hazards": ["game/mechanisms", "game/weapons"],

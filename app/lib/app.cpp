@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -30,6 +30,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/player.h"
+#include "game/player/sync_stamp.h"
 #include "game/session/level_names.h"
 
 namespace app {
@@ -66,17 +67,7 @@ class InputScript {
   bool Load(const Options& options, std::string& error) {
     recordFile_ = options.recordInputFile;
     if (options.playInputFile.empty()) return true;
-    std::ifstream in(options.playInputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = "cannot read " + options.playInputFile;
-      return false;
-    }
-    if (!engine::ParseInputScript(text.str(), events_, error)) {
-      error = options.playInputFile + ": " + error;
-      return false;
-    }
+    if (!engine::ReadInputScriptFile(options.playInputFile, events_, error)) return false;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     return true;
@@ -139,6 +130,21 @@ void ApplyHeldKey(engine::World& world, const HeldKey& held) {
   world.Get<engine::Input>().SetKey(held.key, world.time().time < held.seconds);
 }
 
+// Set by the signal USR1; the next frame writes the state dump (the handler does nothing else).
+volatile std::sig_atomic_t dumpAsked = 0;
+
+void AskForDump(int) {
+  dumpAsked = 1;
+}
+
+void DumpIfAsked(engine::World& world, const Options& options) {
+  if (!dumpAsked) return;
+  dumpAsked = 0;
+  std::string error;
+  if (!DumpState(world, options.dumpStateFile, error))
+    std::fprintf(stderr, "vendle: %s\n", error.c_str());
+}
+
 // Ticks the World in real time at 60 frames a second until it quits or time runs out.
 void RunHeadless(engine::World& world, const Options& options, SessionDirector& director,
                  InputScript& script) {
@@ -153,6 +159,7 @@ void RunHeadless(engine::World& world, const Options& options, SessionDirector& 
     if (options.quitAfterSeconds >= 0 && elapsed >= options.quitAfterSeconds) break;
     ApplyHeldKey(world, held);
     director.BeforeFrame(world);
+    DumpIfAsked(world, options);
     script.Play(world, static_cast<float>(options.windowHeight));
     world.Tick(std::chrono::duration<float>(now - last).count());
     last = now;
@@ -286,6 +293,7 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
     if (!PumpEvents(display, feed, input)) break;
     ApplyHeldKey(world, held);
     director.BeforeFrame(world);
+    DumpIfAsked(world, options);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(display.renderer, &width, &height);
     script.Play(world, static_cast<float>(height));
@@ -327,6 +335,7 @@ int Run(int argc, char** argv) {
     std::printf("%s", UsageText().c_str());
     return 0;
   }
+  if (!options->dumpStateFile.empty()) std::signal(SIGUSR1, AskForDump);
 
   if (options->listLevels) {
     engine::World world(SettingsFor(*options, true));
@@ -340,6 +349,7 @@ int Run(int argc, char** argv) {
   engine::World world(SettingsFor(*options, display == nullptr));
   content::Install(world);
   if (options->nickname) vendle::Player::SetMyNickname(world, *options->nickname);
+  world.Get<vendle::SyncStamps>().send = options->stampSyncs;
   // `--host --scene NAME` hosts that scene, as `--host --level NAME` does.
   if (options->host && !options->scene.empty() && options->level.empty()) {
     options->level = options->scene;

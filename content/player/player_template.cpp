@@ -18,6 +18,7 @@
 #include "game/player/joysticks.h"
 #include "game/player/player.h"
 #include "game/player/remains_sync.h"
+#include "game/player/sync_stamp.h"
 #include "game/player/smort_button.h"
 #include "game/player/stickman_controller.h"
 
@@ -111,6 +112,7 @@ void BuildPlayer(engine::GameObject& root) {
   player.jumpForce = kJumpForce;
   player.jumpDelay = kJumpDelay;
   root.AddComponent<vendle::RemainsSync>();
+  root.AddComponent<vendle::SyncStamp>();
 
   engine::GameObject& label = world.CreateObject("Nickname", &root.transform());
   auto& text = label.AddComponent<engine::TextLabel>();
@@ -122,7 +124,7 @@ void BuildPlayer(engine::GameObject& root) {
 
 void RegisterPlayer(engine::Resources& resources) {
   resources.Register(kDebrisPrefab, BuildDebris);
-  resources.Register(kPlayerPrefab, BuildPlayer);
+  resources.Register(kPlayerPrefab, BuildPlayer, engine::Replication::kNetworked);
 }
 
 void BuildCameraHolder(engine::World& world) {

@@ -43,7 +43,7 @@ void BuildBot(engine::GameObject& root) {
 }  // namespace
 
 void RegisterBots(engine::Resources& resources) {
-  resources.Register(kBotPrefab, BuildBot);
+  resources.Register(kBotPrefab, BuildBot, engine::Replication::kNetworked);
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/prefabs/environment.h"
 
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/mechanisms.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/net/network_identity.h"
@@ -154,9 +155,10 @@ void RegisterEnvironment(engine::Resources& resources) {
   resources.Register(kFanPrefab, [](GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     BuildFan(root, true);
-  });
+    SetLinkEnds(root, vendle::LinkEnds::Output::kNone, 1);
+  }, engine::Replication::kNetworked);
   resources.Register(kWaterPoolPrefab, BuildWaterPool);
-  resources.Register(kFloatingCratePrefab, BuildFloatingCrate);
+  resources.Register(kFloatingCratePrefab, BuildFloatingCrate, engine::Replication::kNetworked);
   resources.Register(kZeroGravityZonePrefab, BuildZeroGravityZone);
 }
 

@@ -253,19 +253,19 @@ void RegisterWeapons(engine::Resources& resources) {
   // The explosion and the bullets first: the templates that use them load them by path.
   resources.Register(kExplosionPrefab, BuildExplosion);
   resources.Register(kBulletPrefab, BuildBullet);
-  resources.Register(kSniperBulletPrefab, BuildSniperBullet);
-  resources.Register(kTurretBulletPrefab, BuildTurretBullet);
+  resources.Register(kSniperBulletPrefab, BuildSniperBullet, engine::Replication::kNetworked);
+  resources.Register(kTurretBulletPrefab, BuildTurretBullet, engine::Replication::kNetworked);
   resources.Register(kPistolPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kPistol, kBulletPrefab);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kRiflePrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kRifle, kBulletPrefab);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kSniperPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::ServerGun>(root, kSniper, kSniperBulletPrefab).follow = true;
-  });
-  resources.Register(kDynamitePrefab, BuildDynamite);
-  resources.Register(kRocketPrefab, BuildRocket);
+  }, engine::Replication::kNetworked);
+  resources.Register(kDynamitePrefab, BuildDynamite, engine::Replication::kNetworked);
+  resources.Register(kRocketPrefab, BuildRocket, engine::Replication::kNetworked);
 }
 
 }  // namespace content

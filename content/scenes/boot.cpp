@@ -3,19 +3,10 @@
 #include "engine/core/world.h"
 #include "engine/net/tcp_transport.h"
 #include "game/session/network_discovery.h"
-#include "game/session/scene_placeholder.h"
 #include "game/session/server_address.h"
 #include "game/session/vendle_network_manager.h"
 
 namespace content {
-
-namespace {
-
-void Placeholder(engine::World& world, const char* message) {
-  world.CreateObject("Placeholder").AddComponent<vendle::ScenePlaceholder>().message = message;
-}
-
-}  // namespace
 
 void BuildBoot(engine::World& world) {
   // The session object outlives every scene: coming back here makes no second one.
@@ -32,10 +23,6 @@ void BuildBoot(engine::World& world) {
   manager.offlineScene = kMenuScene;
   manager.onlineScene = kLobbyScene;
   manager.playerPrefab = world.resources().Load(kPlayerPrefab);
-}
-
-void BuildCustomLevelPlaceholder(engine::World& world) {
-  Placeholder(world, "Custom levels are not part of this build yet.");
 }
 
 }  // namespace content

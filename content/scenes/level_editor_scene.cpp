@@ -17,6 +17,7 @@
 #include "game/levels/editor_overlay.h"
 #include "game/levels/level_editor.h"
 #include "game/levels/level_editor_view.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -42,7 +43,7 @@ constexpr float kDialogButtonWidth = 150;
 constexpr const char* kKeyHelp =
     "Q select  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
     "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
-    "Ctrl+Z/Y undo/redo  Ctrl+D copy  G grid  H help";
+    "Ctrl+Z/Y undo/redo  Ctrl+D copy  Ctrl+P play  G grid  H help";
 
 // A row of the palette or the saved-level list: a quiet button whose caption the view sets.
 engine::Button& ListEntry(GameObject& root) {
@@ -243,8 +244,12 @@ void BuildBars(Transform& canvas, LevelEditorView& view) {
       ui::CreatePanel(canvas, "Status", {{0.5f, 0}, {}, {1280, kBarHeight}}, theme::kPanel);
   view.statusLine =
       &ui::CreateText(bottom.transform(), "Text", "",
-                      {{0, 0.5f}, {theme::kSpacing, 0}, {1240, kBarHeight}}, theme::kSmallSize);
+                      {{0, 0.5f}, {theme::kSpacing, 0}, {1100, kBarHeight}}, theme::kSmallSize);
   view.statusLine->color = theme::kText;
+  engine::Button& play = theme::Button(bottom.transform(), "Play", "Play",
+                                       {{1, 0.5f}, {-theme::kSpacing, 0}, {120, kBarHeight - 4}});
+  theme::StyleCaption(play, theme::kButtonText, theme::kSmallSize);
+  play.onClick.Add(view, &LevelEditorView::Play);
   view.statusLine->wrap = false;
   view.statusAccent = theme::kTitle;
   view.statusRunning = theme::kGood;
@@ -280,6 +285,8 @@ void BuildLevelEditor(engine::World& world) {
 
   GameObject& editorObject = world.CreateObject("Level Editor");
   auto& editor = editorObject.AddComponent<LevelEditor>();
+  editor.OnPlay.Add(editorObject.AddComponent<vendle::PlayEditedLevel>(),
+                    &vendle::PlayEditedLevel::Play);
   editor.mainCamera = &lens;
   editorObject.AddComponent<vendle::EditorGrid>().sortingOrder = -1000;
   auto& outline = editorObject.AddComponent<vendle::SelectionOutline>();

@@ -6,6 +6,7 @@
 #include "content/ui/pause_overlay.h"
 #include "content/ui/team_score_board.h"
 #include "engine/core/world.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -26,14 +27,18 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
 
 // A level played in a session: it has the pause menu, the clock its machines share and the
 // score board of team levels.
-void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
-  world.scenes().Register(name, [build](engine::World& w) {
-    EnsureLevelManager(w);
-    SharedClockObject(w);
-    build(w);
-    BuildTeamScore(w, kTeamColors);
-    BuildPauseMenu(w);
-  });
+void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&),
+                      int buildIndex = -1) {
+  world.scenes().Register(
+      name,
+      [build](engine::World& w) {
+        EnsureLevelManager(w);
+        SharedClockObject(w);
+        build(w);
+        BuildTeamScore(w, kTeamColors);
+        BuildPauseMenu(w);
+      },
+      buildIndex);
 }
 
 }  // namespace
@@ -41,7 +46,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
 void RegisterScenes(engine::World& world) {
   Register(world, kBootScene, BuildBoot, 0);
   Register(world, "Level Editor", BuildLevelEditor, 1);
-  Register(world, "Custom Level", BuildCustomLevelPlaceholder, 2);
+  RegisterPlayable(world, kCustomLevelScene, BuildCustomLevel, vendle::kCustomLevelBuildIndex);
   Register(world, kMenuScene, BuildMenu);
   Register(world, kLobbyScene, BuildLobby);
   Register(world, "Sandbox", BuildSandbox);

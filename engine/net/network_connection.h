@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
@@ -33,6 +34,8 @@ class NetworkConnection {
   bool ready_ = false;
   bool authenticated_ = false;
   bool closing_ = false;
+  // The scene document still to send from this offset; none while not sending.
+  std::optional<size_t> documentSent_;
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time

@@ -49,7 +49,13 @@ class NetworkServer final : public WorldSystem,
   void SetAuthority(NetworkIdentity& identity, NetworkConnection* owner);
 
   /// Loads the scene here and on every client; clients report ready once it is loaded.
+  /// The scene document of the scene before is forgotten.
   void ChangeScene(const std::string& sceneName);
+  /// The current scene's document (a saved level's file, say): every remote client that has
+  /// loaded the scene, or loads it later, gets it before the spawns of the scene's objects,
+  /// in chunks of kSceneDocumentChunkBytes, at most kSceneDocumentBytesPerTick a tick.
+  void SetSceneDocument(std::vector<uint8_t> document);
+  const std::vector<uint8_t>& sceneDocument() const { return sceneDocument_; }
   const std::string& networkSceneName() const { return networkSceneName_; }
 
   void SendToReady(const NetworkWriter& message);
@@ -123,6 +129,10 @@ class NetworkServer final : public WorldSystem,
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
+  /// Sends what fits this tick of the document to every connection still receiving it; one
+  /// that has all of it and has loaded the scene is then made ready.
+  void SendSceneDocument();
+  void CompleteReady(NetworkConnection& connection);
   NetworkWriter SceneChangeMessage() const;
   void SpawnSceneObjects();
   void WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
@@ -139,6 +149,7 @@ class NetworkServer final : public WorldSystem,
   bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
   bool unloading_ = false;
   std::string networkSceneName_;
+  std::vector<uint8_t> sceneDocument_;
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed

@@ -98,4 +98,7 @@ void LevelAutoTurret::RpcFire() {
   if (fire) fire->Emit(kFireParticles);
 }
 
+const engine::ClientCall<&LevelAutoTurret::RpcFire> LevelAutoTurret::rpcFire{"LevelAutoTurret",
+                                                                             "RpcFire"};
+
 }  // namespace vendle

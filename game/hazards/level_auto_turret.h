@@ -56,8 +56,7 @@ class LevelAutoTurret final : public LevelSwitchable {
 
   /// Every client: the shot's shake and muzzle burst.
   void RpcFire();
-  static inline const engine::ClientCall<&LevelAutoTurret::RpcFire> rpcFire{"LevelAutoTurret",
-                                                                            "RpcFire"};
+  static const engine::ClientCall<&LevelAutoTurret::RpcFire> rpcFire;
 
   /// The limb of `body` nearest to the trace point that a sight ray reaches first, or null.
   StickmanLimb* Target(const Ragdoll& body) const;

@@ -39,4 +39,6 @@ void LevelSpike::OnCollisionStay2D(const engine::Collision2D& collision) {
   if (auto* first = GetComponent<engine::Collider2D>()) world().Destroy(*first);
 }
 
+const engine::ClientCall<&LevelSpike::Jump> LevelSpike::rpcJump{"LevelSpike", "Jump"};
+
 }  // namespace vendle

@@ -33,7 +33,7 @@ class LevelSpike final : public LevelSwitchable {
 
   /// Every client: the leap.
   void Jump();
-  static inline const engine::ClientCall<&LevelSpike::Jump> rpcJump{"LevelSpike", "Jump"};
+  static const engine::ClientCall<&LevelSpike::Jump> rpcJump;
 };
 
 }  // namespace vendle

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -30,6 +31,7 @@ constexpr float kSnapDegrees = 15;
 
 struct EditorStatics {
   engine::Ref<LevelEditor> instance;
+  std::string openOnStart;
 };
 
 bool Held(const engine::Input& input, Key left, Key right) {
@@ -44,6 +46,10 @@ float SnapToGrid(float value) {
 
 LevelEditor* LevelEditor::Instance(engine::World& world) {
   return engine::PerWorld<EditorStatics>::Get(world).instance.get();
+}
+
+void LevelEditor::OpenOnStart(engine::World& world, std::string fileName) {
+  engine::PerWorld<EditorStatics>::Get(world).openOnStart = std::move(fileName);
 }
 
 engine::GameObject* LevelEditor::selectedObject() const {
@@ -61,8 +67,27 @@ Vec3 LevelEditor::MouseWorldPosition() const {
 
 std::optional<std::string> LevelEditor::SaveLevel(std::string_view typedName) {
   std::optional<std::string> failure = document_->Save(typedName);
-  if (!failure) CloseDialog();
-  return failure;
+  if (failure) return failure;
+  CloseDialog();
+  if (std::exchange(playAfterSave_, false)) OnPlay.Invoke();
+  return std::nullopt;
+}
+
+void LevelEditor::Play() {
+  const std::string& file = document_->fileName();
+  if (file.empty()) {
+    OpenDialog(EditorDialog::kSave);
+    playAfterSave_ = true;
+    return;
+  }
+  constexpr std::string_view kExtension = ".json";
+  std::string_view name = file;
+  if (name.ends_with(kExtension)) name.remove_suffix(kExtension.size());
+  if (std::optional<std::string> failure = document_->Save(name)) {
+    world().log().Error(*failure);
+    return;
+  }
+  OnPlay.Invoke();
 }
 
 std::optional<std::string> LevelEditor::LoadLevel(std::string_view fileName) {
@@ -100,6 +125,13 @@ void LevelEditor::Start() {
   if (!selectedPrefab) {
     std::vector<const engine::Prefab*> templates = LevelPrefabs(world().resources());
     if (!templates.empty()) selectedPrefab = templates.front();
+  }
+  std::string& open = engine::PerWorld<EditorStatics>::Get(world()).openOnStart;
+  if (!open.empty()) {
+    if (std::optional<std::string> failure = LoadLevel(std::exchange(open, {}))) {
+      world().log().Error(*failure);
+    }
+    return;
   }
   if (document_->HasAutosave()) OpenDialog(EditorDialog::kRestoreOffer);
 }
@@ -154,7 +186,9 @@ void LevelEditor::Update() {
   if (dialog_ != EditorDialog::kNone) return;
   engine::Input& input = world().Get<engine::Input>();
   engine::Physics2D& physicsWorld = world().Get<engine::Physics2D>();
-  engine::Collider2D* hit = physicsWorld.OverlapPoint(MouseWorldPosition().xy());
+  // Every layer: a piece that play's rays pass through is picked all the same.
+  engine::Collider2D* hit =
+      physicsWorld.OverlapPoint(MouseWorldPosition().xy(), engine::Physics2D::kAllLayers);
   PieceId underCursor = hit ? document_->PieceOf(hit->gameObject()) : PieceId::kNone;
   physicsWorld.Simulate(0);
 
@@ -169,7 +203,11 @@ void LevelEditor::Update() {
   if (pressed(Key::kE) && selectedPrefab)
     document_->Place(*selectedPrefab, MouseWorldPosition().xy());
   HandleCamera();
-  if (pressed(Key::kP)) physics = !physics;
+  if (control && pressed(Key::kP)) {
+    Play();
+  } else if (pressed(Key::kP)) {
+    physics = !physics;
+  }
   if (pressed(Key::kF1)) OpenDialog(EditorDialog::kSave);
   if (pressed(Key::kF2)) {
     OpenDialog(EditorDialog::kLoad);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/levels/level_document.h"
@@ -28,11 +29,14 @@ enum class EditorDialog { kNone, kSave, kLoad, kRestoreOffer };
 /// Keys: Q select, left mouse drag, wheel turn, left Shift snap the turn to 15 degrees,
 /// D delete, Z restore the last deleted, E place the palette's template, right mouse with the
 /// wheel and mouse zoom and pan, P physics, F1 save, F2 load, Shift+F2 leave; Ctrl+Z and
-/// Ctrl+Y undo and redo, Ctrl+D duplicate, G grid snap, H key help.
+/// Ctrl+Y undo and redo, Ctrl+D duplicate, Ctrl+P play, G grid snap, H key help.
 class LevelEditor final : public engine::Component {
  public:
   /// The World's editor, or nullptr outside the editor scene.
   static LevelEditor* Instance(engine::World& world);
+  /// The saved level (a file name in the levels folder) the next editor to start loads, in
+  /// place of offering the autosave.
+  static void OpenOnStart(engine::World& world, std::string fileName);
 
   engine::Ref<engine::Camera> mainCamera;
   /// The template that E places; the first of "Level Prefabs" until the palette picks one.
@@ -55,13 +59,23 @@ class LevelEditor final : public engine::Component {
   /// The selected piece's object; nullptr with nothing selected or once it is gone.
   engine::GameObject* selectedObject() const;
 
+  /// Called once Play (Ctrl+P or the Play button) has saved the level; the scene wires it to
+  /// hosting the saved file.
+  engine::EventList OnPlay;
+
   EditorDialog dialog() const { return dialog_; }
-  void OpenDialog(EditorDialog dialog) { dialog_ = dialog; }
+  void OpenDialog(EditorDialog dialog) {
+    dialog_ = dialog;
+    playAfterSave_ = false;
+  }
   void CloseDialog() { dialog_ = EditorDialog::kNone; }
   /// Saves under the typed name and closes the save dialog; nullopt when saved, else the reason.
   std::optional<std::string> SaveLevel(std::string_view typedName);
   /// Loads the named file and closes the load dialog; nullopt when loaded, else the reason.
   std::optional<std::string> LoadLevel(std::string_view fileName);
+  /// Saves the level under its file's name and then plays it (OnPlay); a level not yet in a
+  /// file opens the save dialog first and plays once it is saved.
+  void Play();
   /// The restore offer's answers.
   void RestoreAutosave();
   void DiscardAutosave();
@@ -86,6 +100,7 @@ class LevelEditor final : public engine::Component {
   std::optional<LevelDocument> document_;
   PieceId selection_ = PieceId::kNone;
   EditorDialog dialog_ = EditorDialog::kNone;
+  bool playAfterSave_ = false;  // the save dialog was opened by Play
 };
 
 /// A palette entry: its Select action makes `prefab` the editor's template to place.

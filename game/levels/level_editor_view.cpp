@@ -131,6 +131,10 @@ void LevelEditorView::SaveLevel() {
     Say(saveMessage, *failure);
 }
 
+void LevelEditorView::Play() {
+  if (editor) editor->Play();
+}
+
 void LevelEditorView::LoadLevel() {
   if (!editor || !loadLevelName) return;
   const std::string typed = loadLevelName->text();

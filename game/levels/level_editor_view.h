@@ -82,6 +82,8 @@ class LevelEditorView final : public engine::Component {
 
   // ---- dialog actions ----
   void SaveLevel();
+  /// The Play button: saves the level and plays it with whoever joins.
+  void Play();
   void LoadLevel();
   void CloseSaveLevelMenu();
   void CloseLoadLevelMenu();

@@ -50,4 +50,9 @@ void LevelButton::RpcInvokeOnUnpressed() {
   OnUnpressed.Invoke();
 }
 
+const engine::ClientCall<&LevelButton::RpcInvokeOnPressed> LevelButton::rpcInvokeOnPressed{
+    "LevelButton", "RpcInvokeOnPressed"};
+const engine::ClientCall<&LevelButton::RpcInvokeOnUnpressed> LevelButton::rpcInvokeOnUnpressed{
+    "LevelButton", "RpcInvokeOnUnpressed"};
+
 }  // namespace vendle

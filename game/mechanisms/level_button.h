@@ -34,10 +34,8 @@ class LevelButton final : public LogicOutput {
 
   void RpcInvokeOnPressed();
   void RpcInvokeOnUnpressed();
-  static inline const engine::ClientCall<&LevelButton::RpcInvokeOnPressed> rpcInvokeOnPressed{
-      "LevelButton", "RpcInvokeOnPressed"};
-  static inline const engine::ClientCall<&LevelButton::RpcInvokeOnUnpressed> rpcInvokeOnUnpressed{
-      "LevelButton", "RpcInvokeOnUnpressed"};
+  static const engine::ClientCall<&LevelButton::RpcInvokeOnPressed> rpcInvokeOnPressed;
+  static const engine::ClientCall<&LevelButton::RpcInvokeOnUnpressed> rpcInvokeOnUnpressed;
 
  private:
   void Decide();

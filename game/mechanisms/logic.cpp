@@ -38,4 +38,9 @@ void Logic::RpcInvokeOnFalse() {
   OnFalse.Invoke();
 }
 
+const engine::ClientCall<&Logic::RpcInvokeOnTrue> Logic::rpcInvokeOnTrue{"Logic",
+                                                                         "RpcInvokeOnTrue"};
+const engine::ClientCall<&Logic::RpcInvokeOnFalse> Logic::rpcInvokeOnFalse{"Logic",
+                                                                           "RpcInvokeOnFalse"};
+
 }  // namespace vendle

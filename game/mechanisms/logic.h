@@ -35,10 +35,8 @@ class Logic final : public engine::NetworkBehaviour {
 
   void RpcInvokeOnTrue();
   void RpcInvokeOnFalse();
-  static inline const engine::ClientCall<&Logic::RpcInvokeOnTrue> rpcInvokeOnTrue{
-      "Logic", "RpcInvokeOnTrue"};
-  static inline const engine::ClientCall<&Logic::RpcInvokeOnFalse> rpcInvokeOnFalse{
-      "Logic", "RpcInvokeOnFalse"};
+  static const engine::ClientCall<&Logic::RpcInvokeOnTrue> rpcInvokeOnTrue;
+  static const engine::ClientCall<&Logic::RpcInvokeOnFalse> rpcInvokeOnFalse;
 };
 
 }  // namespace vendle

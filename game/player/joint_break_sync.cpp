@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
-#include "engine/physics/joint2d.h"
 #include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/player/player.h"
 
@@ -60,5 +60,8 @@ void JointBreakSync::RpcBreakJoint() {
 void JointBreakSync::SetJointBreakForce(float force) {
   for (auto* joint : gameObject().GetComponents<engine::Joint2D>()) joint->breakForce = force;
 }
+
+const engine::ClientCall<&JointBreakSync::RpcBreakJoint> JointBreakSync::rpcBreakJoint{
+    "JointBreakSync", "RpcBreakJoint"};
 
 }  // namespace vendle

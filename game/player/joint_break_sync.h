@@ -26,8 +26,7 @@ class JointBreakSync final : public engine::NetworkBehaviour {
   void SetJointBreakForce(float force);
 
   void RpcBreakJoint();
-  static inline const engine::ClientCall<&JointBreakSync::RpcBreakJoint> rpcBreakJoint{
-      "JointBreakSync", "RpcBreakJoint"};
+  static const engine::ClientCall<&JointBreakSync::RpcBreakJoint> rpcBreakJoint;
 
   void Awake() override;
   void OnTriggerEnter2D(engine::Collider2D& other) override;

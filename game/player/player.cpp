@@ -182,9 +182,8 @@ void Player::TakeSprites(Ragdoll& body) {
 void Player::KeepCorpse(Ragdoll& body) {
   std::erase_if(corpses_, [](const engine::Ref<Ragdoll>& corpse) { return !corpse; });
   // Oldest first, also when a late joiner builds an earlier one after a later.
-  auto later = std::find_if(corpses_.begin(), corpses_.end(), [&](const engine::Ref<Ragdoll>& c) {
-    return c->number > body.number;
-  });
+  auto later = std::find_if(corpses_.begin(), corpses_.end(),
+                            [&](const engine::Ref<Ragdoll>& c) { return c->number > body.number; });
   corpses_.emplace(later, &body);
   while (corpses_.size() > kKeptCorpses) {
     world().Destroy(corpses_.front()->gameObject());
@@ -558,5 +557,18 @@ void Player::CmdUse(engine::Ref<engine::NetworkIdentity> id) {
   }
   if (usable) usable->Interact(*this);
 }
+
+const engine::Command<&Player::CmdSetName> Player::cmdSetName{
+    "Player", "CmdSetName", {kNicknameLimit}};
+const engine::Command<&Player::CmdSetTeam> Player::cmdSetTeam{"Player", "CmdSetTeam", {kTeamLimit}};
+const engine::Command<&Player::CmdSync> Player::cmdSync{"Player", "CmdSync", kSyncLimits};
+const engine::ClientCall<&Player::RpcSync> Player::rpcSync{"Player", "RpcSync", kSyncLimits};
+const engine::Command<&Player::CmdAskForRespawn> Player::cmdAskForRespawn{"Player",
+                                                                          "CmdAskForRespawn"};
+const engine::Command<&Player::CmdBreakJoint> Player::cmdBreakJoint{
+    "Player", "CmdBreakJoint", {kLimbNameLimit}};
+const engine::ClientCall<&Player::RpcBreakJoint> Player::rpcBreakJoint{
+    "Player", "RpcBreakJoint", {kLimbNameLimit}};
+const engine::Command<&Player::CmdUse> Player::cmdUse{"Player", "CmdUse", {engine::kAnyObject}};
 
 }  // namespace vendle

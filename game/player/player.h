@@ -16,6 +16,7 @@
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
 #include "game/common/teams.h"
+#include "game/levels/level.h"
 #include "game/player/name_labels.h"
 #include "game/player/player_input.h"
 #include "game/player/sync_travel.h"
@@ -151,6 +152,9 @@ class Player : public engine::NetworkBehaviour {
   /// The head came off: the body dies before the next physics step, once every joint that
   /// broke with the head has been handled (and, on the owner, reported).
   void LoseHead();
+  /// Builds a level document in this session: plain pieces here, networked ones only on the
+  /// server, which spawns them on every client (see vendle::LoadCustomLevel).
+  void LoadCustomLevel(const vendle::Level& level);
   /// Breaks, on a copy, the limb joints of the object named `name`.
   void BreakJoint(const std::string& name);
   /// On the owner: tells the server that `limb` came off and lets its children fall off too.
@@ -171,21 +175,14 @@ class Player : public engine::NetworkBehaviour {
   /// Server: uses `id` for this player when it is interactable and within reach of a hand.
   void CmdUse(engine::Ref<engine::NetworkIdentity> id);
 
-  static inline const engine::Command<&Player::CmdSetName> cmdSetName{
-      "Player", "CmdSetName", {kNicknameLimit}};
-  static inline const engine::Command<&Player::CmdSetTeam> cmdSetTeam{
-      "Player", "CmdSetTeam", {kTeamLimit}};
-  static inline const engine::Command<&Player::CmdSync> cmdSync{"Player", "CmdSync", kSyncLimits};
-  static inline const engine::ClientCall<&Player::RpcSync> rpcSync{"Player", "RpcSync",
-                                                                   kSyncLimits};
-  static inline const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn{
-      "Player", "CmdAskForRespawn"};
-  static inline const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint{
-      "Player", "CmdBreakJoint", {kLimbNameLimit}};
-  static inline const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint{
-      "Player", "RpcBreakJoint", {kLimbNameLimit}};
-  static inline const engine::Command<&Player::CmdUse> cmdUse{
-      "Player", "CmdUse", {engine::kAnyObject}};
+  static const engine::Command<&Player::CmdSetName> cmdSetName;
+  static const engine::Command<&Player::CmdSetTeam> cmdSetTeam;
+  static const engine::Command<&Player::CmdSync> cmdSync;
+  static const engine::ClientCall<&Player::RpcSync> rpcSync;
+  static const engine::Command<&Player::CmdAskForRespawn> cmdAskForRespawn;
+  static const engine::Command<&Player::CmdBreakJoint> cmdBreakJoint;
+  static const engine::ClientCall<&Player::RpcBreakJoint> rpcBreakJoint;
+  static const engine::Command<&Player::CmdUse> cmdUse;
 
   /// Server: the spawn point is chosen before the first state leaves, so the first body of
   /// every peer is built there.
@@ -224,12 +221,12 @@ class Player : public engine::NetworkBehaviour {
   void MakeLifeless(Ragdoll& body);
   void TakeSprites(Ragdoll& body);
 
-  std::deque<engine::Ref<Ragdoll>> corpses_;  // oldest first
+  std::deque<engine::Ref<Ragdoll>> corpses_;       // oldest first
   std::vector<engine::Ref<LooseProp>> heldProps_;  // on the server: what the hands hold
   bool headLost_ = false;
   std::vector<engine::Ref<Ragdoll>> passedThrough_;  // figures the body appeared in
-  SyncTravel travel_;                          // on the server
-  uint32_t shownLostLimbs_ = 0;                // the bits of lostLimbs this body has shown
+  SyncTravel travel_;                                // on the server
+  uint32_t shownLostLimbs_ = 0;                      // the bits of lostLimbs this body has shown
   engine::LogRateLimit refusals_;
 };
 

@@ -116,17 +116,16 @@ void RemainsSync::RpcPart(int32_t body, std::string limb, engine::Vec2 position,
   Receive(body, limb, {position, rotation, velocity, angularVelocity});
 }
 
-void RemainsSync::TargetPart(int32_t body, std::string limb, engine::Vec2 position,
-                             float rotation, engine::Vec2 velocity, float angularVelocity) {
+void RemainsSync::TargetPart(int32_t body, std::string limb, engine::Vec2 position, float rotation,
+                             engine::Vec2 velocity, float angularVelocity) {
   RpcPart(body, std::move(limb), position, rotation, velocity, angularVelocity);
 }
 
 // The state within kRemainsPartLimits; the limb one the figure has, the body a kept one.
 void RemainsSync::Receive(int body, const std::string& limb, const engine::BodyState& state) {
   if (!Kept(body)) return;
-  auto followed = std::find_if(followed_.begin(), followed_.end(), [&](const Followed& f) {
-    return f.body == body && f.limb == limb;
-  });
+  auto followed = std::find_if(followed_.begin(), followed_.end(),
+                               [&](const Followed& f) { return f.body == body && f.limb == limb; });
   if (followed == followed_.end()) {
     followed = followed_.insert(followed_.end(), Followed{});
     followed->body = body;
@@ -165,5 +164,14 @@ void RemainsSync::FixedUpdate() {
     followed.follower.Step(*followed.part, world().time(), syncInterval, teleportDistance);
   }
 }
+
+const engine::Command<&RemainsSync::CmdPart> RemainsSync::cmdPart{"RemainsSync", "CmdPart",
+                                                                  kRemainsPartLimits};
+const engine::ClientCall<&RemainsSync::RpcPart> RemainsSync::rpcPart{"RemainsSync", "RpcPart",
+                                                                     kRemainsPartLimits};
+const engine::Command<&RemainsSync::CmdAskForRemains> RemainsSync::cmdAskForRemains{
+    "RemainsSync", "CmdAskForRemains"};
+const engine::TargetCall<&RemainsSync::TargetPart> RemainsSync::targetPart{
+    "RemainsSync", "TargetPart", kRemainsPartLimits};
 
 }  // namespace vendle

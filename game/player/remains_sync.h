@@ -45,14 +45,10 @@ class RemainsSync final : public engine::NetworkBehaviour {
   void TargetPart(int32_t body, std::string limb, engine::Vec2 position, float rotation,
                   engine::Vec2 velocity, float angularVelocity);
 
-  static inline const engine::Command<&RemainsSync::CmdPart> cmdPart{"RemainsSync", "CmdPart",
-                                                                     kRemainsPartLimits};
-  static inline const engine::ClientCall<&RemainsSync::RpcPart> rpcPart{
-      "RemainsSync", "RpcPart", kRemainsPartLimits};
-  static inline const engine::Command<&RemainsSync::CmdAskForRemains> cmdAskForRemains{
-      "RemainsSync", "CmdAskForRemains"};
-  static inline const engine::TargetCall<&RemainsSync::TargetPart> targetPart{
-      "RemainsSync", "TargetPart", kRemainsPartLimits};
+  static const engine::Command<&RemainsSync::CmdPart> cmdPart;
+  static const engine::ClientCall<&RemainsSync::RpcPart> rpcPart;
+  static const engine::Command<&RemainsSync::CmdAskForRemains> cmdAskForRemains;
+  static const engine::TargetCall<&RemainsSync::TargetPart> targetPart;
 
   void Awake() override;
   void OnStartLocalPlayer() override;

@@ -102,6 +102,14 @@ void MainMenu::OpenJoinGame() {
   FillRecentServers();
 }
 
+void MainMenu::OpenMyLevels() {
+  if (!Player::MyNickname(world())) {
+    OpenSetNickname();
+    return;
+  }
+  SetActive(myLevels, true);
+}
+
 void MainMenu::OpenSetNickname() {
   if (nicknameField) nicknameField->SetTextWithoutNotify(Player::MyNickname(world()).value_or(""));
   SetActive(setNickname, true);
@@ -127,6 +135,7 @@ void MainMenu::CloseAll() {
   SetActive(startGame, false);
   SetActive(selectGamemode, false);
   SetActive(arenaGame, false);
+  SetActive(myLevels, false);
 }
 
 void MainMenu::UpdateServerList() {

@@ -8,6 +8,7 @@
 #include "engine/net/tcp_transport.h"
 #include "engine/render/rich_text.h"
 #include "game/common/level_manager.h"
+#include "game/session/custom_level_loader.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
 
@@ -28,6 +29,11 @@ NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
   return manager ? manager->discovery.get() : nullptr;
 }
 
+void VendleNetworkManager::Awake() {
+  NetworkManager::Awake();
+  ReceiveCustomLevels(world());
+}
+
 void VendleNetworkManager::Start() {
   if (!menuScene.empty()) world().scenes().LoadScene(menuScene);
 }
@@ -41,8 +47,11 @@ void VendleNetworkManager::Update() {
   if (joining_ && client().isConnected()) connected_ = true;
 }
 
-bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
+bool VendleNetworkManager::HostLevel(const LevelInfo& level, const std::string& customLevelName) {
   LevelManager::SetLevel(world(), level);
+  if (LevelManager* manager = LevelManager::Instance(world())) {
+    manager->customLevelName = customLevelName;
+  }
   failure.clear();
   if (!StartHost()) {
     auto* tcp = GetComponent<engine::TcpTransport>();

@@ -29,9 +29,9 @@ class VendleNetworkManager final : public engine::NetworkManager {
   /// The running manager's discovery component, or nullptr (see Instance).
   static NetworkDiscovery* Discovery(engine::World& world);
 
-  /// Makes `level` the current level, starts the host and advertises it; false (with
-  /// `failure` set) when the host cannot listen.
-  bool HostLevel(const LevelInfo& level);
+  /// Makes `level` the current level (a saved level's scene with its display name), starts
+  /// the host and advertises it; false (with `failure` set) when the host cannot listen.
+  bool HostLevel(const LevelInfo& level, const std::string& customLevelName = {});
   /// Connects to a host over TCP and remembers the address among the recent ones.
   void Join(const std::string& address, int port);
   /// Leaves the session on purpose: a host stops its server, a client disconnects.
@@ -39,6 +39,7 @@ class VendleNetworkManager final : public engine::NetworkManager {
   /// A join is under way or its session is running on this client.
   bool joining() const { return joining_; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

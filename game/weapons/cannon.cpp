@@ -67,7 +67,8 @@ void Cannon::FireBall() {
     if (auto* launch = ball.GetComponent<LaunchVelocity>(); launch && body) {
       launch->velocity = body->velocity();
     }
-    if (auto* camera = ball.GetComponent<NetIdentityFollowCamera>()) camera->firedBy = ignitedBy.value();
+    if (auto* camera = ball.GetComponent<NetIdentityFollowCamera>())
+      camera->firedBy = ignitedBy.value();
     if (auto* own = GetComponent<engine::Rigidbody2D>()) {
       own->AddForce(right * (-force * kRecoil), engine::ForceMode2D::Impulse);
     }
@@ -82,5 +83,8 @@ void Cannon::DropOut() {
     collider->SetIsTrigger(true);
   }
 }
+
+const engine::ClientCall<&Cannon::RpcIgnite> Cannon::rpcIgnite{"Cannon", "RpcIgnite"};
+const engine::ClientCall<&Cannon::RpcBoom> Cannon::rpcBoom{"Cannon", "RpcBoom"};
 
 }  // namespace vendle

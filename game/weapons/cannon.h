@@ -50,8 +50,8 @@ class Cannon final : public engine::NetworkBehaviour, public IInteractable {
   /// The shot as one peer sees it; the server's copy also fires the ball.
   void Boom();
 
-  static inline const engine::ClientCall<&Cannon::RpcIgnite> rpcIgnite{"Cannon", "RpcIgnite"};
-  static inline const engine::ClientCall<&Cannon::RpcBoom> rpcBoom{"Cannon", "RpcBoom"};
+  static const engine::ClientCall<&Cannon::RpcIgnite> rpcIgnite;
+  static const engine::ClientCall<&Cannon::RpcBoom> rpcBoom;
 
  private:
   void FireBall();

@@ -84,4 +84,7 @@ void Dynamite::Explode() {
   detonated = true;
 }
 
+const engine::ClientCall<&Dynamite::RpcExplode> Dynamite::rpcExplode{
+    "Dynamite", "RpcExplode", {engine::kWorldCoordinate}};
+
 }  // namespace vendle

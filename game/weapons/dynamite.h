@@ -42,8 +42,7 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   /// This copy's explosion; a copy explodes once.
   void Explode();
 
-  static inline const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode{
-      "Dynamite", "RpcExplode", {engine::kWorldCoordinate}};
+  static const engine::ClientCall<&Dynamite::RpcExplode> rpcExplode;
 
   /// The enabled dynamite of the current World (explosions look for it among what they hit).
   static const std::vector<engine::Ref<Dynamite>>& Enabled(engine::World& world);

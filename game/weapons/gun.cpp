@@ -22,4 +22,7 @@ void Gun::RpcFire(engine::Vec2 pos, engine::Vec2 dir) {
   ShowShot(dir);
 }
 
+const engine::ClientCall<&Gun::RpcFire> Gun::rpcFire{
+    "Gun", "RpcFire", {engine::kWorldCoordinate, engine::kSignedUnit}};
+
 }  // namespace vendle

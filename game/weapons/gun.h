@@ -15,8 +15,7 @@ class Gun final : public Firearm {
   /// the shot's effects.
   void RpcFire(engine::Vec2 pos, engine::Vec2 dir);
 
-  static inline const engine::ClientCall<&Gun::RpcFire> rpcFire{
-      "Gun", "RpcFire", {engine::kWorldCoordinate, engine::kSignedUnit}};
+  static const engine::ClientCall<&Gun::RpcFire> rpcFire;
 };
 
 }  // namespace vendle

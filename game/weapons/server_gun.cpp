@@ -28,4 +28,6 @@ void ServerGun::RpcFire() {
   if (bulletSpawnpoint) ShowShot(bulletSpawnpoint->right());
 }
 
+const engine::ClientCall<&ServerGun::RpcFire> ServerGun::rpcFire{"ServerGun", "RpcFire"};
+
 }  // namespace vendle

@@ -17,7 +17,7 @@ class ServerGun final : public Firearm {
   /// Every client: the shot's effects.
   void RpcFire();
 
-  static inline const engine::ClientCall<&ServerGun::RpcFire> rpcFire{"ServerGun", "RpcFire"};
+  static const engine::ClientCall<&ServerGun::RpcFire> rpcFire;
 };
 
 }  // namespace vendle

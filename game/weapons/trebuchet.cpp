@@ -62,4 +62,7 @@ engine::Sequence Trebuchet::Follow(engine::Ref<engine::NetworkIdentity> load) {
   load->gameObject().AddComponent<CameraFollowUntilHit>().maxTime = kFollowSeconds;
 }
 
+const engine::TargetCall<&Trebuchet::TargetFollow> Trebuchet::targetFollow{
+    "Trebuchet", "TargetFollow", {engine::kAnyObject}};
+
 }  // namespace vendle

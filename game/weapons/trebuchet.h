@@ -48,8 +48,7 @@ class Trebuchet final : public engine::NetworkBehaviour, public IInteractable {
   /// The user's client: follows `netid` with the camera from 1.5 seconds on, if it still exists.
   void TargetFollow(engine::Ref<engine::NetworkIdentity> netid);
 
-  static inline const engine::TargetCall<&Trebuchet::TargetFollow> targetFollow{
-      "Trebuchet", "TargetFollow", {engine::kAnyObject}};
+  static const engine::TargetCall<&Trebuchet::TargetFollow> targetFollow;
 
  private:
   void SetWeight(float density);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -117,6 +118,20 @@ TEST(Executable, RunsHeadlessAndQuitsWhenAsked) {
   for (const char* option :
        {"--host", "--level", "--start-after", "--join", "--play-input", "--record-input"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
+  }
+}
+
+// A script that is a pipe or a device is refused at once instead of waiting or reading forever.
+TEST(Executable, AnInputScriptThatIsNoRegularFileIsRefusedAtOnce) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  testing_support::TempFolder data;
+  const std::string pipe = (data.path() / "script").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& script : {pipe, std::string("/dev/zero")}) {
+    auto result = RunCommand("timeout 60 " + GameBinary() + " --headless --quit-after 5" +
+                             " --play-input " + script + " --data-dir " + data.path().string());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("not a regular file"), std::string::npos) << result.output;
   }
 }
 
