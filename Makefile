@@ -4,10 +4,11 @@ TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
 JOBS ?= $(shell nproc)
 ARGS ?=
-# make soak: how long, how many client processes, which level or arena.
+# make soak: how long, how many client processes, which level or arena (empty: the soak
+# tool's arena of firearms, dynamite and bots).
 MINUTES ?= 5
 CLIENTS ?= 8
-LEVEL ?= Weapons Range
+LEVEL ?=
 
 # Tests, benchmarks and fuzzing only ever talk to loopback.
 export VENDLE_DISCOVERY_BROADCAST := 127.255.255.255

@@ -82,6 +82,33 @@ def input_script(rng, seconds):
     return "\n".join(lines) + "\n"
 
 
+# ---- the arena ----------------------------------------------------------------------------
+
+def piece(name, x, y, dynamic, color=(0.6, 0.6, 0.6)):
+    return {"prefabName": name, "position": {"x": x, "y": y}, "scale": {"x": 1, "y": 1},
+            "rotation": 0, "physics": dynamic,
+            "color": {"x": color[0], "y": color[1], "z": color[2], "w": 1}}
+
+
+def arena_file(folder):
+    """A saved level for the custom level's ground and walls: every firearm and dynamite
+    within a few steps of the spawn, crates, and training bots on both sides."""
+    pieces = []
+    for x, name in [(2, "Pistol"), (4, "Rifle"), (6, "Sniper"), (-2, "Pistol"), (-4, "Rifle"),
+                    (-6, "Sniper")]:
+        pieces.append(piece(name, x, 0.3, True))
+    for x in (-8, -9, 8, 9):
+        pieces.append(piece("Dynamite", x, 0.3, True, (0.8, 0.2, 0.2)))
+    for x in (-14, 14):
+        pieces.append(piece("Crate", x, 0.5, True, (0.73, 0.52, 0.28)))
+    for x in (-20, -16, 16, 20):
+        pieces.append(piece("Bot", x, 0, True))
+    path = os.path.join(folder, "soak_arena.json")
+    with open(path, "w") as f:
+        json.dump({"levelObjects": pieces}, f)
+    return path
+
+
 # ---- processes and their dumps -------------------------------------------------------------
 
 class Peer:
@@ -178,9 +205,11 @@ def players_of(state):
             for p in state["players"]}
 
 
-def everyone_in(states, level, count):
+def everyone_in(states, count):
+    """Every peer in the host's scene, each seeing `count` players with a body and a name."""
+    host = states.get("host")
     for state in states.values():
-        if state is None or state["scene"] != level:
+        if state is None or host is None or state["scene"] != host["scene"]:
             return False
         players = state["players"]
         if len(players) != count or not all(p["hasBody"] and p["nickname"] for p in players):
@@ -273,7 +302,9 @@ def main():
     parser.add_argument("--binary", required=True)
     parser.add_argument("--minutes", type=float, default=5)
     parser.add_argument("--clients", type=int, default=8)
-    parser.add_argument("--level", default="Weapons Range")
+    parser.add_argument("--level", default="",
+                        help="a catalogue level or arena, or a saved level's .json file "
+                             "(default: an arena of firearms, dynamite and bots)")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--slow-reader", action=argparse.BooleanOptionalAction, default=True,
                         help="also connect a client that never reads")
@@ -288,9 +319,14 @@ def main():
     peers = []
     slow = None
     try:
-        host = Peer("host", [args.binary, "--headless", "--host", "--level", args.level,
-                             "--port", "0", "--discovery-port", "0", "--start-after", "0",
-                             "--nickname", "Host", "--quit-after", lifetime], folder)
+        if args.level.endswith(".json") or not args.level:
+            chosen = ["--level-file", os.path.abspath(args.level) if args.level
+                      else arena_file(folder)]
+        else:
+            chosen = ["--level", args.level]
+        host = Peer("host", [args.binary, "--headless", "--host"] + chosen +
+                    ["--port", "0", "--discovery-port", "0", "--start-after", "0",
+                     "--nickname", "Host", "--quit-after", lifetime], folder)
         peers.append(host)
         found = wait_for_line(host, r"Hosting (.+) on port (\d+)", 120)
         if not found:
@@ -311,12 +347,12 @@ def main():
         states = {}
         while time.monotonic() < deadline:
             states = snapshot(peers, 10)
-            if everyone_in(states, level, args.clients + 1):
+            if everyone_in(states, args.clients + 1):
                 break
             if not all(p.alive() for p in peers):
                 break
             time.sleep(1)
-        if not everyone_in(states, level, args.clients + 1):
+        if not everyone_in(states, args.clients + 1):
             print("soak: not every peer came into %s with a body within %d s (files in %s)"
                   % (level, patience, folder), file=sys.stderr)
             for peer in peers:
@@ -369,7 +405,7 @@ def main():
     for name, state in final.items():
         if name == "host":
             continue
-        if state is None or state["scene"] != level or not any(
+        if state is None or state["scene"] != baseline["host"]["scene"] or not any(
                 p["isLocal"] for p in state["players"]):
             lost.add(name)
     host_state = final.get("host")

@@ -129,7 +129,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = failure.what();
     return std::nullopt;
   }
-  if (!window.empty())
+  options.windowSizeGiven = !window.empty();
+  if (options.windowSizeGiven)
     std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
   ApplyJoin(join, options);
   return options;

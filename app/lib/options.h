@@ -18,6 +18,7 @@ struct Options {
   std::string dataDir;          // empty: the default persistent data folder
   int windowWidth = 1280;
   int windowHeight = 720;
+  bool windowSizeGiven = false;  // --window: this size, not the remembered one
   bool host = false;             // host a catalogue level, arena or saved level through the lobby
   std::string level;             // with host: the catalogue entry (empty: the first arena)
   std::string levelFile;         // with host: a saved level file to host instead

@@ -15,6 +15,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/player/figure_sounds.h"
 #include "game/player/joysticks.h"
 #include "game/player/player.h"
 #include "game/player/remains_sync.h"
@@ -113,6 +114,7 @@ void BuildPlayer(engine::GameObject& root) {
   player.jumpDelay = kJumpDelay;
   root.AddComponent<vendle::RemainsSync>();
   root.AddComponent<vendle::SyncStamp>();
+  root.AddComponent<vendle::FigureSounds>();
 
   engine::GameObject& label = world.CreateObject("Nickname", &root.transform());
   auto& text = label.AddComponent<engine::TextLabel>();

@@ -17,6 +17,7 @@
 #include "game/mechanisms/gravity_zone.h"
 #include "game/mechanisms/water.h"
 #include "game/mechanisms/waves.h"
+#include "game/mechanisms/switch_sound.h"
 
 namespace content {
 
@@ -144,6 +145,9 @@ vendle::Fan& BuildFan(GameObject& fan, bool on) {
   gusts.endColor = Color::Bytes(235, 245, 255, 0);
 
   auto& blower = fan.AddComponent<vendle::Fan>();
+  auto& hum = fan.AddComponent<vendle::SwitchSound>();
+  hum.sound = vendle::Sound::kFanHum;
+  hum.whileOn = true;
   blower.force = kFanForce;
   blower.ps = &gusts;
   blower.hj = &rotor;

@@ -28,6 +28,7 @@
 #include "game/mechanisms/ship_steering.h"
 #include "game/mechanisms/signal_lamp.h"
 #include "game/mechanisms/sin_switcher.h"
+#include "game/mechanisms/switch_sound.h"
 #include "game/weapons/actioner.h"
 
 namespace content {
@@ -156,6 +157,7 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   GameObject& post = Part(root, "Marker Post", {-1.05f, 0.2f});
   AddSprite(post, {0.08f, 0.4f}, kHousing);
   auto& button = root.AddComponent<vendle::LevelButton>();
+  root.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kButtonClick;
   button.marker = &PartSprite(root, "Marker", {-1.05f, 0.45f}, {0.26f, 0.26f}, kMarkOff, 3,
                               engine::SpriteShape::kCircle);
   button.pressed = kMarkOn;
@@ -189,6 +191,7 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   ServerMoved(handle, false);
 
   auto& lever = root.AddComponent<vendle::LevelLever>();
+  root.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kLeverClick;
   lever.lever = &body;
   lever.minAngle = -35;
   lever.maxAngle = 75;
@@ -254,6 +257,7 @@ vendle::LevelDoor& BuildSlider(GameObject& parent, const char* name, Vec2 at, Ve
   GameObject& panel = Part(root, "Panel", closed);
   MachineBox(panel, size, color);
   auto& door = panel.AddComponent<vendle::LevelDoor>();
+  panel.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kDoorSlide;
   door.start = &Part(root, "Closed", closed).transform();
   door.end = &Part(root, "Open", open).transform();
   return door;

@@ -1,5 +1,6 @@
 #include "content/player/player_template.h"
 #include "content/scenes/scenes.h"
+#include "content/ui/screen_overlay.h"
 #include "engine/core/world.h"
 #include "engine/net/tcp_transport.h"
 #include "game/session/network_discovery.h"
@@ -23,6 +24,7 @@ void BuildBoot(engine::World& world) {
   manager.offlineScene = kMenuScene;
   manager.onlineScene = kLobbyScene;
   manager.playerPrefab = world.resources().Load(kPlayerPrefab);
+  BuildScreenOverlay(world);
 }
 
 }  // namespace content

@@ -41,8 +41,8 @@ constexpr float kLabelWidth = 130;
 constexpr float kDialogButtonWidth = 150;
 
 constexpr const char* kKeyHelp =
-    "Q select  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
-    "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
+    "Q select (Ctrl+Q add)  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
+    "L link  right drag pan, +wheel zoom  P physics  F1 save  F2 load  Esc leave  "
     "Ctrl+Z/Y undo/redo  Ctrl+D copy  Ctrl+P play  G grid  H help";
 
 // A row of the palette or the saved-level list: a quiet button whose caption the view sets.
@@ -146,6 +146,11 @@ void BuildInspector(Transform& canvas, LevelEditorView& view) {
   view.colorS = &ColourSlider(at, view, "Saturation", 10);
   view.colorV = &ColourSlider(at, view, "Value", 11);
   view.colorA = &ColourSlider(at, view, "Alpha", 12);
+  engine::Button& link = theme::QuietButton(
+      at, "Link", "Link input (L)",
+      {{0.5f, 1}, {0, RowY(13) - theme::kSpacing}, {kSideWidth, theme::kToolRowHeight}});
+  theme::StyleCaption(link, theme::kText, theme::kSmallSize);
+  link.onClick.Add(view, &LevelEditorView::StartLink);
 }
 
 // A themed dialog with a heading, hidden until the editor opens it; returns its panel.
@@ -231,6 +236,16 @@ void BuildRestoreOffer(Transform& canvas, LevelEditorView& view) {
   SideButton(dialog, "Discard", 85, view, &LevelEditorView::DiscardAutosave);
 }
 
+void BuildLeaveDialog(Transform& canvas, LevelEditorView& view) {
+  Transform& dialog =
+      EditorDialog(canvas, "Leave Dialog", "Leave the editor?", {560, 260}, view.leaveDialog);
+  view.leaveMessage = &theme::Body(dialog, "Explanation", "",
+                                   {{0.5f, 1}, {0, -90}, {500, 2 * theme::kBodySize + 8}});
+  view.leaveMessage->color = theme::kMutedText;
+  MainButton(dialog, "Leave", -85, view, &LevelEditorView::LeaveEditor);
+  SideButton(dialog, "Stay", 85, view, &LevelEditorView::StayInEditor);
+}
+
 void BuildBars(Transform& canvas, LevelEditorView& view) {
   engine::Panel& top =
       ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, kBarHeight}}, theme::kPanel);
@@ -253,6 +268,7 @@ void BuildBars(Transform& canvas, LevelEditorView& view) {
   view.statusLine->wrap = false;
   view.statusAccent = theme::kTitle;
   view.statusRunning = theme::kGood;
+  view.statusWarning = theme::kWarning;
 }
 
 // The marker on the selected object: a ring in screen space that lets the pointer through.
@@ -292,6 +308,10 @@ void BuildLevelEditor(engine::World& world) {
   auto& outline = editorObject.AddComponent<vendle::SelectionOutline>();
   outline.sortingOrder = 1000;
   outline.color = theme::kTitle;
+  auto& links = editorObject.AddComponent<vendle::LinkLines>();
+  links.sortingOrder = 1001;
+  links.color = theme::kGood;
+  links.pendingColor = theme::kWarning;
 
   GameObject& canvas = ui::CreateCanvas(world, "Canvas");
   auto& view = canvas.AddComponent<LevelEditorView>();
@@ -305,6 +325,7 @@ void BuildLevelEditor(engine::World& world) {
   BuildSaveDialog(at, view);
   BuildLoadDialog(at, view);
   BuildRestoreOffer(at, view);
+  BuildLeaveDialog(at, view);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/player/stickman.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
+#include "content/ui/settings_panel.h"
 #include "content/ui/theme.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
@@ -26,6 +27,7 @@
 #include "game/session/main_menu.h"
 #include "game/session/menu_scenery.h"
 #include "game/session/menu_stickman.h"
+#include "game/session/settings_menu.h"
 
 namespace content {
 
@@ -221,6 +223,10 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
   testAd.interstitialAd = &world.Get<engine::Ads>().service();
   theme::QuietButton(canvas, "Test Ad", "Test ad", {{1, 1}, {-20, -20}, {150, 46}})
       .onClick.Add(testAd, &vendle::TestAd::Show);
+  engine::Button& settings =
+      theme::QuietButton(canvas, "Open Settings", "Settings", {{1, 1}, {-184, -20}, {150, 46}});
+  theme::QuietButton(canvas, "Quit", "Quit", {{0, 1}, {20, -20}, {120, 46}})
+      .onClick.Add(menu, &MainMenu::Quit);
 
   menu.selectGamemode = &GameModeDialog(canvas, menu);
   engine::Transform* levels = nullptr;
@@ -237,6 +243,7 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
                             menu.setNickname, menu.myLevels, menu.failurePanel}) {
     panel->SetActive(false);
   }
+  settings.onClick.Add(BuildSettingsPanel(canvas), &vendle::SettingsMenu::Open);
 }
 
 }  // namespace

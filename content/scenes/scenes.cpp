@@ -4,6 +4,7 @@
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/ui/pause_overlay.h"
+#include "content/ui/session_notices.h"
 #include "content/ui/team_score_board.h"
 #include "engine/core/world.h"
 #include "game/session/level_selector.h"
@@ -37,6 +38,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
         build(w);
         BuildTeamScore(w, kTeamColors);
         BuildPauseMenu(w);
+        BuildSessionNotices(w);
       },
       buildIndex);
 }

@@ -39,7 +39,6 @@ void BuildWeaponsRange(engine::World& world) {
   StaticBlock(world, "Ground", {0, -1}, {80, 2}, kSolid);
   StaticBlock(world, "Left Wall", {-41, 8}, {2, 20}, kSolid);
   StaticBlock(world, "Right Wall", {41, 8}, {2, 20}, kSolid);
-  StaticBlock(world, "Rocket Rail", {-30, 7.6f}, {10, 0.4f}, kSolid);
 
   SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
   SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
@@ -47,6 +46,7 @@ void BuildWeaponsRange(engine::World& world) {
   OnStand(world, kPistolPrefab, "Pistol", 2, 0.1f);
   OnStand(world, kRiflePrefab, "Rifle", 5, 0.1f);
   OnStand(world, kSniperPrefab, "Sniper", 8, 0.1f);
+  OnStand(world, kRocketLauncherPrefab, "Rocket Launcher", 11, 0.15f);
   OnStand(world, kDynamitePrefab, "Dynamite Stand Near", -3, 0.3f);
   OnStand(world, kDynamitePrefab, "Dynamite Stand Far", -6, 0.3f);
 
@@ -57,9 +57,6 @@ void BuildWeaponsRange(engine::World& world) {
   Crate(world, "Target Crate Beside", {28, 0.4f});
   Place(world, kDynamitePrefab, "Dynamite Pile Left", {30, 0.25f});
   Place(world, kDynamitePrefab, "Dynamite Pile Right", {31, 0.25f});
-
-  // A rocket on the rail that sets off on its own and blows up at the far wall.
-  Place(world, kRocketPrefab, "Rocket", {-33, 8.0f});
 
   // Bots standing down the range to shoot at, one beside the dynamite pile.
   Place(world, kBotPrefab, "Bot Near", {18, 0});

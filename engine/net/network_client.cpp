@@ -149,6 +149,7 @@ void NetworkClient::OnNetworkReceive() {
 }
 
 void NetworkClient::OnClientFrame(std::span<const uint8_t> frame) {
+  bytesReceived_ += frame.size();
   lastHeardAt_ = world_.time().unscaledTime;
   HandleFrame(frame);
 }
@@ -475,7 +476,10 @@ void NetworkClient::OnNetworkSend() {
     ping.WriteUInt64(Microseconds(std::chrono::steady_clock::now()));
     Send(ping);
   }
-  for (std::vector<uint8_t>& frame : batch_.Take()) transport_->ClientSend(frame);
+  for (std::vector<uint8_t>& frame : batch_.Take()) {
+    bytesSent_ += frame.size();
+    transport_->ClientSend(frame);
+  }
   transport_->Flush();
 }
 

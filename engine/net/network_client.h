@@ -49,6 +49,9 @@ class NetworkClient final : public WorldSystem,
   const std::string& disconnectReason() const { return disconnectReason_; }
   /// Smoothed round-trip time to the server in seconds (0 until measured).
   double rtt() const { return rtt_; }
+  /// Bytes of the frames this client sent and received over its transport.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
   /// Seconds between pings (of unscaled game time). The server answers each, so the pings
   /// are the heartbeat both ways while nothing else travels.
   float pingInterval = 2.0f;
@@ -144,6 +147,8 @@ class NetworkClient final : public WorldSystem,
   size_t documentSize_ = 0;
   bool documentRefused_ = false;
   double rtt_ = 0;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   double nextPingAt_ = 0;  // unscaled game time
   double lastHeardAt_ = 0;  // unscaled game time of the last frame from the server
 };

@@ -23,6 +23,8 @@ class NetworkConnection {
   bool isReady() const { return ready_; }
   bool isAuthenticated() const { return authenticated_; }
   NetworkIdentity* identity() const { return player_.get(); }
+  /// The server closed it because it fell silent for NetworkServer::silenceTimeout.
+  bool timedOut() const { return timedOut_; }
   /// Its malformed messages and refused calls.
   const MalformedTally& malformed() const { return malformed_; }
 
@@ -36,6 +38,7 @@ class NetworkConnection {
   bool closing_ = false;
   // The scene document still to send from this offset; none while not sending.
   std::optional<size_t> documentSent_;
+  bool timedOut_ = false;
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time

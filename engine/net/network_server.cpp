@@ -378,6 +378,7 @@ void NetworkServer::CloseQuietConnections() {
     world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
                          " was silent for " + std::to_string(static_cast<int>(silenceTimeout)) +
                          " seconds; disconnecting");
+    connection->timedOut_ = true;
     Disconnect(*connection, "No word from this game for too long.");
   }
 }
@@ -400,6 +401,7 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
 }
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
+  bytesReceived_ += frame.size();
   NetworkConnection* connection = FindConnection(connectionId);
   if (!connection || connection->closing_) return;
   connection->lastHeardAt_ = world_.time().unscaledTime;
@@ -446,11 +448,12 @@ void NetworkServer::RemoveConnection(int connectionId) {
   for (auto& [netId, identity] : spawned_) {
     if (identity && identity->ownerConnectionId_ == connectionId) owned.push_back(identity);
   }
+  std::unique_ptr<NetworkConnection> gone = std::move(it->second);
   connections_.erase(it);
   for (Ref<NetworkIdentity>& identity : owned) {
     if (identity) identity->SetOwner(-1, false);
   }
-  if (onClientDisconnected) onClientDisconnected(connectionId);
+  if (onClientDisconnected) onClientDisconnected(*gone);
 }
 
 void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message) {
@@ -581,6 +584,7 @@ void NetworkServer::Disconnect(NetworkConnection& connection, const std::string&
   message.WriteString(reason);
   SendTo(connection, message);
   for (std::vector<uint8_t>& frame : connection.batch_.Take()) {
+    bytesSent_ += frame.size();
     transport_->ServerSend(connection.connectionId(), frame);
   }
   connection.closing_ = true;
@@ -620,7 +624,10 @@ void NetworkServer::OnNetworkSend() {
   SendDeltas();
   for (auto& [id, connection] : connections_) {
     if (connection->isLocal() || connection->batch_.empty()) continue;
-    for (std::vector<uint8_t>& frame : connection->batch_.Take()) transport_->ServerSend(id, frame);
+    for (std::vector<uint8_t>& frame : connection->batch_.Take()) {
+      bytesSent_ += frame.size();
+      transport_->ServerSend(id, frame);
+    }
   }
   if (transport_) transport_->Flush();
 }

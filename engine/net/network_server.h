@@ -31,8 +31,11 @@ class NetworkServer final : public WorldSystem,
   /// Starts serving on the transport; the objects of the current scene are spawned.
   bool Listen(Transport& transport);
   /// Tells every client why, closes every connection and forgets the spawned objects.
-  void Stop(const std::string& reason = "The host has left the game.");
+  void Stop(const std::string& reason = "The host ended the session.");
   bool active() const { return active_; }
+  /// Bytes of the frames sent to and received from remote connections.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
 
   /// The host's own client; messages to it are handled in its next network receive.
   NetworkConnection& AddLocalConnection();
@@ -91,8 +94,9 @@ class NetworkServer final : public WorldSystem,
   std::function<void(NetworkWriter&)> writeSceneData;
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
-  /// Called after a connection went away (its player object is already being removed).
-  std::function<void(int connectionId)> onClientDisconnected;
+  /// Called after a connection went away, with the connection as it was last (its player
+  /// object is already being removed); not when the server stops.
+  std::function<void(const NetworkConnection&)> onClientDisconnected;
 
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
@@ -146,6 +150,8 @@ class NetworkServer final : public WorldSystem,
   World& world_;
   Transport* transport_ = nullptr;
   bool active_ = false;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
   bool unloading_ = false;
   std::string networkSceneName_;

@@ -81,9 +81,10 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
   }
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& failure) override {
-    error = failure.what();
+  // The parser's own text is long and technical; where it stopped is what helps.
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    error = "parse error at byte " + std::to_string(position) + ": it is not JSON";
     return false;
   }
 

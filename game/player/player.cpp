@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/common/level_manager.h"
+#include "game/common/sounds.h"
 #include "game/interaction/grab.h"
 #include "game/interaction/interactable.h"
 #include "game/interaction/loose_prop.h"
@@ -236,6 +237,7 @@ void Player::LoseHead() {
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
   cmdBreakJoint(*this, limb.gameObject().name);
+  PlaySoundAt(world(), Sound::kLimbSnap, limb.transform().position().xy());
   // The limb falls apart into its pieces in the next step.
   for (const auto& child : limb.childLimbs) {
     if (!child) continue;
@@ -302,6 +304,7 @@ void Player::BreakJoint(const std::string& name) {
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
     if (part.name != name || hinge->destroyRequested()) continue;  // broken already
+    if (hinge->breakForce != 0) PlaySoundAt(world(), Sound::kLimbSnap, part.transform().position().xy());
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);

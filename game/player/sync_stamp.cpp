@@ -36,4 +36,7 @@ void SyncStamp::RpcStamp(uint64_t sentAt) {
   world().Get<SyncStamps>().delays.Add(static_cast<double>(now - sentAt) * 1e-6);
 }
 
+const engine::Command<&SyncStamp::CmdStamp> SyncStamp::cmdStamp{"SyncStamp", "CmdStamp", {{}}};
+const engine::ClientCall<&SyncStamp::RpcStamp> SyncStamp::rpcStamp{"SyncStamp", "RpcStamp", {{}}};
+
 }  // namespace vendle

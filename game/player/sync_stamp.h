@@ -23,10 +23,8 @@ class SyncStamp final : public engine::NetworkBehaviour {
 
   void CmdStamp(uint64_t sentAt);
   void RpcStamp(uint64_t sentAt);
-  static inline const engine::Command<&SyncStamp::CmdStamp> cmdStamp{"SyncStamp", "CmdStamp",
-                                                                     {{}}};
-  static inline const engine::ClientCall<&SyncStamp::RpcStamp> rpcStamp{"SyncStamp", "RpcStamp",
-                                                                         {{}}};
+  static const engine::Command<&SyncStamp::CmdStamp> cmdStamp;
+  static const engine::ClientCall<&SyncStamp::RpcStamp> rpcStamp;
 
   void FixedUpdate() override;
 

@@ -130,6 +130,10 @@ void MainMenu::SelectArena() {
   SetActive(arenaGame, true);
 }
 
+void MainMenu::Quit() {
+  world().RequestQuit();
+}
+
 void MainMenu::CloseAll() {
   SetActive(joinGame, false);
   SetActive(startGame, false);
@@ -163,7 +167,8 @@ void MainMenu::JoinTypedAddress() {
   ServerAddress server;
   if (!addressField || !ParseServerAddress(addressField->text(), server)) {
     if (failureText) {
-      failureText->text = "\"" + engine::EscapeRichText(addressField ? addressField->text() : "") +
+      std::string typed = addressField ? engine::EscapeRichText(addressField->text()) : "";
+      failureText->text = "\"" + typed +
                           "\" is not an address. Type the host's address, such as 192.168.1.20 or "
                           "192.168.1.20:7777.";
     }

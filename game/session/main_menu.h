@@ -87,6 +87,8 @@ class MainMenu final : public engine::Component {
   void JoinTypedAddress();
   /// Hides the failure notice and forgets the failure.
   void DismissFailure();
+  /// Ends the game.
+  void Quit();
 
   void Awake() override;
   void Start() override;

@@ -10,12 +10,16 @@
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace vendle {
 
+class SettingsMenu;
+
 /// The in-level menu: pause (the host's stops every peer, a client's is its own), respawn,
-/// restart, skip, previous and leave.
+/// restart, skip, previous, settings and leave. The pause binding (Escape) or a controller's
+/// Start opens and closes it.
 class PauseMenu final : public engine::NetworkBehaviour {
  public:
   /// True while the host has paused everybody; written on the server only.
@@ -30,6 +34,10 @@ class PauseMenu final : public engine::NetworkBehaviour {
   engine::Ref<engine::Button> skip;
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Button> continueButton;
+  /// The key help, written from the current bindings.
+  engine::Ref<engine::Text> controls;
+  /// The settings panel opened from the menu; it takes Escape while open.
+  engine::Ref<SettingsMenu> settings;
 
   /// The respawn button shows at or below this health; while it shows, this key and this
   /// controller button press it.
@@ -53,6 +61,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
 
  private:
   bool RunsServer() const;
+  /// The host's pause as this peer last saw it.
+  bool hostPauseSeen_ = false;
   void LoadOffset(int offset);
 };
 

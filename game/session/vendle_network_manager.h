@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -46,14 +47,20 @@ class VendleNetworkManager final : public engine::NetworkManager {
  protected:
   void OnClientDisconnect() override;
   void OnServerAddPlayer(engine::NetworkConnection& connection) override;
+  /// Tells every peer that the connection's player left, or was lost when it fell silent.
+  void OnServerDisconnect(const engine::NetworkConnection& connection) override;
 
  private:
   std::string DisconnectMessage() const;
+  /// Tells every peer of each client's player whose name has arrived, once a session.
+  void AnnounceNewPlayers();
 
   bool joining_ = false;
   bool connected_ = false;
   bool hosting_ = false;
   std::string joinTarget_;
+  /// Server: the nickname of every client announced, by connection.
+  std::map<int, std::string> announced_;
 };
 
 }  // namespace vendle
