@@ -29,6 +29,11 @@ engine::GameObject& Scenery(engine::World& world, const char* name, engine::Vec2
   return piece;
 }
 
+void Earth(engine::World& world, float width, engine::Color color) {
+  constexpr float kDepth = 30;
+  Scenery(world, "Earth", {0, -kDepth / 2}, {width, kDepth}, color, engine::SpriteShape::kBox, -19);
+}
+
 void StandWith(engine::World& world, const char* prefab, const char* name, float x, float lift,
              engine::Color color) {
   StaticBlock(world, (std::string(name) + " Stand").c_str(), {x, kStandHeight / 2},

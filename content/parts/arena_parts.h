@@ -20,6 +20,9 @@ engine::GameObject& Scenery(engine::World& world, const char* name, engine::Vec2
                             engine::SpriteShape shape = engine::SpriteShape::kBox,
                             int sortingOrder = -20);
 
+/// The earth below a ground whose top is at y = 0, `width` wide, hiding what lies behind it.
+void Earth(engine::World& world, float width, engine::Color color);
+
 /// A stand on the ground at `x` with a copy of `prefab` lying on it, `lift` above its top,
 /// where a figure's hands reach when it aims a little downwards.
 void StandWith(engine::World& world, const char* prefab, const char* name, float x, float lift,

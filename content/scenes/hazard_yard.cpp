@@ -24,6 +24,7 @@ void BuildHazardYard(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kSky);
   BuildTouchOverlay(world);
+  Earth(world, 150, kSolid);
 
   Scenery(world, "Shed", {-20, 3}, {30, 6}, kShed);
   Scenery(world, "Chimney", {-8, 6}, {1.6f, 12}, kChimney);

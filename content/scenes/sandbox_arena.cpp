@@ -57,6 +57,7 @@ void BuildSandboxArena(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kSky);
   BuildTouchOverlay(world);
+  Earth(world, 120, kGrass);
 
   Scenery(world, "Far Hill", {-14, -3}, {44, 14}, kFarHill, engine::SpriteShape::kCircle, -22);
   Scenery(world, "Hill", {16, -4}, {36, 12}, kHill, engine::SpriteShape::kCircle, -21);

@@ -59,6 +59,7 @@ void BuildSiege(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kSky);
   BuildTouchOverlay(world);
+  Earth(world, 2 * kHalfWidth + 60, kEarth);
 
   const float groundWidth = kHalfWidth - kPitHalfWidth;
   for (float side : {-1.0f, 1.0f}) {

@@ -56,6 +56,7 @@ void BuildTeamSandbox(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kSky);
   BuildTouchOverlay(world);
+  Earth(world, 2 * kHalfWidth + 60, kGround);
 
   Scenery(world, "Far Ridge", {0, -6}, {90, 16}, kFarRidge, engine::SpriteShape::kCircle, -22);
   Scenery(world, "Moon", {8, 12}, {3, 3}, kMoon, engine::SpriteShape::kCircle, -23);

@@ -33,6 +33,7 @@ void BuildWeaponsRange(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kSky);
   BuildTouchOverlay(world);
+  Earth(world, 140, kSolid);
   Scenery(world, "Bank", {30, -2}, {30, 9}, kBank, engine::SpriteShape::kCircle);
 
   StaticBlock(world, "Ground", {0, -1}, {80, 2}, kSolid);

@@ -37,6 +37,7 @@ void BuildWorkshop(engine::World& world) {
   BuildCameraHolder(world);
   Sky(world, kBackWall);
   BuildTouchOverlay(world);
+  Earth(world, 150, kSolid);
   for (float x = -36; x <= 36; x += 12) {
     Scenery(world, "Beam", {x, 7}, {0.6f, 18}, kBeam);
   }

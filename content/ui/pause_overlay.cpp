@@ -50,7 +50,7 @@ void BuildPauseMenu(engine::World& world) {
   respawn.onClick.Add(menu, &PauseMenu::Respawn);
   menu.respawn = &respawn.gameObject();
   engine::Panel& enter =
-      theme::Panel(canvas, "Enter Hint", {{0.5f, 0.5f}, {0, 150}, {520, 72}});
+      theme::Panel(canvas, "Enter Hint", {{0.5f, 1}, {0, -104}, {520, 72}});
   theme::Heading(enter.transform(), "Enter", PauseMenu::EnterHint(),
                  {{0.5f, 0.5f}, {0, 0}, {500, 60}});
   menu.enterHint = &enter.gameObject();
