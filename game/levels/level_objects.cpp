@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/levels/level_files.h"
 
 namespace vendle {
 
@@ -19,6 +20,11 @@ constexpr std::string_view kClone = "(Clone)";
 std::string WithoutClone(std::string name) {
   for (size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
   return name;
+}
+
+std::string NoTemplate(const LevelObject& record) {
+  return "no template \"" + ShownText(record.prefabName, kShownNameLength) + "\" in " +
+         kLevelPrefabFolder;
 }
 
 }  // namespace
@@ -48,10 +54,17 @@ std::vector<const engine::Prefab*> LevelPrefabs(const engine::Resources& resourc
   return resources.LoadAll(kLevelPrefabFolder);
 }
 
+std::optional<std::string> MissingTemplate(const engine::Resources& resources, const Level& level) {
+  for (const LevelObject& record : level.levelObjects) {
+    if (!GetLevelObjectGameObject(resources, record)) return NoTemplate(record);
+  }
+  return std::nullopt;
+}
+
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& record) {
   const engine::Prefab* prefab = GetLevelObjectGameObject(world.resources(), record);
   if (!prefab) {
-    world.log().Error("No template \"" + record.prefabName + "\" in " + kLevelPrefabFolder);
+    world.log().Error(NoTemplate(record));
     return nullptr;
   }
   LevelObject object = WithinLevelLimits(record);

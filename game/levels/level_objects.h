@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/levels/level.h"
@@ -25,6 +27,10 @@ LevelObject GameObjectToLevelObject(const engine::GameObject& object);
 /// Builds a record's template as a new root object; nullptr (with a logged error) when no
 /// template bears its name. Values beyond the level limits are brought within them.
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& object);
+
+/// Why the level cannot be built whole: the first record whose template does not exist
+/// ("no template "Crate" in Level Prefabs", the name shortened), or nullopt.
+std::optional<std::string> MissingTemplate(const engine::Resources& resources, const Level& level);
 
 /// The template "Level Prefabs/<prefabName>", or nullptr.
 const engine::Prefab* GetLevelObjectGameObject(const engine::Resources& resources,
