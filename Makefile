@@ -4,11 +4,16 @@ TEST_DIR := build-test
 FUZZ_DIR := build-fuzz
 JOBS ?= $(shell nproc)
 ARGS ?=
+# make soak: how long, how many client processes, which level or arena (empty: the soak
+# tool's arena of firearms, dynamite and bots).
+MINUTES ?= 5
+CLIENTS ?= 8
+LEVEL ?=
 
 # Tests, benchmarks and fuzzing only ever talk to loopback.
 export VENDLE_DISCOVERY_BROADCAST := 127.255.255.255
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build run test bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +41,9 @@ bench: build
 	    --benchmark_out="$$program.json" --benchmark_out_format=json; \
 	done
 	@python3 scripts/bench_ratios.py $(BUILD_DIR)/bench/*.json
+
+soak: build
+	python3 scripts/soak.py --binary $(BUILD_DIR)/vendle --minutes $(MINUTES) --clients $(CLIENTS) --level "$(LEVEL)"
 
 fuzz:
 	@bash scripts/install-deps.sh --fuzz

@@ -73,7 +73,7 @@ struct EnginePeer {
     world.resources().Register("Bench/Relay", [](engine::GameObject& root) {
       root.AddComponent<engine::NetworkIdentity>();
       root.AddComponent<Relay>();
-    });
+    }, engine::Replication::kNetworked);
     world.Build([&] {
       engine::GameObject& session = world.CreateObject("Session");
       transport = &session.AddComponent<engine::TcpTransport>();

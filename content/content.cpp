@@ -6,6 +6,7 @@
 #include "content/prefabs/hazards.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/blades.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/progress.h"
@@ -23,6 +24,7 @@ void Install(engine::World& world) {
   vendle::ApplyCollisionMatrix(world.Get<engine::Physics2D>());
   RegisterStickman(world.resources());
   RegisterPlayer(world.resources());
+  RegisterBots(world.resources());
   RegisterLevelPrefabs(world.resources());
   RegisterLevelEditorParts(world.resources());
   RegisterMechanisms(world.resources());

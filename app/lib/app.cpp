@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "app/lib/options.h"
 #include "app/lib/session.h"
 #include "content/content.h"
+#include "content/levels/level_catalogue.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -28,7 +31,13 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "game/common/settings.h"
+#include "game/common/sounds.h"
 #include "game/player/player.h"
+#include "game/player/sync_stamp.h"
+#include "game/session/level_names.h"
+#include "game/session/screen_notice.h"
+#include "game/session/settings_menu.h"
 
 namespace app {
 
@@ -64,17 +73,7 @@ class InputScript {
   bool Load(const Options& options, std::string& error) {
     recordFile_ = options.recordInputFile;
     if (options.playInputFile.empty()) return true;
-    std::ifstream in(options.playInputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-      error = "cannot read " + options.playInputFile;
-      return false;
-    }
-    if (!engine::ParseInputScript(text.str(), events_, error)) {
-      error = options.playInputFile + ": " + error;
-      return false;
-    }
+    if (!engine::ReadInputScriptFile(options.playInputFile, events_, error)) return false;
     std::stable_sort(events_.begin(), events_.end(),
                      [](const auto& a, const auto& b) { return a.time < b.time; });
     return true;
@@ -137,6 +136,21 @@ void ApplyHeldKey(engine::World& world, const HeldKey& held) {
   world.Get<engine::Input>().SetKey(held.key, world.time().time < held.seconds);
 }
 
+// Set by the signal USR1; the next frame writes the state dump (the handler does nothing else).
+volatile std::sig_atomic_t dumpAsked = 0;
+
+void AskForDump(int) {
+  dumpAsked = 1;
+}
+
+void DumpIfAsked(engine::World& world, const Options& options) {
+  if (!dumpAsked) return;
+  dumpAsked = 0;
+  std::string error;
+  if (!DumpState(world, options.dumpStateFile, error))
+    std::fprintf(stderr, "vendle: %s\n", error.c_str());
+}
+
 // Ticks the World in real time at 60 frames a second until it quits or time runs out.
 void RunHeadless(engine::World& world, const Options& options, SessionDirector& director,
                  InputScript& script) {
@@ -151,6 +165,7 @@ void RunHeadless(engine::World& world, const Options& options, SessionDirector& 
     if (options.quitAfterSeconds >= 0 && elapsed >= options.quitAfterSeconds) break;
     ApplyHeldKey(world, held);
     director.BeforeFrame(world);
+    DumpIfAsked(world, options);
     script.Play(world, static_cast<float>(options.windowHeight));
     world.Tick(std::chrono::duration<float>(now - last).count());
     last = now;
@@ -228,13 +243,28 @@ std::unique_ptr<Display> OpenDisplay(const Options& options) {
   return display;
 }
 
-void ToggleFullscreen(SDL_Window* window) {
-  bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+bool IsFullscreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-// Hands the frame's SDL events to the World's input; false once the window is closed.
-bool PumpEvents(Display& display, engine::SdlInputFeed& feed, engine::Input& input) {
+// Puts the player's window settings into effect where they differ from the window's.
+void ApplyDisplaySettings(Display& display, const vendle::Settings& settings) {
+  if (settings.fullscreen != IsFullscreen(display.window)) {
+    SDL_SetWindowFullscreen(display.window, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  if (settings.vsync != display.vsync &&
+      SDL_RenderSetVSync(display.renderer, settings.vsync ? 1 : 0) == 0) {
+    display.vsync = settings.vsync;
+  }
+}
+
+// Hands the frame's SDL events to the World's input; false once the window is closed. F11
+// switches fullscreen; with `remember`, a windowed size the player makes is kept. A screenshot
+// run (`capturing`) keeps the window it opened with.
+bool PumpEvents(engine::World& world, Display& display, engine::SdlInputFeed& feed, bool capturing,
+                bool remember) {
+  engine::Input& input = world.Get<engine::Input>();
+  vendle::Settings& settings = vendle::Settings::Of(world);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(display.renderer, &width, &height);
   SDL_Event event;
@@ -243,12 +273,50 @@ bool PumpEvents(Display& display, engine::SdlInputFeed& feed, engine::Input& inp
     if (event.type == SDL_QUIT) open = false;
     if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
         !event.key.repeat) {
-      ToggleFullscreen(display.window);
+      settings.fullscreen = !settings.fullscreen;
+      vendle::Settings::Save(world);
+    }
+    if (remember && event.type == SDL_WINDOWEVENT &&
+        event.window.event == SDL_WINDOWEVENT_RESIZED && !IsFullscreen(display.window)) {
+      settings.windowWidth = event.window.data1;
+      settings.windowHeight = event.window.data2;
+      vendle::Settings::Save(world);
     }
     feed.Feed(input, event, width, height);
   }
+  feed.deadZone = settings.deadZone;
   feed.PollControllers(input);
+  if (!capturing) ApplyDisplaySettings(display, settings);
   return open;
+}
+
+// The remembered window size, unless the command line names one or a screenshot is taken.
+void RestoreWindowSize(engine::World& world, Display& display, const Options& options) {
+  if (options.windowSizeGiven || !options.screenshotFile.empty()) return;
+  const vendle::Settings& settings = vendle::Settings::Of(world);
+  SDL_SetWindowSize(display.window, settings.windowWidth, settings.windowHeight);
+  SDL_SetWindowPosition(display.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+// F12: the frame just drawn as a PNG in the data folder's "Screenshots", said on screen.
+void TakeScreenshot(engine::World& world) {
+  std::filesystem::path folder = world.dataFolder() / "Screenshots";
+  std::error_code failed;
+  std::filesystem::create_directories(folder, failed);
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", std::localtime(&now));
+  std::string name = std::string("vendle-") + stamp + ".png";
+  for (int again = 2; std::filesystem::exists(folder / name); ++again) {
+    name = std::string("vendle-") + stamp + "-" + std::to_string(again) + ".png";
+  }
+  std::string error;
+  if (!failed && world.Get<engine::RenderSystem>().renderer().SavePng((folder / name).string(), error)) {
+    vendle::ScreenNotice::Show(world, "Screenshot saved: Screenshots/" + name);
+    world.log().Info("Screenshot written to " + (folder / name).string());
+  } else {
+    vendle::ScreenNotice::Show(world, "No screenshot: " + (failed ? failed.message() : error));
+  }
 }
 
 int RunWindowed(engine::World& world, Display& display, const Options& options,
@@ -263,6 +331,9 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
     SDL_free(text);
     return copy;
   };
+  vendle::OpenSound(world);
+  world.Get<engine::UISystem>().onClick.Add(
+      [&world] { vendle::PlayInterfaceSound(world, vendle::Sound::kMenuClick); });
   engine::SdlInputFeed feed;
   feed.record = [&](const engine::InputEvent& event) {
     script.Record(event, world.time().unscaledTime);
@@ -271,6 +342,8 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
 
   using Clock = std::chrono::steady_clock;
   const bool capturing = !options.screenshotFile.empty();
+  RestoreWindowSize(world, display, options);
+  const bool remember = !capturing && !options.windowSizeGiven;
   const auto started = Clock::now();
   const auto framePeriod = std::chrono::duration<double>(1.0 / display.refreshRate);
   auto last = started;
@@ -281,9 +354,10 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
         std::chrono::duration<double>(now - started).count() >= options.quitAfterSeconds) {
       break;
     }
-    if (!PumpEvents(display, feed, input)) break;
+    if (!PumpEvents(world, display, feed, capturing, remember)) break;
     ApplyHeldKey(world, held);
     director.BeforeFrame(world);
+    DumpIfAsked(world, options);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(display.renderer, &width, &height);
     script.Play(world, static_cast<float>(height));
@@ -303,6 +377,7 @@ int RunWindowed(engine::World& world, Display& display, const Options& options,
       }
       break;
     }
+    if (input.GetKeyDown(engine::Key::kF12)) TakeScreenshot(world);
     render.renderer().Present();
     if (!display.vsync && !capturing) std::this_thread::sleep_until(now + framePeriod);
   }
@@ -325,11 +400,22 @@ int Run(int argc, char** argv) {
     std::printf("%s", UsageText().c_str());
     return 0;
   }
+  if (!options->dumpStateFile.empty()) std::signal(SIGUSR1, AskForDump);
+
+  if (options->listLevels) {
+    engine::World world(SettingsFor(*options, true));
+    content::Install(world);
+    content::EnsureLevelManager(world);
+    std::printf("%s", vendle::CatalogueListing(world).c_str());
+    return 0;
+  }
 
   std::unique_ptr<Display> display = options->headless ? nullptr : OpenDisplay(*options);
   engine::World world(SettingsFor(*options, display == nullptr));
   content::Install(world);
+  vendle::ApplySettings(world);
   if (options->nickname) vendle::Player::SetMyNickname(world, *options->nickname);
+  world.Get<vendle::SyncStamps>().send = options->stampSyncs;
   // `--host --scene NAME` hosts that scene, as `--host --level NAME` does.
   if (options->host && !options->scene.empty() && options->level.empty()) {
     options->level = options->scene;

@@ -41,6 +41,8 @@ std::string CheckNickname(const std::string& text) {
 void Describe(CLI::App& cli, Options& options, std::string& join, std::string& window) {
   cli.set_help_flag("-h,--help", "show this text");
   cli.add_flag("--headless", options.headless, "run without a window");
+  cli.add_flag("--list-levels", options.listLevels,
+               "print the catalogue: position, level or arena, scene name, teams or solo");
   cli.add_option("--scene", options.scene, "start in the named scene (default: the title screen)");
   cli.add_option("--screenshot", options.screenshotFile,
                  "write frame N (see --frames) as a PNG file, then quit");
@@ -54,9 +56,14 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
       ->check(CheckWindowSize);
   auto* host = cli.add_flag("--host", options.host,
                             "host a catalogue level or arena (see --level) through the lobby");
-  cli.add_option("--level", options.level,
-                 "with --host: the level or arena by its scene name (default: the first arena)")
-      ->needs(host);
+  auto* level = cli.add_option("--level", options.level,
+                                "with --host: the level or arena by its scene name (default: "
+                                "the first arena)")
+                     ->needs(host);
+  cli.add_option("--level-file", options.levelFile,
+                 "with --host: host the saved level FILE (a level editor's .json file)")
+      ->needs(host)
+      ->excludes(level);
   cli.add_option("--port", options.port, "the port a host listens on (default 7777, 0: any free)")
       ->check(CLI::Range(0, 65535));
   cli.add_option("--discovery-port", options.discoveryPort,
@@ -72,7 +79,7 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
                  "store NAME (1 to 29 characters) as the player's nickname")
       ->check(CheckNickname);
   cli.add_option("--dump-state", options.dumpStateFile,
-                 "on exit, write this peer's state to FILE as JSON");
+                 "on exit and on the signal USR1, write this peer's state to FILE as JSON");
   cli.add_option("--quit-when-bodies", options.quitWhenBodies,
                  "quit once this many players have a body and a name in a level")
       ->check(CLI::Range(1, 1 << 16));
@@ -80,6 +87,8 @@ void Describe(CLI::App& cli, Options& options, std::string& join, std::string& w
       ->check(CLI::ExistingFile);
   cli.add_option("--record-input", options.recordInputFile,
                  "write this run's input events to FILE");
+  cli.add_flag("--stamp-syncs", options.stampSyncs,
+               "follow syncs with this machine's clock, so its other peers measure their delay");
 }
 
 void ApplyJoin(const std::string& join, Options& options) {
@@ -120,7 +129,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = failure.what();
     return std::nullopt;
   }
-  if (!window.empty())
+  options.windowSizeGiven = !window.empty();
+  if (options.windowSizeGiven)
     std::sscanf(window.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
   ApplyJoin(join, options);
   return options;

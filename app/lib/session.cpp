@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "content/levels/level_catalogue.h"
 #include "content/scenes/scenes.h"
+#include "engine/core/data_folder.h"
+#include "engine/core/fixed_step_times.h"
 #include "engine/core/world.h"
 #include "engine/net/network_server.h"
 #include "engine/net/tcp_transport.h"
@@ -17,7 +19,9 @@
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
+#include "game/player/sync_stamp.h"
 #include "game/session/level_names.h"
+#include "game/session/level_selector.h"
 #include "game/session/lobby.h"
 #include "game/session/main_menu.h"
 #include "game/session/network_discovery.h"
@@ -88,6 +92,30 @@ nlohmann::ordered_json ServerList(const vendle::MainMenu& menu) {
   return servers;
 }
 
+// Milliseconds: count, median, 99th percentile, maximum, and the non-empty bins.
+nlohmann::ordered_json Durations(const engine::DurationHistogram& histogram) {
+  nlohmann::ordered_json bins = nlohmann::ordered_json::array();
+  for (const auto& [edge, count] : histogram.Bins()) bins.push_back({edge * 1000, count});
+  return {{"count", histogram.count()},
+          {"median", histogram.Quantile(0.5) * 1000},
+          {"p99", histogram.Quantile(0.99) * 1000},
+          {"max", histogram.max() * 1000},
+          {"bins", std::move(bins)}};
+}
+
+// What the soak tool reads: this process's clock, its fixed steps' times, the delays of the
+// other players' syncs and the bytes its sockets moved.
+nlohmann::ordered_json Measures(engine::World& world) {
+  auto* tcp = world.FindObjectOfType<engine::TcpTransport>(true);
+  return {{"steadyMs", std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count()},
+          {"fixedStepMs", Durations(world.Get<engine::FixedStepTimes>().durations)},
+          {"syncDelayMs", Durations(world.Get<vendle::SyncStamps>().delays)},
+          {"bytesSent", tcp ? tcp->bytesSent() : 0},
+          {"bytesReceived", tcp ? tcp->bytesReceived() : 0}};
+}
+
 }  // namespace
 
 SessionDirector::SessionDirector(Options options, bool dedicated)
@@ -130,29 +158,44 @@ void SessionDirector::Fail(engine::World& world, const std::string& message) {
   world.RequestQuit();
 }
 
-void SessionDirector::Host(engine::World& world) {
-  started_ = true;
-  // Only the catalogues' levels and arenas are hosted.
+// A catalogue level or arena, or a saved level's file; false (with the failure) when neither
+// can be hosted.
+bool SessionDirector::HostChosenLevel(engine::World& world) {
+  vendle::VendleNetworkManager* manager = RunningManager(world);
+  manager->serverOnly = dedicated_;
+  if (!options_.levelFile.empty()) {
+    std::string error;
+    if (vendle::LevelSelector::HostLevelFile(world, options_.levelFile, error)) return true;
+    Fail(world, error);
+    return false;
+  }
   std::optional<vendle::LevelInfo> level = vendle::FindCatalogueEntry(world, options_.level);
   if (!level) {
     Fail(world, "no level or arena named '" + options_.level + "'; the names are:\n" +
                     vendle::CatalogueNames(world));
-    return;
+    return false;
   }
+  if (manager->HostLevel(*level)) return true;
+  Fail(world, manager->failure);
+  return false;
+}
+
+void SessionDirector::Host(engine::World& world) {
+  started_ = true;
+  if (!HostChosenLevel(world)) return;
   vendle::VendleNetworkManager* manager = RunningManager(world);
-  manager->serverOnly = dedicated_;
-  if (!manager->HostLevel(*level)) {
-    Fail(world, manager->failure);
-    return;
-  }
+  const vendle::LevelManager* levels = vendle::LevelManager::Instance(world);
+  const std::string hosted = levels && !levels->customLevelName.empty()
+                                 ? levels->customLevelName
+                                 : vendle::LevelManager::Level(world).name;
   auto* tcp = manager->GetComponent<engine::TcpTransport>();
   int port = tcp ? tcp->boundPort() : options_.port;
   if (dedicated_) {
     std::printf(
         "No display: running as a dedicated host of %s on port %d; its lobby starts after %g s.\n",
-        level->name.c_str(), port, options_.startAfterSeconds);
+        hosted.c_str(), port, options_.startAfterSeconds);
   } else {
-    std::printf("Hosting %s on port %d.\n", level->name.c_str(), port);
+    std::printf("Hosting %s on port %d.\n", hosted.c_str(), port);
   }
   if (manager->discovery) std::printf("Discovery on port %d.\n", manager->discovery->boundPort());
   std::fflush(stdout);
@@ -226,6 +269,8 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   state["scene"] = world.scenes().activeScene().name;
   engine::NetworkServer* server = world.TryGet<engine::NetworkServer>();
   state["isServer"] = server && server->active();
+  const vendle::LevelManager* levels = vendle::LevelManager::Instance(world);
+  if (levels && !levels->customLevelName.empty()) state["customLevel"] = levels->customLevelName;
   auto* pause = world.FindObjectOfType<vendle::PauseMenu>(true);
   state["paused"] = pause && (pause->gamePaused || pause->myGamePaused);
   state["players"] = nlohmann::ordered_json::array();
@@ -238,11 +283,15 @@ bool DumpState(engine::World& world, const std::string& file, std::string& error
   if (auto* menu = world.FindObjectOfType<vendle::MainMenu>(true))
     state["servers"] = ServerList(*menu);
 
-  std::ofstream out(file, std::ios::trunc);
+  state["measures"] = Measures(world);
+
   // Names come from other peers: text that is not UTF-8 is written with replacement marks.
-  out << state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-  if (!out) {
-    error = "cannot write " + file;
+  // A reader never sees half a dump: it is written whole and renamed over the last one.
+  std::string cause;
+  if (!engine::WriteWholeFileAtomically(
+          file, state.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n",
+          cause)) {
+    error = "cannot write " + file + ": " + cause;
     return false;
   }
   return true;

@@ -25,6 +25,7 @@ class SessionDirector {
  private:
   void Configure(engine::World& world);
   void Host(engine::World& world);
+  bool HostChosenLevel(engine::World& world);
   void JoinAddress(engine::World& world);
   void JoinFirstFound(engine::World& world);
   void PressStart(engine::World& world);
@@ -42,9 +43,9 @@ class SessionDirector {
 };
 
 /// Writes this peer's state as JSON: {"scene", "isServer", "paused", "players": [{"nickname",
-/// "team", "isLocal", "hasBody", "position", "health", "limbs"}]}, with "lobby": {"level",
-/// "status"} while the lobby is loaded and "servers": [{"author", "address", "port",
-/// "ping_ms"}] while the menu is.
+/// "team", "isLocal", "hasBody", "position", "health", "limbs"}], "props", "measures"}, with
+/// "lobby": {"level", "status"} while the lobby is loaded and "servers": [{"author",
+/// "address", "port", "ping_ms"}] while the menu is. The file is replaced whole.
 bool DumpState(engine::World& world, const std::string& file, std::string& error);
 
 }  // namespace app

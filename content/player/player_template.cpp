@@ -15,9 +15,11 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/player/figure_sounds.h"
 #include "game/player/joysticks.h"
 #include "game/player/player.h"
 #include "game/player/remains_sync.h"
+#include "game/player/sync_stamp.h"
 #include "game/player/smort_button.h"
 #include "game/player/stickman_controller.h"
 
@@ -37,11 +39,6 @@ constexpr float kLabelSize = 0.9f;
 constexpr int kDefaultPixelSize = 16;
 // 15 world units of height at the default zoom, 40 with the camera button held, in any window.
 constexpr int kReferenceHeight = 240;
-
-// Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
-constexpr std::array<Color, vendle::kTeamCount + 1> kTeamColors = {
-    Color::Bytes(24, 24, 28), Color::Bytes(214, 56, 56), Color::Bytes(52, 104, 214),
-    Color::Bytes(40, 160, 72), Color::Bytes(226, 170, 20)};
 
 // One colour per player outside team levels, in join order; far apart from each other and from
 // the levels' greys.
@@ -116,6 +113,8 @@ void BuildPlayer(engine::GameObject& root) {
   player.jumpForce = kJumpForce;
   player.jumpDelay = kJumpDelay;
   root.AddComponent<vendle::RemainsSync>();
+  root.AddComponent<vendle::SyncStamp>();
+  root.AddComponent<vendle::FigureSounds>();
 
   engine::GameObject& label = world.CreateObject("Nickname", &root.transform());
   auto& text = label.AddComponent<engine::TextLabel>();
@@ -127,7 +126,7 @@ void BuildPlayer(engine::GameObject& root) {
 
 void RegisterPlayer(engine::Resources& resources) {
   resources.Register(kDebrisPrefab, BuildDebris);
-  resources.Register(kPlayerPrefab, BuildPlayer);
+  resources.Register(kPlayerPrefab, BuildPlayer, engine::Replication::kNetworked);
 }
 
 void BuildCameraHolder(engine::World& world) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <array>
+
+#include "engine/render/color.h"
+#include "game/common/teams.h"
+
 namespace engine {
 class GameObject;
 class Resources;
@@ -11,6 +16,12 @@ namespace content {
 /// Path of the networked player's template, and of the debris a broken glue joint leaves.
 inline constexpr const char* kPlayerPrefab = "Player";
 inline constexpr const char* kDebrisPrefab = "Effects/Debris";
+
+/// Team 0 (no team) keeps the figure's own ink; teams 1 and up are told apart by colour.
+inline constexpr std::array<engine::Color, vendle::kTeamCount + 1> kTeamColors = {
+    engine::Color::Bytes(24, 24, 28), engine::Color::Bytes(214, 56, 56),
+    engine::Color::Bytes(52, 104, 214), engine::Color::Bytes(40, 160, 72),
+    engine::Color::Bytes(226, 170, 20)};
 
 /// Registers the player and debris templates (after the body template).
 void RegisterPlayer(engine::Resources& resources);

@@ -83,8 +83,8 @@ void BuildSawBlade(GameObject& root) {
 }  // namespace
 
 void RegisterBlades(engine::Resources& resources) {
-  resources.Register(kSwordPrefab, BuildSword);
-  resources.Register(kSawBladePrefab, BuildSawBlade);
+  resources.Register(kSwordPrefab, BuildSword, engine::Replication::kNetworked);
+  resources.Register(kSawBladePrefab, BuildSawBlade, engine::Replication::kNetworked);
 }
 
 }  // namespace content

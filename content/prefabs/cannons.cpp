@@ -121,10 +121,16 @@ void BuildCannonballDebris(GameObject& root) {
 void RegisterCannons(engine::Resources& resources) {
   // What the cannons load by path first.
   resources.Register(kCannonballDebrisPrefab, BuildCannonballDebris);
-  resources.Register(kCannonballPrefab, BuildCannonball);
-  resources.Register(kCannonPrefab, [](GameObject& root) { BuildCannon(root, false, 1); });
-  resources.Register(kFallingCannonPrefab, [](GameObject& root) { BuildCannon(root, true, 1); });
-  resources.Register(kLeftCannonPrefab, [](GameObject& root) { BuildCannon(root, false, -1); });
+  resources.Register(kCannonballPrefab, BuildCannonball, engine::Replication::kNetworked);
+  resources.Register(
+      kCannonPrefab, [](GameObject& root) { BuildCannon(root, false, 1); },
+      engine::Replication::kNetworked);
+  resources.Register(
+      kFallingCannonPrefab, [](GameObject& root) { BuildCannon(root, true, 1); },
+      engine::Replication::kNetworked);
+  resources.Register(
+      kLeftCannonPrefab, [](GameObject& root) { BuildCannon(root, false, -1); },
+      engine::Replication::kNetworked);
 }
 
 }  // namespace content

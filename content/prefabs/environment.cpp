@@ -1,6 +1,7 @@
 #include "content/prefabs/environment.h"
 
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/mechanisms.h"
 #include "engine/core/game_object.h"
 #include "engine/core/resources.h"
 #include "engine/net/network_identity.h"
@@ -16,6 +17,7 @@
 #include "game/mechanisms/gravity_zone.h"
 #include "game/mechanisms/water.h"
 #include "game/mechanisms/waves.h"
+#include "game/mechanisms/switch_sound.h"
 
 namespace content {
 
@@ -143,6 +145,9 @@ vendle::Fan& BuildFan(GameObject& fan, bool on) {
   gusts.endColor = Color::Bytes(235, 245, 255, 0);
 
   auto& blower = fan.AddComponent<vendle::Fan>();
+  auto& hum = fan.AddComponent<vendle::SwitchSound>();
+  hum.sound = vendle::Sound::kFanHum;
+  hum.whileOn = true;
   blower.force = kFanForce;
   blower.ps = &gusts;
   blower.hj = &rotor;
@@ -154,9 +159,10 @@ void RegisterEnvironment(engine::Resources& resources) {
   resources.Register(kFanPrefab, [](GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     BuildFan(root, true);
-  });
+    SetLinkEnds(root, vendle::LinkEnds::Output::kNone, 1);
+  }, engine::Replication::kNetworked);
   resources.Register(kWaterPoolPrefab, BuildWaterPool);
-  resources.Register(kFloatingCratePrefab, BuildFloatingCrate);
+  resources.Register(kFloatingCratePrefab, BuildFloatingCrate, engine::Replication::kNetworked);
   resources.Register(kZeroGravityZonePrefab, BuildZeroGravityZone);
 }
 

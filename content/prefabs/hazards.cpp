@@ -235,12 +235,18 @@ void BuildFlameJet(GameObject& root) {
   vendle::Logic& gate = BuildGate(root, {-0.7f, 1.9f}, vendle::LogicType::OR, {&clock});
   Wire(root, {-0.7f, 1.6f}, {-0.7f, 1.9f});
   gate.OnTrue.Add(nozzle, &vendle::FlameNozzle::Ignite);
+  // A link takes the clock's place at the gate.
+  SetLinkEnds(root, vendle::LinkEnds::Output::kNone, 1, true);
 }
 
 }  // namespace
 
 void RegisterHazards(engine::Resources& resources) {
-  RegisterNetworked(resources, kTurretPrefab, [](GameObject& root) { BuildTurret(root); });
+  using Output = vendle::LinkEnds::Output;
+  RegisterNetworked(resources, kTurretPrefab, [](GameObject& root) {
+    BuildTurret(root);
+    SetLinkEnds(root, Output::kNone, 1);
+  });
 
   // A turret that stands down while its button is held.
   RegisterNetworked(resources, kButtonTurretPrefab, [](GameObject& root) {
@@ -253,9 +259,15 @@ void RegisterHazards(engine::Resources& resources) {
   resources.Register(kFlamePrefab, BuildFlame);
   resources.Register(kFlameBurstPrefab, BuildFlameBurst);
   RegisterNetworked(resources, kFlameJetPrefab, BuildFlameJet);
-  RegisterNetworked(resources, kSpikePrefab, BuildSpike);
+  RegisterNetworked(resources, kSpikePrefab, [](GameObject& root) {
+    BuildSpike(root);
+    SetLinkEnds(root, Output::kNone, 1);
+  });
   RegisterNetworked(resources, kLandminePrefab, BuildLandmine);
-  RegisterNetworked(resources, kLaserPrefab, [](GameObject& root) { BuildLaser(root); });
+  RegisterNetworked(resources, kLaserPrefab, [](GameObject& root) {
+    BuildLaser(root);
+    SetLinkEnds(root, Output::kNone, 1);
+  });
   // A laser that shines while its lever is pushed over to the left.
   RegisterNetworked(resources, kLeverLaserPrefab, [](GameObject& root) {
     vendle::LevelLever& lever = BuildLever(root, {0, 0});

@@ -115,17 +115,25 @@ void TeamSpawnpoint(GameObject& root) {
 }  // namespace
 
 void RegisterLevelPrefabs(engine::Resources& resources) {
-  const std::pair<const char*, void (*)(GameObject&)> pieces[] = {
+  using engine::Replication;
+  struct Piece {
+    const char* name;
+    void (*build)(GameObject&);
+    Replication replication = Replication::kPlain;
+  };
+  const Piece pieces[] = {
       {"Block", Block},
       {"Long Platform", LongPlatform},
       {"Thin Plank", ThinPlank},
       {"Ramp", Ramp},
       {"Wall", Wall},
-      {"Crate", Crate},
-      {"Ball", Ball},
-      {"Spawnpoint", TeamSpawnpoint},
+      {"Crate", Crate, Replication::kNetworked},
+      {"Ball", Ball, Replication::kNetworked},
+      {"Spawnpoint", TeamSpawnpoint, Replication::kNetworked},
   };
-  for (auto [name, build] : pieces) resources.Register(std::string(kFolder) + name, build);
+  for (const Piece& piece : pieces) {
+    resources.Register(std::string(kFolder) + piece.name, piece.build, piece.replication);
+  }
 }
 
 }  // namespace content

@@ -19,6 +19,7 @@
 #include "game/mechanisms/hinje_joint_spawner.h"
 #include "game/mechanisms/level_button.h"
 #include "game/mechanisms/level_door.h"
+#include "game/mechanisms/level_lamp.h"
 #include "game/mechanisms/level_lever.h"
 #include "game/mechanisms/level_mover.h"
 #include "game/mechanisms/level_spinner.h"
@@ -27,6 +28,7 @@
 #include "game/mechanisms/ship_steering.h"
 #include "game/mechanisms/signal_lamp.h"
 #include "game/mechanisms/sin_switcher.h"
+#include "game/mechanisms/switch_sound.h"
 #include "game/weapons/actioner.h"
 
 namespace content {
@@ -89,6 +91,16 @@ engine::Rigidbody2D& MachineBody(GameObject& object) {
   return body;
 }
 
+// An area standing on the piece's origin by which the editor picks a piece that has no
+// collider of its own; it is a trigger that beams, sight and figures pass through.
+void PickArea(GameObject& root, Vec2 size) {
+  GameObject& area = Part(root, "Pick Area", {0, size.y / 2});
+  area.layer = vendle::Layers::kIgnoreRaycast;
+  auto& box = area.AddComponent<engine::BoxCollider2D>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+}
+
 void MachineBox(GameObject& object, Vec2 size, Color color) {
   MachineBody(object);
   Box(object, size, color, 1);
@@ -145,6 +157,7 @@ vendle::LevelButton& BuildButton(GameObject& parent, Vec2 at) {
   GameObject& post = Part(root, "Marker Post", {-1.05f, 0.2f});
   AddSprite(post, {0.08f, 0.4f}, kHousing);
   auto& button = root.AddComponent<vendle::LevelButton>();
+  root.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kButtonClick;
   button.marker = &PartSprite(root, "Marker", {-1.05f, 0.45f}, {0.26f, 0.26f}, kMarkOff, 3,
                               engine::SpriteShape::kCircle);
   button.pressed = kMarkOn;
@@ -178,6 +191,7 @@ vendle::LevelLever& BuildLever(GameObject& parent, Vec2 at) {
   ServerMoved(handle, false);
 
   auto& lever = root.AddComponent<vendle::LevelLever>();
+  root.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kLeverClick;
   lever.lever = &body;
   lever.minAngle = -35;
   lever.maxAngle = 75;
@@ -216,12 +230,20 @@ void WireSwitch(engine::EventList& on, engine::EventList& off, vendle::LevelSwit
   off.Add(target, &vendle::LevelSwitchable::Disable);
 }
 
+void SetLinkEnds(GameObject& root, vendle::LinkEnds::Output output, uint32_t inputs,
+                 bool gateInputs) {
+  auto& ends = root.AddComponent<vendle::LinkEnds>();
+  ends.output = output;
+  ends.inputs = inputs;
+  ends.gateInputs = gateInputs;
+}
+
 void RegisterNetworked(engine::Resources& resources, const char* path,
                        void (*build)(GameObject& root)) {
   resources.Register(path, [build](GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     build(root);
-  });
+  }, engine::Replication::kNetworked);
 }
 
 namespace {
@@ -235,6 +257,7 @@ vendle::LevelDoor& BuildSlider(GameObject& parent, const char* name, Vec2 at, Ve
   GameObject& panel = Part(root, "Panel", closed);
   MachineBox(panel, size, color);
   auto& door = panel.AddComponent<vendle::LevelDoor>();
+  panel.AddComponent<vendle::SwitchSound>().sound = vendle::Sound::kDoorSlide;
   door.start = &Part(root, "Closed", closed).transform();
   door.end = &Part(root, "Open", open).transform();
   return door;
@@ -345,16 +368,66 @@ void BuildShip(GameObject& root) {
   ship.speed = 1.0f / 60;  // a full turn of the wheel sails the ship 6 m
 }
 
+// A post with a round lamp that its link lights.
+void BuildLamp(GameObject& root) {
+  PartSprite(root, "Post", {0, 0.5f}, {0.14f, 1.0f}, kHousing);
+  auto& lamp = root.AddComponent<vendle::LevelLamp>();
+  lamp.on = kLampOn;
+  lamp.off = kLampOff;
+  lamp.lamp = &PartSprite(root, "Lamp", {0, 1.15f}, {0.5f, 0.5f}, kLampOff, 3,
+                          engine::SpriteShape::kCircle);
+  lamp.lamp->gameObject().tag = "IgnoreColor";  // its light tells on from off
+  PickArea(root, {0.5f, 1.4f});
+  SetLinkEnds(root, vendle::LinkEnds::Output::kNone, 1);
+}
+
+// A gate box fed by two links, its lamp showing its result over the gate's symbol: a round
+// back for AND, a pointed one for OR. Two stubs on the left are its inputs.
+void BuildLinkedGate(GameObject& root, vendle::LogicType type) {
+  BuildGate(root, {}, type, {});
+  auto& symbol =
+      PartSprite(root, "Symbol", {0, 0.15f}, {}, kMarkOn, 2, engine::SpriteShape::kPolygon);
+  symbol.gameObject().tag = "IgnoreColor";
+  if (type == vendle::LogicType::AND) {
+    symbol.points = {{-0.15f, 0.1f}, {0.02f, 0.1f}, {0.12f, 0.06f}, {0.15f, 0},
+                     {0.12f, -0.06f}, {0.02f, -0.1f}, {-0.15f, -0.1f}};
+  } else {
+    symbol.points = {{-0.15f, 0.1f}, {0.04f, 0.08f}, {0.16f, 0}, {0.04f, -0.08f},
+                     {-0.15f, -0.1f}};
+  }
+  for (float y : {0.25f, 0.5f}) PartSprite(root, "Input", {-0.4f, y}, {0.2f, 0.05f}, kWire, -1);
+  PickArea(root, {0.6f, 0.7f});
+  SetLinkEnds(root, vendle::LinkEnds::Output::kGate, 2, true);
+}
+
 // ---- templates ---------------------------------------------------------------------------
 
 }  // namespace
 
 void RegisterMechanisms(engine::Resources& resources) {
-  RegisterNetworked(resources, kButtonPrefab, [](GameObject& root) { BuildButton(root, {}); });
-  RegisterNetworked(resources, kLeverPrefab, [](GameObject& root) { BuildLever(root, {}); });
-  RegisterNetworked(resources, kSineClockPrefab,
-                    [](GameObject& root) { BuildSineClock(root, {}); });
-  RegisterNetworked(resources, kDoorPrefab, [](GameObject& root) { BuildDoor(root, {}); });
+  using Output = vendle::LinkEnds::Output;
+  RegisterNetworked(resources, kButtonPrefab, [](GameObject& root) {
+    BuildButton(root, {});
+    SetLinkEnds(root, Output::kSignal, 0);
+  });
+  RegisterNetworked(resources, kLeverPrefab, [](GameObject& root) {
+    BuildLever(root, {});
+    SetLinkEnds(root, Output::kSignal, 0);
+  });
+  RegisterNetworked(resources, kSineClockPrefab, [](GameObject& root) {
+    BuildSineClock(root, {});
+    PickArea(root, {0.5f, 1.8f});
+    SetLinkEnds(root, Output::kSignal, 0);
+  });
+  RegisterNetworked(resources, kDoorPrefab, [](GameObject& root) {
+    BuildDoor(root, {});
+    SetLinkEnds(root, Output::kNone, 1);
+  });
+  RegisterNetworked(resources, kLampPrefab, BuildLamp);
+  RegisterNetworked(resources, kAndGatePrefab,
+                    [](GameObject& root) { BuildLinkedGate(root, vendle::LogicType::AND); });
+  RegisterNetworked(resources, kOrGatePrefab,
+                    [](GameObject& root) { BuildLinkedGate(root, vendle::LogicType::OR); });
   RegisterNetworked(resources, kSwingingPlatformPrefab, BuildSwingingPlatform);
   RegisterNetworked(resources, kFreeWheelPrefab, BuildFreeWheel);
   resources.Register(kSpinnerPrefab, BuildSpinner);

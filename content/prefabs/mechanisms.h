@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/event_list.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "game/levels/link_ends.h"
 #include "game/mechanisms/logic.h"
 
 namespace engine {
@@ -30,6 +32,10 @@ inline constexpr const char* kFreeWheelPrefab = "Level Prefabs/Free Wheel";
 inline constexpr const char* kSpinnerPrefab = "Level Prefabs/Spinner";
 inline constexpr const char* kDriftingCloudPrefab = "Level Prefabs/Drifting Cloud";
 inline constexpr const char* kShipPrefab = "Level Prefabs/Ship";
+/// Pieces that links in the editor connect.
+inline constexpr const char* kLampPrefab = "Level Prefabs/Lamp";
+inline constexpr const char* kAndGatePrefab = "Level Prefabs/AND Gate";
+inline constexpr const char* kOrGatePrefab = "Level Prefabs/OR Gate";
 /// Wired assemblies, each one object.
 inline constexpr const char* kButtonDoorPrefab = "Level Prefabs/Button Door";
 inline constexpr const char* kTwoLeverGatePrefab = "Level Prefabs/Two Lever Gate";
@@ -53,6 +59,11 @@ vendle::Logic& BuildGate(engine::GameObject& parent, engine::Vec2 at, vendle::Lo
 void Wire(engine::GameObject& parent, engine::Vec2 from, engine::Vec2 to);
 /// Switches `target` on with the first list and off with the second.
 void WireSwitch(engine::EventList& on, engine::EventList& off, vendle::LevelSwitchable& target);
+
+/// Marks a template's root with what links may do with the piece: take its signal, feed its
+/// `inputs` (a gate's sources when `gateInputs`).
+void SetLinkEnds(engine::GameObject& root, vendle::LinkEnds::Output output, uint32_t inputs,
+                 bool gateInputs = false);
 
 /// Registers a template whose root is one networked object holding everything `build` makes.
 void RegisterNetworked(engine::Resources& resources, const char* path,

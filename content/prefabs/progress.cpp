@@ -78,8 +78,8 @@ void BuildFinish(GameObject& root) {
 }  // namespace
 
 void RegisterProgress(engine::Resources& resources) {
-  resources.Register(kCheckpointPrefab, BuildCheckpoint);
-  resources.Register(kFinishPrefab, BuildFinish);
+  resources.Register(kCheckpointPrefab, BuildCheckpoint, engine::Replication::kNetworked);
+  resources.Register(kFinishPrefab, BuildFinish, engine::Replication::kNetworked);
 }
 
 }  // namespace content

@@ -121,9 +121,12 @@ void BuildTrebuchet(GameObject& root, float facing) {
 }  // namespace
 
 void RegisterTrebuchets(engine::Resources& resources) {
-  resources.Register(kTrebuchetPrefab, [](GameObject& root) { BuildTrebuchet(root, 1); });
-  resources.Register(kLeftTrebuchetPrefab,
-                     [](GameObject& root) { BuildTrebuchet(root, -1); });
+  resources.Register(
+      kTrebuchetPrefab, [](GameObject& root) { BuildTrebuchet(root, 1); },
+      engine::Replication::kNetworked);
+  resources.Register(
+      kLeftTrebuchetPrefab, [](GameObject& root) { BuildTrebuchet(root, -1); },
+      engine::Replication::kNetworked);
 }
 
 }  // namespace content

@@ -54,6 +54,9 @@ constexpr Burst kMuzzleFlash{
     14, 3, 0.32f, 0.1f, 0, Color::Bytes(255, 250, 210), Color::Bytes(255, 150, 40, 0)};
 constexpr Burst kShell{1, 3, 0.1f, 1.2f, 9.81f, kBrass, Color::Bytes(214, 170, 64, 160)};
 
+constexpr float kFrameHeight = 0.12f;
+constexpr float kBarrelHeight = 0.06f;
+
 /// How a gun looks and shoots. The barrel lies along +x from the origin, where the hand
 /// takes hold; the bullets leave just past its muzzle.
 struct GunShape {
@@ -65,14 +68,14 @@ struct GunShape {
   float force;
   float fireRate;
   float shake;
+  float frameHeight = kFrameHeight;
 };
 
 constexpr GunShape kPistol{0.34f, 0.12f, 0, 0.15f, 0.25f, 3.0f, 0.35f, 0.02f};
 constexpr GunShape kRifle{0.62f, 0.34f, 0.3f, 0.25f, 0.35f, 4.5f, 0.12f, 0.025f};
 constexpr GunShape kSniper{0.7f, 0.56f, 0.34f, 0.3f, 0.8f, 7.0f, 1.5f, 0.06f};
-
-constexpr float kFrameHeight = 0.12f;
-constexpr float kBarrelHeight = 0.06f;
+// A tube as wide as its rocket: a slow push out of it, then the rocket's own thrust.
+constexpr GunShape kLauncher{0.9f, 0.06f, 0, 0.6f, 0.6f, 2.5f, 1.5f, 0.05f, 0.28f};
 
 template <class GunType>
 GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* bullet) {
@@ -81,9 +84,10 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
   float front = shape.frameLength / 2;
   float muzzle = front + shape.barrelLength;
   float back = -front - shape.stockLength;
-  Box(root, {muzzle - back, kFrameHeight}, shape.mass, {(muzzle + back) / 2, 0});
+  Box(root, {muzzle - back, shape.frameHeight}, shape.mass, {(muzzle + back) / 2, 0});
 
-  PartSprite(root, "Frame", {0, 0}, {shape.frameLength, kFrameHeight}, kGunMetal, kWeaponOrder);
+  PartSprite(root, "Frame", {0, 0}, {shape.frameLength, shape.frameHeight}, kGunMetal,
+             kWeaponOrder);
   PartSprite(root, "Barrel", {front + shape.barrelLength / 2, 0.02f},
              {shape.barrelLength, kBarrelHeight}, kBarrel, kWeaponOrder);
   Polygon(root, "Grip", {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
@@ -247,25 +251,41 @@ void BuildRocket(engine::GameObject& root) {
   rocket.dynamite = &AddDynamite(root, nullptr);
 }
 
+constexpr Color kLauncherGreen = Color::Bytes(84, 96, 60);
+
+// The rocket leaves from just past the muzzle, clear of the tube, so it does not go off in it.
+void BuildRocketLauncher(engine::GameObject& root) {
+  auto& launcher = BuildGun<vendle::ServerGun>(root, kLauncher, kRocketPrefab);
+  root.transform().Find("Frame")->GetComponent<engine::SpriteRenderer>()->color = kLauncherGreen;
+  float muzzle = kLauncher.frameLength / 2 + kLauncher.barrelLength;
+  Polygon(root, "Warhead",
+          {{muzzle - 0.16f, 0.1f}, {muzzle - 0.16f, -0.1f}, {muzzle - 0.02f, 0}}, kRocketRed,
+          kWeaponOrder + 1);
+  launcher.bulletSpawnpoint =
+      &Part(root, "Rocket Exit", {muzzle + kRocketSize.x / 2 + 0.1f, 0}).transform();
+}
+
 }  // namespace
 
 void RegisterWeapons(engine::Resources& resources) {
   // The explosion and the bullets first: the templates that use them load them by path.
   resources.Register(kExplosionPrefab, BuildExplosion);
   resources.Register(kBulletPrefab, BuildBullet);
-  resources.Register(kSniperBulletPrefab, BuildSniperBullet);
-  resources.Register(kTurretBulletPrefab, BuildTurretBullet);
+  resources.Register(kSniperBulletPrefab, BuildSniperBullet, engine::Replication::kNetworked);
+  resources.Register(kTurretBulletPrefab, BuildTurretBullet, engine::Replication::kNetworked);
   resources.Register(kPistolPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kPistol, kBulletPrefab);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kRiflePrefab, [](engine::GameObject& root) {
     BuildGun<vendle::Gun>(root, kRifle, kBulletPrefab);
-  });
+  }, engine::Replication::kNetworked);
   resources.Register(kSniperPrefab, [](engine::GameObject& root) {
     BuildGun<vendle::ServerGun>(root, kSniper, kSniperBulletPrefab).follow = true;
-  });
-  resources.Register(kDynamitePrefab, BuildDynamite);
-  resources.Register(kRocketPrefab, BuildRocket);
+  }, engine::Replication::kNetworked);
+  resources.Register(kDynamitePrefab, BuildDynamite, engine::Replication::kNetworked);
+  resources.Register(kRocketPrefab, BuildRocket, engine::Replication::kNetworked);
+  resources.Register(kRocketLauncherPrefab, BuildRocketLauncher,  // after the rocket it fires
+                     engine::Replication::kNetworked);
 }
 
 }  // namespace content

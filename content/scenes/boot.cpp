@@ -1,21 +1,13 @@
 #include "content/player/player_template.h"
 #include "content/scenes/scenes.h"
+#include "content/ui/screen_overlay.h"
 #include "engine/core/world.h"
 #include "engine/net/tcp_transport.h"
 #include "game/session/network_discovery.h"
-#include "game/session/scene_placeholder.h"
 #include "game/session/server_address.h"
 #include "game/session/vendle_network_manager.h"
 
 namespace content {
-
-namespace {
-
-void Placeholder(engine::World& world, const char* message) {
-  world.CreateObject("Placeholder").AddComponent<vendle::ScenePlaceholder>().message = message;
-}
-
-}  // namespace
 
 void BuildBoot(engine::World& world) {
   // The session object outlives every scene: coming back here makes no second one.
@@ -32,10 +24,7 @@ void BuildBoot(engine::World& world) {
   manager.offlineScene = kMenuScene;
   manager.onlineScene = kLobbyScene;
   manager.playerPrefab = world.resources().Load(kPlayerPrefab);
-}
-
-void BuildCustomLevelPlaceholder(engine::World& world) {
-  Placeholder(world, "Custom levels are not part of this build yet.");
+  BuildScreenOverlay(world);
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
+#include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/environment.h"
 #include "content/prefabs/hazards.h"
 #include "content/prefabs/mechanisms.h"
@@ -11,12 +13,21 @@
 namespace content {
 
 namespace {
-constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+// A dusty yard behind a works.
+constexpr engine::Color kSky = engine::Color::Bytes(222, 196, 160);
+constexpr engine::Color kSolid = engine::Color::Bytes(104, 96, 90);
+constexpr engine::Color kShed = engine::Color::Bytes(196, 168, 136);
+constexpr engine::Color kChimney = engine::Color::Bytes(150, 124, 104);
 }  // namespace
 
 void BuildHazardYard(engine::World& world) {
   BuildCameraHolder(world);
+  Sky(world, kSky);
   BuildTouchOverlay(world);
+
+  Scenery(world, "Shed", {-20, 3}, {30, 6}, kShed);
+  Scenery(world, "Chimney", {-8, 6}, {1.6f, 12}, kChimney);
+  Scenery(world, "Far Shed", {26, 2.5f}, {24, 5}, kShed);
 
   // The ground, with the pool sunk into it on the right.
   StaticBlock(world, "Ground", {-17.3f, -1}, {53.8f, 2}, kSolid);
@@ -48,6 +59,11 @@ void BuildHazardYard(engine::World& world) {
   Place(world, kLeverLaserPrefab, "Lever Laser", {-37, 0});
   StaticBlock(world, "Beam Over The Laser", {-37, 6}, {3, 0.4f}, kSolid);
   Place(world, kButtonTurretPrefab, "Button Turret", {-43, 0});
+
+  // Bots to try the dangers on: push one onto the mine or into the flames, or let the turret
+  // find one.
+  Place(world, kBotPrefab, "Bot By The Mine", {-19.5f, 0});
+  Place(world, kBotPrefab, "Bot By The Fan", {3.5f, 0});
 }
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "game/levels/editor_overlay.h"
 #include "game/levels/level_editor.h"
 #include "game/levels/level_editor_view.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -40,9 +41,9 @@ constexpr float kLabelWidth = 130;
 constexpr float kDialogButtonWidth = 150;
 
 constexpr const char* kKeyHelp =
-    "Q select  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
-    "right drag pan, +wheel zoom  P physics  F1 save  F2 load  Shift+F2 exit  "
-    "Ctrl+Z/Y undo/redo  Ctrl+D copy  G grid  H help";
+    "Q select (Ctrl+Q add)  drag move  wheel turn  Shift snap  D delete  Z restore  E place  "
+    "L link  right drag pan, +wheel zoom  P physics  F1 save  F2 load  Esc leave  "
+    "Ctrl+Z/Y undo/redo  Ctrl+D copy  Ctrl+P play  G grid  H help";
 
 // A row of the palette or the saved-level list: a quiet button whose caption the view sets.
 engine::Button& ListEntry(GameObject& root) {
@@ -145,6 +146,11 @@ void BuildInspector(Transform& canvas, LevelEditorView& view) {
   view.colorS = &ColourSlider(at, view, "Saturation", 10);
   view.colorV = &ColourSlider(at, view, "Value", 11);
   view.colorA = &ColourSlider(at, view, "Alpha", 12);
+  engine::Button& link = theme::QuietButton(
+      at, "Link", "Link input (L)",
+      {{0.5f, 1}, {0, RowY(13) - theme::kSpacing}, {kSideWidth, theme::kToolRowHeight}});
+  theme::StyleCaption(link, theme::kText, theme::kSmallSize);
+  link.onClick.Add(view, &LevelEditorView::StartLink);
 }
 
 // A themed dialog with a heading, hidden until the editor opens it; returns its panel.
@@ -230,6 +236,16 @@ void BuildRestoreOffer(Transform& canvas, LevelEditorView& view) {
   SideButton(dialog, "Discard", 85, view, &LevelEditorView::DiscardAutosave);
 }
 
+void BuildLeaveDialog(Transform& canvas, LevelEditorView& view) {
+  Transform& dialog =
+      EditorDialog(canvas, "Leave Dialog", "Leave the editor?", {560, 260}, view.leaveDialog);
+  view.leaveMessage = &theme::Body(dialog, "Explanation", "",
+                                   {{0.5f, 1}, {0, -90}, {500, 2 * theme::kBodySize + 8}});
+  view.leaveMessage->color = theme::kMutedText;
+  MainButton(dialog, "Leave", -85, view, &LevelEditorView::LeaveEditor);
+  SideButton(dialog, "Stay", 85, view, &LevelEditorView::StayInEditor);
+}
+
 void BuildBars(Transform& canvas, LevelEditorView& view) {
   engine::Panel& top =
       ui::CreatePanel(canvas, "Key Help", {{0.5f, 1}, {}, {1280, kBarHeight}}, theme::kPanel);
@@ -243,11 +259,16 @@ void BuildBars(Transform& canvas, LevelEditorView& view) {
       ui::CreatePanel(canvas, "Status", {{0.5f, 0}, {}, {1280, kBarHeight}}, theme::kPanel);
   view.statusLine =
       &ui::CreateText(bottom.transform(), "Text", "",
-                      {{0, 0.5f}, {theme::kSpacing, 0}, {1240, kBarHeight}}, theme::kSmallSize);
+                      {{0, 0.5f}, {theme::kSpacing, 0}, {1100, kBarHeight}}, theme::kSmallSize);
   view.statusLine->color = theme::kText;
+  engine::Button& play = theme::Button(bottom.transform(), "Play", "Play",
+                                       {{1, 0.5f}, {-theme::kSpacing, 0}, {120, kBarHeight - 4}});
+  theme::StyleCaption(play, theme::kButtonText, theme::kSmallSize);
+  play.onClick.Add(view, &LevelEditorView::Play);
   view.statusLine->wrap = false;
   view.statusAccent = theme::kTitle;
   view.statusRunning = theme::kGood;
+  view.statusWarning = theme::kWarning;
 }
 
 // The marker on the selected object: a ring in screen space that lets the pointer through.
@@ -280,11 +301,17 @@ void BuildLevelEditor(engine::World& world) {
 
   GameObject& editorObject = world.CreateObject("Level Editor");
   auto& editor = editorObject.AddComponent<LevelEditor>();
+  editor.OnPlay.Add(editorObject.AddComponent<vendle::PlayEditedLevel>(),
+                    &vendle::PlayEditedLevel::Play);
   editor.mainCamera = &lens;
   editorObject.AddComponent<vendle::EditorGrid>().sortingOrder = -1000;
   auto& outline = editorObject.AddComponent<vendle::SelectionOutline>();
   outline.sortingOrder = 1000;
   outline.color = theme::kTitle;
+  auto& links = editorObject.AddComponent<vendle::LinkLines>();
+  links.sortingOrder = 1001;
+  links.color = theme::kGood;
+  links.pendingColor = theme::kWarning;
 
   GameObject& canvas = ui::CreateCanvas(world, "Canvas");
   auto& view = canvas.AddComponent<LevelEditorView>();
@@ -298,6 +325,7 @@ void BuildLevelEditor(engine::World& world) {
   BuildSaveDialog(at, view);
   BuildLoadDialog(at, view);
   BuildRestoreOffer(at, view);
+  BuildLeaveDialog(at, view);
 }
 
 }  // namespace content

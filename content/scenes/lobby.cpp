@@ -3,6 +3,7 @@
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/scenes/scenes.h"
+#include "content/ui/session_notices.h"
 #include "content/ui/theme.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -67,6 +68,7 @@ void BuildLobby(engine::World& world) {
   auto& leave = canvasObject.AddComponent<vendle::LeaveSession>();
   theme::QuietButton(at, "Leave", "Leave", {{1, 0}, {-40, 26}, {200, 54}})
       .onClick.Add(leave, &vendle::LeaveSession::Leave);
+  BuildSessionNotices(world);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/player/stickman.h"
 #include "content/scenes/scenes.h"
 #include "content/ui/menu_items.h"
+#include "content/ui/settings_panel.h"
 #include "content/ui/theme.h"
 #include "engine/ads/ad_service.h"
 #include "engine/core/world.h"
@@ -22,9 +23,11 @@
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_controller.h"
 #include "game/session/lobby.h"
+#include "game/session/level_selector.h"
 #include "game/session/main_menu.h"
 #include "game/session/menu_scenery.h"
 #include "game/session/menu_stickman.h"
+#include "game/session/settings_menu.h"
 
 namespace content {
 
@@ -115,6 +118,17 @@ engine::GameObject& ListDialog(engine::Transform& canvas, MainMenu& menu, const 
   return ShadeOf(dialog);
 }
 
+// The saved levels, listed by a selector that outlives the menu (it keeps the choice).
+engine::GameObject& MyLevelsDialog(engine::World& world, engine::Transform& canvas,
+                                   MainMenu& menu) {
+  engine::Transform* list = nullptr;
+  engine::GameObject& shade = ListDialog(canvas, menu, "My Levels", "My levels", list);
+  auto& selector = world.CreateObject("Level Selector").AddComponent<vendle::LevelSelector>();
+  selector.levelSelectorBtnPrefab = world.resources().Load(kSavedLevelItemPrefab);
+  selector.levelList = list;
+  return shade;
+}
+
 engine::GameObject& JoinDialog(engine::Transform& canvas, MainMenu& menu) {
   engine::Panel& dialog = theme::Dialog(canvas, "Join Game", {1120, 620});
   engine::Transform& at = dialog.transform();
@@ -198,14 +212,21 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
                      {{0.5f, 0.5f}, {0, -114}, {kWidth, theme::kButtonHeight}})
       .onClick.Add(menu, &MainMenu::OpenSetNickname);
   theme::QuietButton(canvas, "Level Editor", "Level editor",
-                     {{0.5f, 0.5f}, {0, -186}, {kWidth, theme::kButtonHeight}})
+                     {{0.5f, 0.5f}, {-kWidth / 4 - 3, -186}, {kWidth / 2 - 6, theme::kButtonHeight}})
       .onClick.Add(editor, &vendle::OpenLevelEditor::Open);
+  theme::QuietButton(canvas, "My Levels", "My levels",
+                     {{0.5f, 0.5f}, {kWidth / 4 + 3, -186}, {kWidth / 2 - 6, theme::kButtonHeight}})
+      .onClick.Add(menu, &MainMenu::OpenMyLevels);
 
   // The settings corner.
   auto& testAd = canvasObject.AddComponent<vendle::TestAd>();
   testAd.interstitialAd = &world.Get<engine::Ads>().service();
   theme::QuietButton(canvas, "Test Ad", "Test ad", {{1, 1}, {-20, -20}, {150, 46}})
       .onClick.Add(testAd, &vendle::TestAd::Show);
+  engine::Button& settings =
+      theme::QuietButton(canvas, "Open Settings", "Settings", {{1, 1}, {-184, -20}, {150, 46}});
+  theme::QuietButton(canvas, "Quit", "Quit", {{0, 1}, {20, -20}, {120, 46}})
+      .onClick.Add(menu, &MainMenu::Quit);
 
   menu.selectGamemode = &GameModeDialog(canvas, menu);
   engine::Transform* levels = nullptr;
@@ -216,11 +237,13 @@ void BuildTitle(engine::World& world, MainMenu& menu) {
   menu.arenaContent = arenas;
   menu.joinGame = &JoinDialog(canvas, menu);
   menu.setNickname = &NicknameDialog(canvas, menu);
+  menu.myLevels = &MyLevelsDialog(world, canvas, menu);
   menu.failurePanel = &FailureDialog(canvas, menu);
   for (const auto& panel : {menu.selectGamemode, menu.startGame, menu.arenaGame, menu.joinGame,
-                            menu.setNickname, menu.failurePanel}) {
+                            menu.setNickname, menu.myLevels, menu.failurePanel}) {
     panel->SetActive(false);
   }
+  settings.onClick.Add(BuildSettingsPanel(canvas), &vendle::SettingsMenu::Open);
 }
 
 }  // namespace

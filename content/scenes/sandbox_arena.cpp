@@ -1,5 +1,11 @@
+#include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
+#include "content/prefabs/blades.h"
+#include "content/prefabs/bots.h"
+#include "content/prefabs/hazards.h"
+#include "content/prefabs/mechanisms.h"
+#include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -16,7 +22,14 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+// A sunny meadow.
+constexpr engine::Color kSky = engine::Color::Bytes(168, 212, 244);
+constexpr engine::Color kGrass = engine::Color::Bytes(92, 150, 78);
+constexpr engine::Color kHill = engine::Color::Bytes(150, 196, 128);
+constexpr engine::Color kFarHill = engine::Color::Bytes(188, 218, 176);
+constexpr engine::Color kSun = engine::Color::Bytes(255, 236, 150);
+constexpr engine::Color kSolid = engine::Color::Bytes(120, 112, 100);
+constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
 
 // A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
@@ -37,11 +50,21 @@ void GluedCrate(engine::World& world, Vec2 at) {
 
 }  // namespace
 
+// The first arena, and what a dedicated host serves: a free-for-all meadow with weapons on
+// stands by the right platform, three bots to practise on, loose crates and a ball, a saw blade
+// by the right wall and a landmine by the left one.
 void BuildSandboxArena(engine::World& world) {
   BuildCameraHolder(world);
+  Sky(world, kSky);
   BuildTouchOverlay(world);
 
-  StaticBlock(world, "Ground", {0, -1}, {60, 2}, kSolid);
+  Scenery(world, "Far Hill", {-14, -3}, {44, 14}, kFarHill, engine::SpriteShape::kCircle, -22);
+  Scenery(world, "Hill", {16, -4}, {36, 12}, kHill, engine::SpriteShape::kCircle, -21);
+  Scenery(world, "Sun", {-22, 13}, {4, 4}, kSun, engine::SpriteShape::kCircle, -23);
+  Place(world, kDriftingCloudPrefab, "Cloud West", {-18, 11});
+  Place(world, kDriftingCloudPrefab, "Cloud East", {10, 12});
+
+  StaticBlock(world, "Ground", {0, -1}, {60, 2}, kGrass);
   StaticBlock(world, "Left Wall", {-31, 6}, {2, 16}, kSolid);
   StaticBlock(world, "Right Wall", {31, 6}, {2, 16}, kSolid);
   StaticBlock(world, "Platform Left", {-12, 3}, {8, 0.5f}, kSolid);
@@ -59,6 +82,26 @@ void BuildSandboxArena(engine::World& world) {
   area.SetIsTrigger(true);
 
   GluedCrate(world, {-8, 0.15f});
+
+  // The weapons at the foot of the right platform, dynamite on it.
+  StandWith(world, kPistolPrefab, "Pistol", 14, 0.1f, kStand);
+  StandWith(world, kRiflePrefab, "Rifle", 16, 0.1f, kStand);
+  StandWith(world, kSwordPrefab, "Sword", 18, 0.3f, kStand);
+  Place(world, kDynamitePrefab, "Dynamite On The Platform", {10, 5.5f});
+  Place(world, kDynamitePrefab, "Dynamite By The Stands", {19.5f, 0.25f});
+
+  // Bots to practise on: two on the meadow, one on the left platform.
+  Place(world, kBotPrefab, "Bot Near", {22, 0});
+  Place(world, kBotPrefab, "Bot Far", {25.5f, 0});
+  Place(world, kBotPrefab, "Bot On The Platform", {-10, 3.25f});
+
+  Crate(world, "Crate Bottom", {-27.5f, 0.4f});
+  Crate(world, "Crate Top", {-27.5f, 1.2f});
+  Place(world, "Level Prefabs/Ball", "Ball", {-20.5f, 0.5f});
+
+  // What waits by the walls.
+  Place(world, kSawBladePrefab, "Saw Blade", {28, 0.3f});
+  Place(world, kLandminePrefab, "Landmine", {-29, 0});
 }
 
 }  // namespace content

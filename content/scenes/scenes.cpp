@@ -2,8 +2,12 @@
 
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
+#include "content/player/player_template.h"
 #include "content/ui/pause_overlay.h"
+#include "content/ui/session_notices.h"
+#include "content/ui/team_score_board.h"
 #include "engine/core/world.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -22,14 +26,21 @@ void Register(engine::World& world, const char* name, void (*build)(engine::Worl
       buildIndex);
 }
 
-// A level played in a session: it has the pause menu and the clock its machines share.
-void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&)) {
-  world.scenes().Register(name, [build](engine::World& w) {
-    EnsureLevelManager(w);
-    SharedClockObject(w);
-    build(w);
-    BuildPauseMenu(w);
-  });
+// A level played in a session: it has the pause menu, the clock its machines share and the
+// score board of team levels.
+void RegisterPlayable(engine::World& world, const char* name, void (*build)(engine::World&),
+                      int buildIndex = -1) {
+  world.scenes().Register(
+      name,
+      [build](engine::World& w) {
+        EnsureLevelManager(w);
+        SharedClockObject(w);
+        build(w);
+        BuildTeamScore(w, kTeamColors);
+        BuildPauseMenu(w);
+        BuildSessionNotices(w);
+      },
+      buildIndex);
 }
 
 }  // namespace
@@ -37,7 +48,7 @@ void RegisterPlayable(engine::World& world, const char* name, void (*build)(engi
 void RegisterScenes(engine::World& world) {
   Register(world, kBootScene, BuildBoot, 0);
   Register(world, "Level Editor", BuildLevelEditor, 1);
-  Register(world, "Custom Level", BuildCustomLevelPlaceholder, 2);
+  RegisterPlayable(world, kCustomLevelScene, BuildCustomLevel, vendle::kCustomLevelBuildIndex);
   Register(world, kMenuScene, BuildMenu);
   Register(world, kLobbyScene, BuildLobby);
   Register(world, "Sandbox", BuildSandbox);
@@ -46,7 +57,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kWeaponsRange, BuildWeaponsRange);
   RegisterPlayable(world, kWorkshop, BuildWorkshop);
   RegisterPlayable(world, kSiegeArena, BuildSiege);
-  RegisterPlayable(world, kTeamArena, BuildSandboxArena);
+  RegisterPlayable(world, kTeamArena, BuildTeamSandbox);
   RegisterPlayable(world, kFirstStepsLevel, BuildFirstSteps);
   RegisterPlayable(world, kGapsLevel, BuildGaps);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);

@@ -11,6 +11,8 @@ namespace content {
 inline constexpr const char* kBootScene = "Boot";
 inline constexpr const char* kMenuScene = "Menu";
 inline constexpr const char* kLobbyScene = "Lobby";
+/// Build index 2: where a saved level is played.
+inline constexpr const char* kCustomLevelScene = "Custom Level";
 
 /// Registers every scene by name (and build index where it has one).
 void RegisterScenes(engine::World& world);
@@ -21,8 +23,9 @@ void BuildBoot(engine::World& world);
 void BuildMenu(engine::World& world);
 /// The lobby: the chosen level, the players waiting, the team choice and the host's start.
 void BuildLobby(engine::World& world);
-/// Build index 2 until custom levels played in a session arrive.
-void BuildCustomLevelPlaceholder(engine::World& world);
+/// Build index 2: a floor between two walls and a default spawn point, on which every peer
+/// builds the saved level the host plays (the level's own spawn points come first).
+void BuildCustomLevel(engine::World& world);
 
 void BuildSandbox(engine::World& world);
 /// Flat ground with a step, a slope, a drop and a low ceiling for trying the stick figure.
@@ -37,6 +40,8 @@ void RegisterLevelEditorParts(engine::Resources& resources);
 void BuildWeaponsRange(engine::World& world);
 /// An arena with every mechanism and wired assembly, to try them together.
 void BuildWorkshop(engine::World& world);
+/// Two bases for four teams across open ground, bots between them.
+void BuildTeamSandbox(engine::World& world);
 /// Two camps facing each other across a pit, each with a trebuchet, a cannon and a sword.
 void BuildSiege(engine::World& world);
 /// Catalogue levels: timed runs from a spawn to the end pit.

@@ -1,6 +1,8 @@
+#include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
 #include "content/prefabs/blades.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/trebuchets.h"
@@ -16,6 +18,8 @@ namespace {
 
 using engine::Vec2;
 
+// A grey morning over the fields.
+constexpr engine::Color kSky = engine::Color::Bytes(196, 204, 210);
 constexpr engine::Color kEarth = engine::Color::Bytes(104, 116, 84);
 constexpr engine::Color kStoneWall = engine::Color::Bytes(128, 126, 120);
 constexpr engine::Color kPitFloor = engine::Color::Bytes(70, 66, 62);
@@ -24,14 +28,17 @@ constexpr float kHalfWidth = 62;
 constexpr float kPitHalfWidth = 4;
 constexpr float kPitDepth = 6;
 
-// One team's side, mirrored by `side` (-1 left, team 0; 1 right, team 1): a trebuchet at the
-// back with loads beside its basket, a cannon behind a rampart, a sword on a stand.
-void Camp(engine::World& world, float side, int team, const char* trebuchet, const char* cannon) {
-  const std::string camp = team == 0 ? "West " : "East ";
+// One camp, mirrored by `side` (-1 west, for teams 1 and 3; 1 east, for teams 2 and 4): a
+// trebuchet at the back with loads beside its basket, a cannon behind a rampart, a sword on a
+// stand, and a bot out in front for the other camp to aim at.
+void Camp(engine::World& world, float side, const char* trebuchet, const char* cannon) {
+  const std::string camp = side < 0 ? "West " : "East ";
   auto at = [side](float distance, float y) { return Vec2{side * distance, y}; };
-  for (int i = 0; i < 2; ++i) {
+  const int firstTeam = side < 0 ? 1 : 2;
+  for (int team : {firstTeam, firstTeam + 2}) {
     vendle::Spawnpoint& spawn =
-        SpawnPoint(world, (camp + "Spawn " + std::to_string(i)).c_str(), at(40 + 3 * i, 0.5f), i);
+        SpawnPoint(world, (camp + "Spawn Team " + std::to_string(team)).c_str(),
+                   at(team == firstTeam ? 40 : 43, 0.5f), 0);
     spawn.team = team;
   }
   Place(world, trebuchet, camp + "Trebuchet", at(52, 0));
@@ -43,12 +50,14 @@ void Camp(engine::World& world, float side, int team, const char* trebuchet, con
   StaticBlock(world, (camp + "Rampart").c_str(), at(29, 1), {1, 2}, kStoneWall);
   StaticBlock(world, (camp + "Sword Stand").c_str(), at(38, 0.5f), {0.4f, 1}, kStoneWall);
   Place(world, kSwordPrefab, camp + "Sword", at(38, 1.1f), side < 0 ? 0 : 180);
+  Place(world, kBotPrefab, camp + "Bot", at(20, 0));
 }
 
 }  // namespace
 
 void BuildSiege(engine::World& world) {
   BuildCameraHolder(world);
+  Sky(world, kSky);
   BuildTouchOverlay(world);
 
   const float groundWidth = kHalfWidth - kPitHalfWidth;
@@ -65,8 +74,8 @@ void BuildSiege(engine::World& world) {
   Place(world, kSawBladePrefab, "Pit Saw East", {2, -kPitDepth + 0.3f});
   Place(world, kActionerBridgePrefab, "Trap Bridge", {0, -0.15f});
 
-  Camp(world, -1, 0, kTrebuchetPrefab, kCannonPrefab);
-  Camp(world, 1, 1, kLeftTrebuchetPrefab, kLeftCannonPrefab);
+  Camp(world, -1, kTrebuchetPrefab, kCannonPrefab);
+  Camp(world, 1, kLeftTrebuchetPrefab, kLeftCannonPrefab);
 }
 
 }  // namespace content

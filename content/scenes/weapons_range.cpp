@@ -1,5 +1,7 @@
+#include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
@@ -11,7 +13,10 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+// An outdoor range in the late afternoon, sand underfoot and earth banks behind the targets.
+constexpr engine::Color kSky = engine::Color::Bytes(244, 218, 176);
+constexpr engine::Color kBank = engine::Color::Bytes(196, 160, 112);
+constexpr engine::Color kSolid = engine::Color::Bytes(150, 126, 94);
 constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
 // A stand's top sits where a figure's hands reach when it aims a little downwards.
 constexpr float kStandHeight = 1.05f;
@@ -26,12 +31,13 @@ void OnStand(engine::World& world, const char* prefab, const char* name, float x
 
 void BuildWeaponsRange(engine::World& world) {
   BuildCameraHolder(world);
+  Sky(world, kSky);
   BuildTouchOverlay(world);
+  Scenery(world, "Bank", {30, -2}, {30, 9}, kBank, engine::SpriteShape::kCircle);
 
   StaticBlock(world, "Ground", {0, -1}, {80, 2}, kSolid);
   StaticBlock(world, "Left Wall", {-41, 8}, {2, 20}, kSolid);
   StaticBlock(world, "Right Wall", {41, 8}, {2, 20}, kSolid);
-  StaticBlock(world, "Rocket Rail", {-30, 7.6f}, {10, 0.4f}, kSolid);
 
   SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
   SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
@@ -39,6 +45,7 @@ void BuildWeaponsRange(engine::World& world) {
   OnStand(world, kPistolPrefab, "Pistol", 2, 0.1f);
   OnStand(world, kRiflePrefab, "Rifle", 5, 0.1f);
   OnStand(world, kSniperPrefab, "Sniper", 8, 0.1f);
+  OnStand(world, kRocketLauncherPrefab, "Rocket Launcher", 11, 0.15f);
   OnStand(world, kDynamitePrefab, "Dynamite Stand Near", -3, 0.3f);
   OnStand(world, kDynamitePrefab, "Dynamite Stand Far", -6, 0.3f);
 
@@ -50,8 +57,10 @@ void BuildWeaponsRange(engine::World& world) {
   Place(world, kDynamitePrefab, "Dynamite Pile Left", {30, 0.25f});
   Place(world, kDynamitePrefab, "Dynamite Pile Right", {31, 0.25f});
 
-  // A rocket on the rail that sets off on its own and blows up at the far wall.
-  Place(world, kRocketPrefab, "Rocket", {-33, 8.0f});
+  // Bots standing down the range to shoot at, one beside the dynamite pile.
+  Place(world, kBotPrefab, "Bot Near", {18, 0});
+  Place(world, kBotPrefab, "Bot Middle", {21.5f, 0});
+  Place(world, kBotPrefab, "Bot By The Pile", {33, 0});
 }
 
 }  // namespace content

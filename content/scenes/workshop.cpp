@@ -1,8 +1,11 @@
 #include <string>
 
+#include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
 #include "content/player/player_template.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/prefabs/weapons.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -14,7 +17,10 @@ namespace {
 
 using engine::Vec2;
 
-constexpr engine::Color kSolid = engine::Color::Bytes(110, 118, 132);
+// A warm workshop: plank floor, timber walls, a lamp-lit back wall.
+constexpr engine::Color kBackWall = engine::Color::Bytes(232, 214, 184);
+constexpr engine::Color kBeam = engine::Color::Bytes(200, 176, 140);
+constexpr engine::Color kSolid = engine::Color::Bytes(132, 100, 70);
 constexpr engine::Color kSea = engine::Color::Bytes(60, 120, 190, 200);
 
 void Place(engine::World& world, const char* path, Vec2 at) {
@@ -29,7 +35,11 @@ void Place(engine::World& world, const char* path, Vec2 at) {
 
 void BuildWorkshop(engine::World& world) {
   BuildCameraHolder(world);
+  Sky(world, kBackWall);
   BuildTouchOverlay(world);
+  for (float x = -36; x <= 36; x += 12) {
+    Scenery(world, "Beam", {x, 7}, {0.6f, 18}, kBeam);
+  }
 
   StaticBlock(world, "Ground", {0, -1}, {84, 2}, kSolid);
   StaticBlock(world, "Left Wall", {-43, 8}, {2, 20}, kSolid);
@@ -60,6 +70,11 @@ void BuildWorkshop(engine::World& world) {
   Place(world, kDriftingCloudPrefab, {-30, 9});
   Place(world, kDriftingCloudPrefab, {-5, 10});
   Place(world, kDriftingCloudPrefab, {18, 9.5f});
+
+  // Two bots to try the machines on, and dynamite for the doors.
+  Place(world, kBotPrefab, {8, 0});
+  Place(world, kBotPrefab, {-20, 0});
+  Place(world, kDynamitePrefab, {11, 0.25f});
 }
 
 }  // namespace content

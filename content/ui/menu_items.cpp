@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/session/join_server_btn.h"
 #include "game/session/level_select_start_server.h"
+#include "game/session/level_selector.h"
 
 namespace content {
 
@@ -56,6 +57,21 @@ void BuildLevelItem(engine::GameObject& root) {
   button.onClick.Add(entry, &vendle::LevelSelectStartServer::StartServerOnLevel);
 }
 
+void BuildSavedLevelItem(engine::GameObject& root) {
+  root.AddComponent<engine::RectTransform>().sizeDelta = {0, theme::kRowHeight};
+  auto& entry = root.AddComponent<vendle::ButtonSelectLevel>();
+  entry.label = &RowText(root, "Name", "", {{0, 0.5f}, {24, 9}, {380, 34}}, TextAlign::kLeft,
+                         theme::kBodySize);
+  entry.reason = &RowText(root, "Reason", "", {{0, 0.5f}, {24, -17}, {380, 22}},
+                          TextAlign::kLeft, theme::kFineSize);
+  entry.reason->color = theme::kWarning;
+  entry.play = &theme::Button(root.transform(), "Play", "Play", {{1, 0.5f}, {-140, 0}, {120, 48}});
+  entry.play->onClick.Add(entry, &vendle::ButtonSelectLevel::Select);
+  entry.edit =
+      &theme::QuietButton(root.transform(), "Edit", "Edit", {{1, 0.5f}, {-12, 0}, {120, 48}});
+  entry.edit->onClick.Add(entry, &vendle::ButtonSelectLevel::Edit);
+}
+
 void BuildServerItem(engine::GameObject& root) {
   engine::Button& button = Row(root);
   auto& join = root.AddComponent<vendle::JoinServerBtn>();
@@ -85,6 +101,7 @@ void BuildMenuExplosion(engine::GameObject& root) {
 void RegisterMenuItems(engine::Resources& resources) {
   resources.Register(kLevelItemPrefab, BuildLevelItem);
   resources.Register(kServerItemPrefab, BuildServerItem);
+  resources.Register(kSavedLevelItemPrefab, BuildSavedLevelItem);
   resources.Register(kMenuExplosionPrefab, BuildMenuExplosion);
 }
 

@@ -10,6 +10,8 @@ namespace content {
 /// explosion.
 inline constexpr const char* kLevelItemPrefab = "UI/Level Item";
 inline constexpr const char* kServerItemPrefab = "UI/Server Item";
+/// One saved level of "My levels": its name, why it cannot be played, Play and Edit.
+inline constexpr const char* kSavedLevelItemPrefab = "UI/Saved Level Item";
 inline constexpr const char* kMenuExplosionPrefab = "Effects/Menu Explosion";
 
 void RegisterMenuItems(engine::Resources& resources);

@@ -1,5 +1,6 @@
 #include "content/ui/pause_overlay.h"
 
+#include "content/ui/settings_panel.h"
 #include "content/ui/theme.h"
 #include "engine/core/world.h"
 #include "engine/net/network_identity.h"
@@ -7,7 +8,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/text.h"
+#include "game/session/host_stats.h"
 #include "game/session/pause_menu.h"
+#include "game/session/settings_menu.h"
 
 namespace content {
 
@@ -19,18 +22,12 @@ using vendle::PauseMenu;
 constexpr int kPauseCanvasOrder = 20;
 constexpr float kWidth = 380;
 
-// Every control of play, by keyboard and mouse and by controller.
-constexpr const char* kControls =
-    "Walk: arrows, A D or left stick (Shift runs)   Jump: Up, W or (A)   "
-    "Limp: Down, S, (B) or (LB)   Aim: hold the left mouse button or right stick   "
-    "Use: E, right mouse button, (RT) or (RB)   Menu: Esc or (Start)";
-
 engine::Button& MenuButton(engine::Transform& at, const char* name, const char* label, float y,
                            PauseMenu& menu, void (PauseMenu::*action)(), bool quiet = true) {
   engine::ui::Box box{{0.5f, 1}, {0, y}, {kWidth, theme::kButtonHeight}};
   engine::Button& button =
       quiet ? theme::QuietButton(at, name, label, box) : theme::Button(at, name, label, box);
-  button.onClick.Add(menu, action);
+  if (action) button.onClick.Add(menu, action);
   return button;
 }
 
@@ -40,6 +37,7 @@ void BuildPauseMenu(engine::World& world) {
   engine::GameObject& object = world.CreateObject("Pause Menu");
   object.AddComponent<engine::NetworkIdentity>();
   auto& menu = object.AddComponent<PauseMenu>();
+  object.AddComponent<vendle::HostStats>();
 
   engine::GameObject& canvasObject = theme::Canvas(world, "Pause Canvas", kPauseCanvasOrder);
   // The arrows and Enter walk and jump while the level plays; only the open menu navigates.
@@ -51,8 +49,13 @@ void BuildPauseMenu(engine::World& world) {
                                           {{0.5f, 0}, {0, 40}, {260, theme::kButtonHeight}});
   respawn.onClick.Add(menu, &PauseMenu::Respawn);
   menu.respawn = &respawn.gameObject();
+  engine::Panel& enter =
+      theme::Panel(canvas, "Enter Hint", {{0.5f, 0.5f}, {0, 150}, {520, 72}});
+  theme::Heading(enter.transform(), "Enter", PauseMenu::EnterHint(),
+                 {{0.5f, 0.5f}, {0, 0}, {500, 60}});
+  menu.enterHint = &enter.gameObject();
 
-  engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 660});
+  engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 680});
   engine::Transform& at = panel.transform();
   theme::Heading(at, "Heading", "Paused", {{0.5f, 1}, {0, -24}, {420, 52}});
   menu.continueButton =
@@ -62,15 +65,20 @@ void BuildPauseMenu(engine::World& world) {
       &MenuButton(at, "Restart", "Restart level", -232, menu, &PauseMenu::RestartGame);
   menu.prev = &MenuButton(at, "Previous", "Previous level", -300, menu, &PauseMenu::PrevLevel);
   menu.skip = &MenuButton(at, "Skip", "Next level", -368, menu, &PauseMenu::SkipLevel);
-  MenuButton(at, "Leave", "Leave game", -452, menu, &PauseMenu::ExitGame);
-  engine::Text& controls =
-      theme::Body(at, "Controls", kControls, {{0.5f, 0}, {0, 16}, {500, 124}});
-  controls.fontSize = 17;
+  engine::Button& settings = MenuButton(at, "Open Settings", "Settings", -436, menu, nullptr);
+  MenuButton(at, "Leave", "Leave game", -504, menu, &PauseMenu::ExitGame);
+  engine::Text& controls = theme::Body(at, "Controls", "", {{0.5f, 0}, {0, 12}, {500, 96}});
+  controls.fontSize = 16;
   controls.wrap = true;
   controls.color = theme::kMutedText;
+  menu.controls = &controls;
   menu.pauseMenu = &at.parent()->gameObject();
   menu.pauseMenu->SetActive(false);
   menu.respawn->SetActive(false);
+  menu.enterHint->SetActive(false);
+  vendle::SettingsMenu& settingsMenu = BuildSettingsPanel(canvas);
+  settings.onClick.Add(settingsMenu, &vendle::SettingsMenu::Open);
+  menu.settings = &settingsMenu;
 }
 
 }  // namespace content

@@ -45,6 +45,8 @@ class Ads {
   explicit Ads(World& world);
 
   AdKind kind;
+  /// The player's choice: while false no advertisement is shown, whatever the service.
+  bool shown = true;
   AdService& service();
 
  private:

@@ -18,7 +18,7 @@ void HouseAdService::Initialize(std::function<void()> done) {
 }
 
 void HouseAdService::ShowIfLoaded() {
-  if (!loaded_ || card_) return;
+  if (!loaded_ || card_ || !world_.Get<Ads>().shown) return;
   loaded_ = false;
   World::Scope scope(world_);
   GameObject* root = nullptr;

@@ -112,6 +112,12 @@ JsonWriter& JsonWriter::Bool(bool value) {
   return *this;
 }
 
+JsonWriter& JsonWriter::Unsigned(uint64_t value) {
+  Separate();
+  text_ += std::to_string(value);
+  return *this;
+}
+
 void JsonWriter::Quoted(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   text_ += '"';

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@ class JsonWriter {
   JsonWriter& String(std::string_view text);
   JsonWriter& Float(float value);
   JsonWriter& Bool(bool value);
+  JsonWriter& Unsigned(uint64_t value);
 
   const std::string& text() const { return text_; }
   std::string Take() { return std::move(text_); }

@@ -2,10 +2,11 @@
 
 namespace engine {
 
-const Prefab& Resources::Register(std::string path, std::function<void(GameObject& root)> build) {
+const Prefab& Resources::Register(std::string path, std::function<void(GameObject& root)> build,
+                                  Replication replication) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   Prefab& prefab = prefabs_[path];
-  prefab = Prefab{path, std::move(name), std::move(build)};
+  prefab = Prefab{path, std::move(name), std::move(build), replication == Replication::kNetworked};
   return prefab;
 }
 

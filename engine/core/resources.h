@@ -10,18 +10,25 @@ namespace engine {
 
 class GameObject;
 
+/// Whether a template's copies carry a NetworkIdentity on their root. It is stated when the
+/// template is registered, so nobody has to build a copy to find out.
+enum class Replication { kPlain, kNetworked };
+
 /// A template: a named builder that fills a fresh root object with components and children.
 struct Prefab {
   std::string path;  // "Level Prefabs/Crate"; also the network asset id
   std::string name;  // the last part of the path
   std::function<void(GameObject& root)> build;
+  /// Its copies are networked objects: the server spawns them, clients follow.
+  bool networked = false;
 };
 
 /// The World's templates, by path.
 class Resources {
  public:
   /// Registers (or replaces) the template at `path`; returns it.
-  const Prefab& Register(std::string path, std::function<void(GameObject& root)> build);
+  const Prefab& Register(std::string path, std::function<void(GameObject& root)> build,
+                         Replication replication = Replication::kPlain);
   /// The template at `path`, or nullptr.
   const Prefab* Load(std::string_view path) const;
   /// The templates directly in `folder`, ordered by path; with `includeSubfolders` also

@@ -1,10 +1,12 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/fixed_step_times.h"
 
 namespace engine {
 
@@ -448,7 +450,9 @@ void World::RunFixedSteps() {
   const double step = time_.fixedDeltaTime;
   if (step <= 0) return;
   float frameDelta = time_.deltaTime;
+  DurationHistogram& durations = Get<FixedStepTimes>().durations;
   while (accumulator_ + kTimeEpsilon >= step) {
+    const auto began = std::chrono::steady_clock::now();
     accumulator_ -= step;
     time_.inFixedStep = true;
     time_.deltaTime = static_cast<float>(step);
@@ -456,6 +460,7 @@ void World::RunFixedSteps() {
     ForEachSystem([&](WorldSystem& system) { system.OnFixedStep(static_cast<float>(step)); });
     time_.fixedTime += step;
     time_.inFixedStep = false;
+    durations.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   }
   time_.deltaTime = frameDelta;
 }

@@ -62,6 +62,8 @@ class Input final : public WorldSystem {
   /// A named axis in -1..1: "Horizontal", "Vertical" (arrows, A/D, W/S, left stick),
   /// "JX", "JY" (right stick). Unknown names read 0.
   float GetAxis(std::string_view name) const;
+  /// A controller stick as it is (0 left, 1 right), in -1..1 after the dead zone.
+  Vec2 stick(int index) const { return index == 0 || index == 1 ? sticks_[static_cast<size_t>(index)] : Vec2{}; }
 
   /// Mouse and touch points. Released pointers stay listed for the frame they went up.
   const std::vector<Pointer>& pointers() const { return pointers_; }

@@ -1,11 +1,14 @@
 #include "engine/input/input_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "engine/core/data_folder.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -95,15 +98,24 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool ReadNumber(std::istringstream& in, float& value) {
+// A number within ±bound (so never NaN or infinite).
+bool ReadNumber(std::istringstream& in, float& value, float bound) {
   std::string word;
   if (!(in >> word)) return false;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return error == std::errc() && end == word.data() + word.size();
+  return error == std::errc() && end == word.data() + word.size() && std::fabs(value) <= bound;
 }
 
-bool ReadPosition(std::istringstream& in, Vec2& position) {
-  return ReadNumber(in, position.x) && ReadNumber(in, position.y);
+bool ReadPosition(std::istringstream& in, Vec2& position, float bound = kInputScriptPixels) {
+  return ReadNumber(in, position.x, bound) && ReadNumber(in, position.y, bound);
+}
+
+bool ReadTime(std::istringstream& in, double& time) {
+  std::string word;
+  if (!(in >> word)) return false;
+  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), time);
+  return error == std::errc() && end == word.data() + word.size() && time >= 0 &&
+         time <= kLongestInputScript;
 }
 
 // One line after its time; false when it does not read.
@@ -117,11 +129,15 @@ bool ParseEvent(std::istringstream& in, InputEvent& event) {
     if (rest.empty() || rest[0] != ' ') return false;
     event.kind = Kind::kText;
     event.text = rest.substr(1);
-    return !event.text.empty();
+    // Typed text holds no control characters; one would not read back as it was written.
+    return !event.text.empty() && event.text.size() <= kInputScriptTextBytes &&
+           std::none_of(event.text.begin(), event.text.end(), [](char c) {
+             return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+           });
   }
   if (kind == "wheel") {
     event.kind = Kind::kWheel;
-    return ReadPosition(in, event.wheel);
+    return ReadPosition(in, event.wheel, kInputScriptWheelSteps);
   }
   if (!(in >> action)) return false;
   if (kind == "key" && (action == "down" || action == "up")) {
@@ -175,8 +191,8 @@ bool ParseInputScript(std::string_view script, std::vector<InputEvent>& events,
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream in(line);
     InputEvent event;
-    float time = 0;
-    bool read = ReadNumber(in, time) && time >= 0 && ParseEvent(in, event);
+    double time = 0;
+    bool read = ReadTime(in, time) && ParseEvent(in, event);
     std::string extra;
     if (!read || (event.kind != InputEvent::Kind::kText && in >> extra)) {
       error = "line " + std::to_string(number) + " is not an input event: " + line;
@@ -184,6 +200,21 @@ bool ParseInputScript(std::string_view script, std::vector<InputEvent>& events,
     }
     event.time = time;
     events.push_back(std::move(event));
+  }
+  return true;
+}
+
+bool ReadInputScriptFile(const std::filesystem::path& file, std::vector<InputEvent>& events,
+                         std::string& error) {
+  std::string cause;
+  std::optional<std::string> text = ReadRegularFile(file, kMaxInputScriptBytes, cause);
+  if (!text) {
+    error = "cannot read " + file.string() + ": " + cause;
+    return false;
+  }
+  if (!ParseInputScript(*text, events, cause)) {
+    error = file.string() + ": " + cause;
+    return false;
   }
   return true;
 }

@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kStickDeadZone = 0.2f;
 // How far the right trigger is pulled before it counts as pressed.
 constexpr float kTriggerPressed = 0.5f;
 
@@ -73,9 +72,9 @@ int MouseButton(uint8_t sdlButton) {
   }
 }
 
-float StickAxis(SDL_GameController* controller, SDL_GameControllerAxis axis) {
+float StickAxis(SDL_GameController* controller, SDL_GameControllerAxis axis, float deadZone) {
   float value = SDL_GameControllerGetAxis(controller, axis) / 32767.0f;
-  if (std::fabs(value) < kStickDeadZone) return 0;
+  if (std::fabs(value) < deadZone) return 0;
   return std::clamp(value, -1.0f, 1.0f);
 }
 
@@ -183,10 +182,10 @@ void SdlInputFeed::PollControllers(Input& input) {
   if (controllers_.empty()) return;
   SDL_GameController* controller = controllers_.begin()->second;
   // SDL's stick y grows downwards; the engine's axes grow upwards.
-  input.SetStick(0, {StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
-                     -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)});
-  input.SetStick(1, {StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
-                     -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY)});
+  input.SetStick(0, {StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTX, deadZone),
+                     -StickAxis(controller, SDL_CONTROLLER_AXIS_LEFTY, deadZone)});
+  input.SetStick(1, {StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX, deadZone),
+                     -StickAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY, deadZone)});
   float trigger = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) / 32767.0f;
   input.SetPadButton(PadButton::kRightTrigger, trigger > kTriggerPressed);
 }

@@ -27,6 +27,9 @@ class SdlInputFeed {
   std::function<void(const InputEvent&)> record;
   /// Reads the sticks of the first connected controller; call once per frame.
   void PollControllers(Input& input);
+  /// A stick deflection below this (0..1 of the full way) reads as centred.
+  float deadZone = kDefaultDeadZone;
+  static constexpr float kDefaultDeadZone = 0.2f;
 
  private:
   std::map<int, _SDL_GameController*> controllers_;  // by joystick instance id

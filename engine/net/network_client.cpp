@@ -76,6 +76,7 @@ void NetworkClient::Finish() {
   }
   spawned_.clear();
   sceneObjects_.clear();
+  document_.clear();
   transport_ = nullptr;
   host_ = nullptr;
   state_ = State::kIdle;
@@ -148,6 +149,7 @@ void NetworkClient::OnNetworkReceive() {
 }
 
 void NetworkClient::OnClientFrame(std::span<const uint8_t> frame) {
+  bytesReceived_ += frame.size();
   lastHeardAt_ = world_.time().unscaledTime;
   HandleFrame(frame);
 }
@@ -209,6 +211,9 @@ void NetworkClient::HandleMessage(std::span<const uint8_t> message) {
       case MessageType::kPong:
         HandlePong(reader);
         break;
+      case MessageType::kSceneDocument:
+        HandleSceneDocument(reader);
+        break;
       default:
         Malformed(type, "an unknown message type " + std::to_string(type));
     }
@@ -235,6 +240,7 @@ void NetworkClient::HandleSceneChange(NetworkReader& reader) {
     }
   }
   ready_ = false;
+  document_.clear();
   if (scene.empty()) {
     PrepareSceneAndReady();
     return;
@@ -266,6 +272,7 @@ void NetworkClient::HandleSpawn(NetworkReader& reader) {
   spawn.rotation = reader.ReadFloat();
   Require(spawn.position, Limit<Vec3>(kWorldCoordinate), "a position");
   Require(spawn.rotation, kFinite, "a rotation");
+  if (spawn.flags & kSpawnPlaced) spawn.placement = ReadPlacement(reader);
   if (host_) return;
 
   if (NetworkIdentity* existing = FindIdentity(spawn.netId)) {
@@ -329,7 +336,10 @@ NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const S
       failure = std::current_exception();
     }
   });
-  if (identity && !failure) return identity;
+  if (identity && !failure) {
+    if (spawn.placement) Place(*identity, *spawn.placement);
+    return identity;
+  }
   world_.Destroy(*object);
   if (!identity) {
     Malformed(static_cast<int>(MessageType::kSpawn),
@@ -337,6 +347,12 @@ NetworkIdentity* NetworkClient::SpawnTemplateCopy(NetworkReader& reader, const S
     return nullptr;
   }
   std::rethrow_exception(failure);
+}
+
+void NetworkClient::Place(NetworkIdentity& identity, const Placement& placement) {
+  identity.placement = placement;
+  ApplyPlacement(identity.gameObject(), placement);
+  if (placement.tint && applyTint) applyTint(identity.gameObject(), *placement.tint);
 }
 
 void NetworkClient::HandleDestroy(NetworkReader& reader) {
@@ -387,6 +403,48 @@ void NetworkClient::HandleCall(NetworkReader& reader, uint8_t type) {
   }
 }
 
+// A document comes in chunks, in order, each telling the whole size; one that is too large or
+// whose chunks do not fit together is refused whole, and its later chunks are dropped.
+void NetworkClient::HandleSceneDocument(NetworkReader& reader) {
+  const uint64_t size = reader.ReadPackedUInt64();
+  const uint64_t offset = reader.ReadPackedUInt64();
+  const uint64_t length = reader.ReadPackedUInt64();
+  if (length > reader.remaining()) throw NetworkReadError("a chunk longer than its message");
+  std::span<const uint8_t> chunk = reader.ReadBytes(static_cast<size_t>(length));
+  if (reader.remaining() != 0) throw NetworkReadError("bytes after the chunk");
+  if (host_) return;  // the host built the level itself
+  if (offset == 0) {
+    document_.clear();
+    documentRefused_ = false;
+    documentSize_ = 0;
+    if (size > maxSceneDocumentBytes) {
+      RefuseSceneDocument("The host's level is " + std::to_string(size) +
+                          " bytes; at most " + std::to_string(maxSceneDocumentBytes) +
+                          " are accepted.");
+      return;
+    }
+    documentSize_ = static_cast<size_t>(size);
+  } else if (documentRefused_) {
+    return;
+  }
+  if (size != documentSize_ || offset != document_.size() || length > documentSize_ - offset) {
+    RefuseSceneDocument("The host's level arrived in pieces that do not fit together.");
+    return;
+  }
+  document_.insert(document_.end(), chunk.begin(), chunk.end());
+  if (document_.size() < documentSize_) return;
+  std::vector<uint8_t> document;
+  document.swap(document_);
+  if (onSceneDocument) onSceneDocument(document);
+}
+
+void NetworkClient::RefuseSceneDocument(const std::string& why) {
+  document_.clear();
+  documentRefused_ = true;
+  Malformed(static_cast<int>(MessageType::kSceneDocument), "a scene document: " + why);
+  if (onSceneDocumentRefused) onSceneDocumentRefused(why);
+}
+
 // ---- sending and ping --------------------------------------------------------------------
 
 void NetworkClient::HandlePong(NetworkReader& reader) {
@@ -418,7 +476,10 @@ void NetworkClient::OnNetworkSend() {
     ping.WriteUInt64(Microseconds(std::chrono::steady_clock::now()));
     Send(ping);
   }
-  for (std::vector<uint8_t>& frame : batch_.Take()) transport_->ClientSend(frame);
+  for (std::vector<uint8_t>& frame : batch_.Take()) {
+    bytesSent_ += frame.size();
+    transport_->ClientSend(frame);
+  }
   transport_->Flush();
 }
 

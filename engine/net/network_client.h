@@ -4,18 +4,22 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/net/frame.h"
 #include "engine/net/malformed_tally.h"
 #include "engine/net/network_reader.h"
 #include "engine/net/network_writer.h"
+#include "engine/net/placement.h"
 #include "engine/net/transport.h"
 
 namespace engine {
 
+class GameObject;
 class NetworkIdentity;
 class NetworkServer;
 
@@ -45,6 +49,9 @@ class NetworkClient final : public WorldSystem,
   const std::string& disconnectReason() const { return disconnectReason_; }
   /// Smoothed round-trip time to the server in seconds (0 until measured).
   double rtt() const { return rtt_; }
+  /// Bytes of the frames this client sent and received over its transport.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
   /// Seconds between pings (of unscaled game time). The server answers each, so the pings
   /// are the heartbeat both ways while nothing else travels.
   float pingInterval = 2.0f;
@@ -64,6 +71,16 @@ class NetworkClient final : public WorldSystem,
   /// NetworkServer::writeSceneData), before that scene loads here. A read past its end is
   /// logged and the scene loads all the same.
   std::function<void(NetworkReader&)> onSceneData;
+  /// Tints a template copy the server placed with a tint (the engine knows no sprite).
+  std::function<void(GameObject&, const Tint&)> applyTint;
+  /// Largest scene document accepted from the server, in bytes; a larger one is refused.
+  size_t maxSceneDocumentBytes = 4u << 20;
+  /// The current scene's document, once all of it has arrived (see
+  /// NetworkServer::SetSceneDocument). Comes before the spawns of the scene's objects.
+  std::function<void(std::span<const uint8_t>)> onSceneDocument;
+  /// A document the server sent was refused (too large, or its chunks did not fit together);
+  /// the reason is for the player.
+  std::function<void(const std::string&)> onSceneDocumentRefused;
   /// Called once the connection has ended, whoever ended it.
   std::function<void()> onDisconnected;
 
@@ -94,15 +111,19 @@ class NetworkClient final : public WorldSystem,
     std::string assetId;
     Vec3 position;
     float rotation = 0;
+    std::optional<Placement> placement;
   };
   void HandleSpawn(NetworkReader& reader);
   NetworkIdentity* SpawnSceneObject(NetworkReader& reader, const SpawnHeader& spawn);
   NetworkIdentity* SpawnTemplateCopy(NetworkReader& reader, const SpawnHeader& spawn);
+  void Place(NetworkIdentity& identity, const Placement& placement);
   void HandleDestroy(NetworkReader& reader);
   void HandleState(NetworkReader& reader);
   void HandleAuthority(NetworkReader& reader);
   void HandleCall(NetworkReader& reader, uint8_t type);
   void HandlePong(NetworkReader& reader);
+  void HandleSceneDocument(NetworkReader& reader);
+  void RefuseSceneDocument(const std::string& why);
   void PrepareSceneAndReady();
   /// Leaves a server that has been silent past silenceTimeout.
   void CheckSilence();
@@ -120,7 +141,14 @@ class NetworkClient final : public WorldSystem,
   MalformedTally malformed_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;
   std::map<uint64_t, Ref<NetworkIdentity>> sceneObjects_;
+  // The scene document as far as it has come, its announced size, and whether the one under
+  // way was refused (its later chunks are then dropped unread).
+  std::vector<uint8_t> document_;
+  size_t documentSize_ = 0;
+  bool documentRefused_ = false;
   double rtt_ = 0;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   double nextPingAt_ = 0;  // unscaled game time
   double lastHeardAt_ = 0;  // unscaled game time of the last frame from the server
 };

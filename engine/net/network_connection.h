@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
@@ -22,6 +23,8 @@ class NetworkConnection {
   bool isReady() const { return ready_; }
   bool isAuthenticated() const { return authenticated_; }
   NetworkIdentity* identity() const { return player_.get(); }
+  /// The server closed it because it fell silent for NetworkServer::silenceTimeout.
+  bool timedOut() const { return timedOut_; }
   /// Its malformed messages and refused calls.
   const MalformedTally& malformed() const { return malformed_; }
 
@@ -33,6 +36,9 @@ class NetworkConnection {
   bool ready_ = false;
   bool authenticated_ = false;
   bool closing_ = false;
+  // The scene document still to send from this offset; none while not sending.
+  std::optional<size_t> documentSent_;
+  bool timedOut_ = false;
   Ref<NetworkIdentity> player_;
   FrameBatcher batch_;
   double openedAt_ = 0;  // unscaled game time

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/net/placement.h"
 
 namespace engine {
 
@@ -29,6 +31,9 @@ class NetworkIdentity final : public Component {
   uint32_t netId() const { return netId_; }
   uint64_t sceneId() const { return sceneId_; }
   const std::string& assetId() const { return assetId_; }
+
+  /// Set before the spawn of a template copy placed with its own scale, body or tint.
+  std::optional<Placement> placement;
 
   bool isServer() const { return isServer_; }
   bool isClient() const { return isClient_; }

@@ -61,6 +61,9 @@ void NetworkManager::WireServer() {
   server().onClientReady = [self](NetworkConnection& connection) {
     if (self && self->playerPrefab && !connection.identity()) self->OnServerAddPlayer(connection);
   };
+  server().onClientDisconnected = [self](const NetworkConnection& connection) {
+    if (self) self->OnServerDisconnect(connection);
+  };
 }
 
 void NetworkManager::WireClient() {

@@ -50,6 +50,8 @@ class NetworkManager : public Component {
 
   /// Makes the connection's player object; the default instantiates `playerPrefab`.
   virtual void OnServerAddPlayer(NetworkConnection& connection);
+  /// A client's connection to this server ended (it left, fell silent or was sent away).
+  virtual void OnServerDisconnect(const NetworkConnection& /*connection*/) {}
 
   void Awake() override;
   void OnDestroy() override;

@@ -76,6 +76,7 @@ void NetworkServer::Stop(const std::string& reason) {
   if (transport_) transport_->ServerStop();
   transport_ = nullptr;
   connections_.clear();
+  sceneDocument_.clear();
   fromLocal_.clear();
   toLocal_.clear();
   ForgetSpawned();
@@ -126,6 +127,10 @@ void NetworkServer::Spawn(GameObject& object, NetworkConnection* owner) {
                          "' is neither a scene object nor a template copy");
       return;
     }
+    if (!prefab->networked) {
+      world_.log().Error("Spawn: template '" + prefab->path +
+                         "' builds a NetworkIdentity but is not registered as networked");
+    }
     identity->assetId_ = prefab->path;
   }
   NetworkConnection* local = localConnection();
@@ -173,12 +178,15 @@ void NetworkServer::WriteSpawn(NetworkWriter& writer, const NetworkIdentity& ide
   uint8_t flags = 0;
   if (identity.ownerConnectionId_ == to.connectionId()) flags |= kSpawnOwned;
   if (to.player_ == &identity) flags |= kSpawnLocalPlayer;
+  const bool placed = identity.sceneId_ == 0 && identity.placement;
+  if (placed) flags |= kSpawnPlaced;
   writer.WriteByte(flags);
   writer.WritePackedUInt64(identity.sceneId_);
   if (identity.sceneId_ == 0) writer.WriteString(identity.assetId_);
   const Transform& transform = identity.transform();
   writer.WriteVector3(transform.position());
   writer.WriteFloat(transform.rotation());
+  if (placed) WritePlacement(writer, *identity.placement);
   identity.SerializeFull(writer);
 }
 
@@ -238,12 +246,48 @@ void NetworkServer::OnIdentityDestroyed(NetworkIdentity& identity) {
 void NetworkServer::ChangeScene(const std::string& sceneName) {
   if (!RequireServer(world_, "System.Void NetworkServer::ChangeScene(System.String)")) return;
   networkSceneName_ = sceneName;
+  sceneDocument_.clear();
   NetworkWriter message = SceneChangeMessage();
   for (auto& [id, connection] : connections_) {
     connection->ready_ = false;
+    connection->documentSent_.reset();
     if (!connection->isLocal() && connection->isAuthenticated()) SendTo(*connection, message);
   }
   world_.scenes().LoadScene(sceneName);
+}
+
+void NetworkServer::SetSceneDocument(std::vector<uint8_t> document) {
+  sceneDocument_ = std::move(document);
+  if (sceneDocument_.empty()) return;
+  for (auto& [id, connection] : connections_) {
+    if (!connection->isLocal() && connection->isReady()) connection->documentSent_ = 0;
+  }
+}
+
+void NetworkServer::SendSceneDocument() {
+  const size_t size = sceneDocument_.size();
+  std::vector<int> completed;
+  for (auto& [id, connection] : connections_) {
+    std::optional<size_t>& sent = connection->documentSent_;
+    if (!sent || connection->closing_) continue;
+    const size_t tickEnd = std::min(size, *sent + kSceneDocumentBytesPerTick);
+    do {
+      const size_t length = std::min(kSceneDocumentChunkBytes, tickEnd - *sent);
+      NetworkWriter chunk = Message(MessageType::kSceneDocument);
+      chunk.WritePackedUInt64(size);
+      chunk.WritePackedUInt64(*sent);
+      chunk.WritePackedUInt64(length);
+      chunk.WriteBytes(sceneDocument_.data() + *sent, length);
+      SendTo(*connection, chunk);
+      *sent += length;
+    } while (*sent < tickEnd);
+    if (*sent < size) continue;
+    sent.reset();
+    if (!connection->ready_) completed.push_back(id);
+  }
+  for (int id : completed) {
+    if (NetworkConnection* connection = FindConnection(id)) CompleteReady(*connection);
+  }
 }
 
 NetworkWriter NetworkServer::SceneChangeMessage() const {
@@ -275,6 +319,7 @@ void NetworkServer::OnNetworkReceive() {
   }
   if (transport_) transport_->ServerPoll(*this);
   CloseQuietConnections();
+  SendSceneDocument();
   std::deque<std::vector<uint8_t>> local;
   local.swap(fromLocal_);
   for (std::vector<uint8_t>& message : local) {
@@ -333,6 +378,7 @@ void NetworkServer::CloseQuietConnections() {
     world_.log().Warning("Connection " + std::to_string(connection->connectionId()) +
                          " was silent for " + std::to_string(static_cast<int>(silenceTimeout)) +
                          " seconds; disconnecting");
+    connection->timedOut_ = true;
     Disconnect(*connection, "No word from this game for too long.");
   }
 }
@@ -355,6 +401,7 @@ void NetworkServer::Malformed(NetworkConnection& connection, int kind, const std
 }
 
 void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> frame) {
+  bytesReceived_ += frame.size();
   NetworkConnection* connection = FindConnection(connectionId);
   if (!connection || connection->closing_) return;
   connection->lastHeardAt_ = world_.time().unscaledTime;
@@ -401,11 +448,12 @@ void NetworkServer::RemoveConnection(int connectionId) {
   for (auto& [netId, identity] : spawned_) {
     if (identity && identity->ownerConnectionId_ == connectionId) owned.push_back(identity);
   }
+  std::unique_ptr<NetworkConnection> gone = std::move(it->second);
   connections_.erase(it);
   for (Ref<NetworkIdentity>& identity : owned) {
     if (identity) identity->SetOwner(-1, false);
   }
-  if (onClientDisconnected) onClientDisconnected(connectionId);
+  if (onClientDisconnected) onClientDisconnected(*gone);
 }
 
 void NetworkServer::HandleMessage(NetworkConnection& connection, std::span<const uint8_t> message) {
@@ -490,7 +538,15 @@ void NetworkServer::HandleCommand(NetworkConnection& connection, NetworkReader& 
 }
 
 void NetworkServer::SetClientReady(NetworkConnection& connection) {
-  if (connection.ready_) return;
+  if (connection.ready_ || connection.documentSent_) return;
+  if (!connection.isLocal() && !sceneDocument_.empty()) {
+    connection.documentSent_ = 0;  // ready once all of it is on its way (SendSceneDocument)
+    return;
+  }
+  CompleteReady(connection);
+}
+
+void NetworkServer::CompleteReady(NetworkConnection& connection) {
   connection.ready_ = true;
   if (!connection.isLocal()) {
     for (auto& [netId, identity] : spawned_) {
@@ -528,6 +584,7 @@ void NetworkServer::Disconnect(NetworkConnection& connection, const std::string&
   message.WriteString(reason);
   SendTo(connection, message);
   for (std::vector<uint8_t>& frame : connection.batch_.Take()) {
+    bytesSent_ += frame.size();
     transport_->ServerSend(connection.connectionId(), frame);
   }
   connection.closing_ = true;
@@ -567,7 +624,10 @@ void NetworkServer::OnNetworkSend() {
   SendDeltas();
   for (auto& [id, connection] : connections_) {
     if (connection->isLocal() || connection->batch_.empty()) continue;
-    for (std::vector<uint8_t>& frame : connection->batch_.Take()) transport_->ServerSend(id, frame);
+    for (std::vector<uint8_t>& frame : connection->batch_.Take()) {
+      bytesSent_ += frame.size();
+      transport_->ServerSend(id, frame);
+    }
   }
   if (transport_) transport_->Flush();
 }

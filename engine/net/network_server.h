@@ -31,8 +31,11 @@ class NetworkServer final : public WorldSystem,
   /// Starts serving on the transport; the objects of the current scene are spawned.
   bool Listen(Transport& transport);
   /// Tells every client why, closes every connection and forgets the spawned objects.
-  void Stop(const std::string& reason = "The host has left the game.");
+  void Stop(const std::string& reason = "The host ended the session.");
   bool active() const { return active_; }
+  /// Bytes of the frames sent to and received from remote connections.
+  uint64_t bytesSent() const { return bytesSent_; }
+  uint64_t bytesReceived() const { return bytesReceived_; }
 
   /// The host's own client; messages to it are handled in its next network receive.
   NetworkConnection& AddLocalConnection();
@@ -49,7 +52,13 @@ class NetworkServer final : public WorldSystem,
   void SetAuthority(NetworkIdentity& identity, NetworkConnection* owner);
 
   /// Loads the scene here and on every client; clients report ready once it is loaded.
+  /// The scene document of the scene before is forgotten.
   void ChangeScene(const std::string& sceneName);
+  /// The current scene's document (a saved level's file, say): every remote client that has
+  /// loaded the scene, or loads it later, gets it before the spawns of the scene's objects,
+  /// in chunks of kSceneDocumentChunkBytes, at most kSceneDocumentBytesPerTick a tick.
+  void SetSceneDocument(std::vector<uint8_t> document);
+  const std::vector<uint8_t>& sceneDocument() const { return sceneDocument_; }
   const std::string& networkSceneName() const { return networkSceneName_; }
 
   void SendToReady(const NetworkWriter& message);
@@ -85,8 +94,9 @@ class NetworkServer final : public WorldSystem,
   std::function<void(NetworkWriter&)> writeSceneData;
   /// Called when a connection has loaded the scene (the place to give it a player).
   std::function<void(NetworkConnection&)> onClientReady;
-  /// Called after a connection went away (its player object is already being removed).
-  std::function<void(int connectionId)> onClientDisconnected;
+  /// Called after a connection went away, with the connection as it was last (its player
+  /// object is already being removed); not when the server stops.
+  std::function<void(const NetworkConnection&)> onClientDisconnected;
 
   void OnNetworkReceive() override;
   void OnNetworkSend() override;
@@ -123,6 +133,10 @@ class NetworkServer final : public WorldSystem,
   void HandleHello(NetworkConnection& connection, NetworkReader& reader);
   void HandleCommand(NetworkConnection& connection, NetworkReader& reader, uint8_t type);
   void SetClientReady(NetworkConnection& connection);
+  /// Sends what fits this tick of the document to every connection still receiving it; one
+  /// that has all of it and has loaded the scene is then made ready.
+  void SendSceneDocument();
+  void CompleteReady(NetworkConnection& connection);
   NetworkWriter SceneChangeMessage() const;
   void SpawnSceneObjects();
   void WriteSpawn(NetworkWriter& writer, const NetworkIdentity& identity,
@@ -136,9 +150,12 @@ class NetworkServer final : public WorldSystem,
   World& world_;
   Transport* transport_ = nullptr;
   bool active_ = false;
+  uint64_t bytesSent_ = 0;
+  uint64_t bytesReceived_ = 0;
   bool sceneLoaded_ = false;  // set while a scene loads; handled in the next receive
   bool unloading_ = false;
   std::string networkSceneName_;
+  std::vector<uint8_t> sceneDocument_;
   uint32_t nextNetId_ = 1;
   std::map<int, std::unique_ptr<NetworkConnection>> connections_;
   std::map<uint32_t, Ref<NetworkIdentity>> spawned_;  // entries leave in OnComponentDestroyed

@@ -24,13 +24,14 @@ struct Event {
 // One socket with its read assembly and bounded write queue.
 struct Link : std::enable_shared_from_this<Link> {
   Link(tcp::socket s, int id, size_t maxFrame, size_t maxQueue, std::deque<Event>& sink,
-       uint64_t& sent, Log& log_)
+       uint64_t& sent, uint64_t& received, Log& log_)
       : socket(std::move(s)),
         connectionId(id),
         assembler(maxFrame),
         maxQueueBytes(maxQueue),
         events(&sink),
         bytesSent(&sent),
+        bytesReceived(&received),
         log(&log_) {}
 
   tcp::socket socket;
@@ -39,6 +40,7 @@ struct Link : std::enable_shared_from_this<Link> {
   size_t maxQueueBytes;
   std::deque<Event>* events;
   uint64_t* bytesSent;
+  uint64_t* bytesReceived;
   Log* log;
   std::array<uint8_t, 64 * 1024> readBuffer{};
   std::deque<std::vector<uint8_t>> writeQueue;
@@ -60,6 +62,7 @@ struct Link : std::enable_shared_from_this<Link> {
         self->Close();
         return;
       }
+      *self->bytesReceived += n;
       bool ok = self->assembler.Feed(
           std::span<const uint8_t>(self->readBuffer.data(), n),
           [&](std::span<const uint8_t> frame) {
@@ -129,6 +132,7 @@ struct Link : std::enable_shared_from_this<Link> {
 struct TcpTransport::Impl {
   asio::io_context io;
   uint64_t bytesSent = 0;
+  uint64_t bytesReceived = 0;
 
   std::unique_ptr<tcp::acceptor> acceptor;
   std::map<int, std::shared_ptr<Link>> links;
@@ -159,7 +163,7 @@ struct TcpTransport::Impl {
           int id = nextConnectionId++;
           auto link = std::make_shared<Link>(std::move(socket), id, owner.maxFrameSize,
                                              owner.maxSendQueueBytes, serverEvents, bytesSent,
-                                             owner.world().log());
+                                             bytesReceived, owner.world().log());
           links[id] = link;
           serverEvents.push_back({EventKind::kConnected, id, {}});
           link->Start();
@@ -178,6 +182,9 @@ uint16_t TcpTransport::boundPort() const {
 }
 uint64_t TcpTransport::bytesSent() const {
   return impl_->bytesSent;
+}
+uint64_t TcpTransport::bytesReceived() const {
+  return impl_->bytesReceived;
 }
 
 bool TcpTransport::ServerStart() {
@@ -283,7 +290,8 @@ void TcpTransport::ClientConnect(const std::string& address) {
                         }
                         impl->client = std::make_shared<Link>(
                             std::move(*impl->connecting), 0, maxFrameSize, maxSendQueueBytes,
-                            impl->clientEvents, impl->bytesSent, world().log());
+                            impl->clientEvents, impl->bytesSent, impl->bytesReceived,
+                            world().log());
                         impl->connecting.reset();
                         impl->clientConnected = true;
                         impl->clientEvents.push_back({EventKind::kConnected, 0, {}});

@@ -21,6 +21,8 @@ class TcpTransport final : public Transport {
   uint16_t boundPort() const;
   /// Bytes handed to the sockets so far (frame headers included).
   uint64_t bytesSent() const;
+  /// Bytes read from the sockets so far (frame headers included).
+  uint64_t bytesReceived() const;
 
   bool ServerStart() override;
   void ServerStop() override;

@@ -1,6 +1,7 @@
 #include "engine/physics/physics2d.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/physics/physics_internal.h"
 
@@ -113,7 +114,9 @@ void Physics2D::Simulate(float dt) {
 
 void Physics2D::OnFixedStep(float dt) {
   if (autoSimulation) {
+    auto started = std::chrono::steady_clock::now();
     impl_->Step(dt, velocityIterations, positionIterations);
+    lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   } else {
     // A force lasts one fixed step, simulated or not: a stopped world must not wind bodies up.
     impl_->b2world.ClearForces();

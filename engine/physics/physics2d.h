@@ -58,6 +58,8 @@ class Physics2D final : public WorldSystem {
   /// Advances the simulation by `dt` seconds. 0 moves nothing but brings every body to where
   /// its transform was put since the last step (so queries see it there); less does nothing.
   void Simulate(float dt);
+  /// Wall-clock seconds the last fixed step's simulation took.
+  double lastStepSeconds() const { return lastStepSeconds_; }
 
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
@@ -96,6 +98,7 @@ class Physics2D final : public WorldSystem {
 
  private:
   std::unique_ptr<Impl> impl_;
+  double lastStepSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -124,8 +124,14 @@ void UISystem::OnFrameBegin() {
   HandleScroll(input_);
   FocusOpenedDialog();
   HandleNavigation(input_);
-  if (Widget* widget = focused_.get()) widget->OnKeyboard(input_);
-  input_.keyboardCapturedByUI = focused_.get() && focused_->capturesKeyboard();
+  // A widget that had the keys this frame keeps them for the frame, even if it handed the
+  // focus on while reading them.
+  bool captured = false;
+  if (Widget* widget = focused_.get()) {
+    widget->OnKeyboard(input_);
+    captured = widget->capturesKeyboard();
+  }
+  input_.keyboardCapturedByUI = captured || (focused_.get() && focused_->capturesKeyboard());
 }
 
 void UISystem::HandlePointers(Input& input) {
@@ -165,6 +171,8 @@ void UISystem::HandlePointers(Input& input) {
         if (captured->isActiveAndEnabled() &&
             (under == captured || captured->rect().Contains(event.position))) {
           captured->OnPointerClick(event);
+          if (auto* selectable = dynamic_cast<Selectable*>(captured); selectable && selectable->interactable)
+            onClick.Invoke();
         }
       }
       captures_.erase(pointer.id);
@@ -312,6 +320,7 @@ void UISystem::HandleNavigation(Input& input) {
   }
   if (submit) {
     current->OnSubmit();
+    onClick.Invoke();
     return;
   }
   if (stops.empty()) return;

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/event_list.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/render/color.h"
@@ -32,6 +33,9 @@ class UISystem final : public WorldSystem {
   Widget* WidgetAt(Vec2 screenPoint);
 
   Widget* focused() const { return focused_.get(); }
+  /// Runs whenever an interactable button-like widget is clicked or pressed with Enter (the
+  /// game hangs its click sound here).
+  EventList onClick;
   /// Drawn around the focused widget.
   Color focusRingColor = Color::Bytes(255, 204, 51);
   void SetFocus(Widget* widget);

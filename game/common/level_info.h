@@ -18,6 +18,9 @@ struct LevelInfo {
   bool operator==(const LevelInfo&) const = default;
 };
 
+/// A saved level's display name as a peer receives it: a file name's length at most.
+inline constexpr engine::Limit<std::string> kCustomLevelNameLimit{.maxLength = 255};
+
 }  // namespace vendle
 
 namespace engine {

@@ -105,9 +105,17 @@ void LevelManager::CarryLevelWithScenes() {
   engine::World& peer = world();
   peer.Get<engine::NetworkServer>().writeSceneData = [&peer](engine::NetworkWriter& writer) {
     engine::NetSerializer<LevelInfo>::Write(writer, Level(peer));
+    LevelManager* manager = Instance(peer);
+    writer.WriteString(manager ? manager->customLevelName : std::string());
   };
   peer.Get<engine::NetworkClient>().onSceneData = [&peer](engine::NetworkReader& reader) {
-    if (reader.remaining() > 0) SetLevel(peer, engine::NetSerializer<LevelInfo>::Read(reader));
+    if (reader.remaining() == 0) return;
+    LevelInfo level = engine::NetSerializer<LevelInfo>::Read(reader);
+    std::string customName = reader.ReadString().value_or("");
+    engine::Require(level, engine::Limit<LevelInfo>{}, "a level");
+    engine::Require(customName, kCustomLevelNameLimit, "a saved level's name");
+    SetLevel(peer, level);
+    if (LevelManager* manager = Instance(peer)) manager->customLevelName = customName;
   };
 }
 

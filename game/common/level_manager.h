@@ -22,6 +22,9 @@ class LevelManager final : public engine::Component {
   /// The full-screen advertisement offered between levels (a service of the World).
   engine::AdService* interstitialAd = nullptr;
   LevelInfo level;
+  /// The display name of the saved level being played, empty for a catalogue level. It goes
+  /// with every scene change, so a client's lobby shows it too.
+  std::string customLevelName;
   std::vector<LevelInfo> levels;
   std::vector<LevelInfo> arenas;
   /// Game-clock time at which the current scene finished loading.

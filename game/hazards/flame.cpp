@@ -3,10 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
-#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/player/player.h"
-#include "game/player/stickman_limb.h"
+#include "game/player/limb_loss.h"
 
 namespace vendle {
 
@@ -27,11 +25,7 @@ void Flame::FixedUpdate() {
 }
 
 void Flame::OnTriggerEnter2D(engine::Collider2D& other) {
-  engine::GameObject& object = other.gameObject();
-  if (!object.GetComponent<StickmanLimb>()) return;
-  Player* owner = object.GetComponentInParent<Player>();
-  if (!owner || owner != Player::Local(world())) return;
-  if (auto* hinge = object.GetComponent<engine::HingeJoint2D>()) hinge->breakForce = 0;
+  WeakenLocalLimb(other.gameObject());
 }
 
 }  // namespace vendle

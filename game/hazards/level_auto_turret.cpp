@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/particle_system.h"
+#include "game/player/bot_stickman.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
 #include "game/player/stickman_limb.h"
@@ -27,13 +29,13 @@ void LevelAutoTurret::FixedUpdate() {
   if (head) head->SetRotation(angle);
 }
 
-StickmanLimb* LevelAutoTurret::Target(const Player& player) const {
-  if (!tracePoint || !player.rag) return nullptr;
+StickmanLimb* LevelAutoTurret::Target(const Ragdoll& body) const {
+  if (!tracePoint) return nullptr;
   const engine::Physics2D& physics = world().Get<engine::Physics2D>();
   engine::Vec2 from = tracePoint->position().xy();
   StickmanLimb* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
-  for (const engine::Ref<StickmanLimb>& ref : player.rag->limbs) {
+  for (const engine::Ref<StickmanLimb>& ref : body.limbs) {
     StickmanLimb* limb = ref.get();
     if (!limb) continue;
     engine::Vec2 toward = limb->transform().position().xy() - from;
@@ -47,13 +49,27 @@ StickmanLimb* LevelAutoTurret::Target(const Player& player) const {
   return nearest;
 }
 
-// Each player in turn turns the head (the last one evaluated keeps it); a shot may leave at
+namespace {
+// The bodies a turret looks at: every player's and every bot's that is above half health.
+std::vector<const Ragdoll*> FiguresWorthAShot(engine::World& world) {
+  std::vector<const Ragdoll*> figures;
+  for (const engine::Ref<Player>& ref : Player::Players(world)) {
+    const Player* player = ref.get();
+    if (player && player->rag && player->Health() > kLeastHealth) figures.push_back(player->rag.get());
+  }
+  for (const engine::Ref<BotStickman>& ref : BotStickman::Bots(world)) {
+    const BotStickman* bot = ref.get();
+    if (bot && bot->body() && bot->Health() > kLeastHealth) figures.push_back(bot->body());
+  }
+  return figures;
+}
+}  // namespace
+
+// Each figure in turn turns the head (the last one evaluated keeps it); a shot may leave at
 // any of them while the fire interval allows.
 void LevelAutoTurret::AimAndFire() {
-  for (const engine::Ref<Player>& ref : Player::Players(world())) {
-    const Player* player = ref.get();
-    if (!player || !player->rag || !(player->Health() > kLeastHealth)) continue;
-    StickmanLimb* target = Target(*player);
+  for (const Ragdoll* body : FiguresWorthAShot(world())) {
+    StickmanLimb* target = Target(*body);
     if (!target) {
       float base = foundation ? foundation->localRotation() : 0;
       angle = base + static_cast<float>(std::sin(world().time().time)) * 90 + 90;

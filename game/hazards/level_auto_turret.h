@@ -14,11 +14,11 @@ class ParticleSystem;
 
 namespace vendle {
 
-class Player;
+class Ragdoll;
 class StickmanLimb;
 
 /// A turret that, while active, aims its head at the nearest limb it can see of every figure
-/// above half health and fires networked bullets at it; with nobody in sight it sweeps. The
+/// (players' and bots') above half health and fires networked bullets at it; with nobody in sight it sweeps. The
 /// server decides and replicates `angle`; every peer turns the head to it at the end of each
 /// physics step, so a shot leaves along the previous step's aim.
 class LevelAutoTurret final : public LevelSwitchable {
@@ -58,8 +58,8 @@ class LevelAutoTurret final : public LevelSwitchable {
   void RpcFire();
   static const engine::ClientCall<&LevelAutoTurret::RpcFire> rpcFire;
 
-  /// The limb of `player` nearest to the trace point that a sight ray reaches first, or null.
-  StickmanLimb* Target(const Player& player) const;
+  /// The limb of `body` nearest to the trace point that a sight ray reaches first, or null.
+  StickmanLimb* Target(const Ragdoll& body) const;
 
  private:
   void AimAndFire();

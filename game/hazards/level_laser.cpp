@@ -3,9 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
-#include "engine/physics/hinge_joint2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/player/player.h"
+#include "game/player/limb_loss.h"
 
 namespace vendle {
 
@@ -25,10 +24,7 @@ void LevelLaser::Update() {
 void LevelLaser::FixedUpdate() {
   engine::Collider2D* collider = hit.collider.get();
   if (!collider || !active) return;
-  engine::GameObject& object = collider->gameObject();
-  Player* owner = object.GetComponentInParent<Player>();
-  if (!owner || owner != Player::Local(world())) return;
-  if (auto* hinge = object.GetComponent<engine::HingeJoint2D>()) hinge->breakForce = 0;
+  WeakenLocalLimb(collider->gameObject());
 }
 
 }  // namespace vendle

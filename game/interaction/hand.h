@@ -22,6 +22,9 @@ class Hand final : public engine::Component {
   /// Colliders in the hand's trigger area, in arrival order (repeats allowed).
   std::vector<engine::Ref<engine::Collider2D>> colliders;
 
+  /// The body this hand holds, or nullptr.
+  engine::Rigidbody2D* held() const;
+
   void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerExit2D(engine::Collider2D& other) override;
 };

@@ -21,8 +21,7 @@ namespace {
 constexpr double kPushGraceSeconds = 0.5;
 
 LooseProp* HeldBy(const Hand* hand) {
-  if (!hand || !hand->relativeJoint2d || !hand->relativeJoint2d->enabled()) return nullptr;
-  engine::Rigidbody2D* body = hand->relativeJoint2d->connectedBody();
+  engine::Rigidbody2D* body = hand ? hand->held() : nullptr;
   return body ? LooseProp::Of(*body) : nullptr;
 }
 

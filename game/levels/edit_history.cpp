@@ -4,13 +4,13 @@
 
 namespace vendle {
 
-void EditHistory::Reset(PieceList current) {
+void EditHistory::Reset(LevelState current) {
   current_ = std::move(current);
   undo_.clear();
   redo_.clear();
 }
 
-bool EditHistory::Record(PieceList now) {
+bool EditHistory::Record(LevelState now) {
   if (now == current_) return false;
   undo_.push_back(std::exchange(current_, std::move(now)));
   if (undo_.size() > kDepth) undo_.pop_front();
@@ -18,14 +18,14 @@ bool EditHistory::Record(PieceList now) {
   return true;
 }
 
-std::optional<PieceList> EditHistory::Undo() {
+std::optional<LevelState> EditHistory::Undo() {
   if (undo_.empty()) return std::nullopt;
   redo_.push_back(std::exchange(current_, std::move(undo_.back())));
   undo_.pop_back();
   return current_;
 }
 
-std::optional<PieceList> EditHistory::Redo() {
+std::optional<LevelState> EditHistory::Redo() {
   if (redo_.empty()) return std::nullopt;
   undo_.push_back(std::exchange(current_, std::move(redo_.back())));
   redo_.pop_back();

@@ -15,22 +15,22 @@ class EditHistory {
   static constexpr size_t kDepth = 100;
 
   /// Starts over from this state with nothing to undo or redo.
-  void Reset(PieceList current);
+  void Reset(LevelState current);
   /// The level became `now`; false (nothing recorded) when it equals the current state.
-  bool Record(PieceList now);
+  bool Record(LevelState now);
   /// The state before the last edit, which becomes current; nullopt when there is none.
-  std::optional<PieceList> Undo();
+  std::optional<LevelState> Undo();
   /// The state the last undo left, which becomes current again; nullopt when there is none.
-  std::optional<PieceList> Redo();
+  std::optional<LevelState> Redo();
 
-  const PieceList& current() const { return current_; }
+  const LevelState& current() const { return current_; }
   size_t undoCount() const { return undo_.size(); }
   size_t redoCount() const { return redo_.size(); }
 
  private:
-  PieceList current_;
-  std::deque<PieceList> undo_;
-  std::deque<PieceList> redo_;
+  LevelState current_;
+  std::deque<LevelState> undo_;
+  std::deque<LevelState> redo_;
 };
 
 }  // namespace vendle

@@ -1,5 +1,6 @@
 #include "game/levels/editor_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -56,6 +57,46 @@ void SelectionOutline::Draw(engine::DrawContext& context) {
       context.mesh.AddLine(context.view.ToPixels(outline_[i]),
                            context.view.ToPixels(outline_[(i + 1) % outline_.size()]), width,
                            color);
+    }
+  }
+}
+
+engine::Vec2 LinkLines::MiddleOf(const engine::GameObject& piece, float pixelsPerUnit) {
+  engine::Vec2 low{INFINITY, INFINITY};
+  engine::Vec2 high{-INFINITY, -INFINITY};
+  for (engine::SpriteRenderer* sprite : piece.GetComponentsInChildren<engine::SpriteRenderer>()) {
+    sprite->WorldOutline(outline_, pixelsPerUnit);
+    for (engine::Vec2 point : outline_) {
+      low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+      high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+  }
+  return low.x <= high.x ? (low + high) * 0.5f : piece.transform().position().xy();
+}
+
+void LinkLines::Draw(engine::DrawContext& context) {
+  LevelEditor* editor = LevelEditor::Instance(world());
+  if (!editor) return;
+  const LevelDocument& document = editor->document();
+  const engine::WorldView& view = context.view;
+  auto line = [&](engine::Vec2 from, engine::Vec2 to, const engine::Color& shade) {
+    engine::Vec2 a = view.ToPixels(from);
+    engine::Vec2 b = view.ToPixels(to);
+    context.mesh.AddLine(a, b, width, shade);
+    const float dot = width * 2.5f;
+    context.mesh.AddRect({b.x - dot, b.y - dot, 2 * dot, 2 * dot}, shade, dot);
+  };
+  for (const PieceLink& link : document.links()) {
+    const engine::GameObject* source = document.ObjectOf(link.source);
+    const engine::GameObject* target = document.ObjectOf(link.target);
+    if (source && target) {
+      line(MiddleOf(*source, view.pixelsPerUnit), MiddleOf(*target, view.pixelsPerUnit), color);
+    }
+  }
+  if (const std::optional<LinkInProgress>& linking = editor->linking()) {
+    if (const engine::GameObject* target = document.ObjectOf(linking->target)) {
+      line(editor->MouseWorldPosition().xy(), MiddleOf(*target, view.pixelsPerUnit),
+           pendingColor);
     }
   }
 }

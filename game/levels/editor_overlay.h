@@ -7,6 +7,10 @@
 #include "engine/render/color.h"
 #include "engine/render/render_system.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace vendle {
 
 /// The editor's background grid: a line every unit across the camera's view, a stronger one
@@ -29,6 +33,23 @@ class SelectionOutline final : public engine::WorldDrawable {
   void Draw(engine::DrawContext& context) override;
 
  private:
+  std::vector<engine::Vec2> outline_;
+};
+
+/// Draws the editor's links: a line from each source to the piece it feeds, ending in a dot
+/// at the input, and while the link tool works a line from the piece to the cursor.
+class LinkLines final : public engine::WorldDrawable {
+ public:
+  engine::Color color = engine::Color::White();
+  engine::Color pendingColor = engine::Color::White();
+  float width = 3;  // pixels
+
+  void Draw(engine::DrawContext& context) override;
+
+ private:
+  /// The middle of everything the piece draws; its position when it draws nothing.
+  engine::Vec2 MiddleOf(const engine::GameObject& piece, float pixelsPerUnit);
+
   std::vector<engine::Vec2> outline_;
 };
 

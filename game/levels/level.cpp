@@ -22,7 +22,7 @@ float ClampMagnitude(float value, float low, float high) {
 
 std::string SerializeLevel(const Level& level) {
   engine::JsonWriter writer;
-  writer.Reserve(32 + level.levelObjects.size() * 200);
+  writer.Reserve(32 + level.levelObjects.size() * 200 + level.links.size() * 40);
   writer.BeginObject().Key("levelObjects").BeginArray();
   for (const LevelObject& object : level.levelObjects) {
     writer.BeginObject().Key("prefabName").String(object.prefabName);
@@ -34,7 +34,16 @@ std::string SerializeLevel(const Level& level) {
     writer.Key("z").Float(c.b).Key("w").Float(c.a).EndObject();
     writer.EndObject();
   }
-  writer.EndArray().EndObject();
+  writer.EndArray();
+  if (!level.links.empty()) {
+    writer.Key("links").BeginArray();
+    for (const LevelLink& link : level.links) {
+      writer.BeginObject().Key("target").Unsigned(link.target).Key("input").Unsigned(link.input);
+      writer.Key("source").Unsigned(link.source).EndObject();
+    }
+    writer.EndArray();
+  }
+  writer.EndObject();
   return writer.Take();
 }
 
@@ -44,6 +53,15 @@ std::optional<Level> ParseLevel(std::string_view text, std::string& error) {
     return std::nullopt;
   }
   return ReadLevelText(text, error);
+}
+
+std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error) {
+  if (bytes.size() > kMaxLevelDocumentBytes) {
+    error = "it is larger than " + std::to_string(kMaxLevelDocumentBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  return ParseLevel(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    error);
 }
 
 engine::Vec2 WithinScaleLimits(engine::Vec2 scale) {

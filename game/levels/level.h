@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +30,23 @@ struct LevelObject {
   bool operator==(const LevelObject&) const = default;
 };
 
-/// A custom level document: the placed objects in the level root's child order.
+/// A wire between two placed objects: the object at index `target` of levelObjects takes
+/// its input number `input` from the signal of the object at index `source`.
+struct LevelLink {
+  uint32_t target = 0;
+  uint32_t input = 0;
+  uint32_t source = 0;
+
+  bool operator==(const LevelLink&) const = default;
+};
+
+/// A custom level document: the placed objects in the level root's child order, and the
+/// links between them. The file keeps the links under a key of their own after
+/// "levelObjects", and only when there are any, so a level without links is written exactly
+/// as one of placed objects alone.
 struct Level {
   std::vector<LevelObject> levelObjects;
+  std::vector<LevelLink> links{};
 
   bool operator==(const Level&) const = default;
 };
@@ -39,6 +55,8 @@ struct Level {
 /// within them when the objects are spawned.
 inline constexpr size_t kMaxLevelFileBytes = 32u << 20;
 inline constexpr size_t kMaxLevelObjects = 20000;
+/// Every object may take two links at most (a gate's two sources).
+inline constexpr size_t kMaxLevelLinks = 2 * kMaxLevelObjects;
 inline constexpr float kMaxLevelCoordinate = engine::kWorldBound;
 inline constexpr float kMinLevelScale = 0.05f;
 inline constexpr float kMaxLevelScale = 100;
@@ -47,9 +65,20 @@ inline constexpr float kMaxLevelScale = 100;
 std::string SerializeLevel(const Level& level);
 
 /// Parses a level file's text. Keys the records do not have are ignored. Text that is not
-/// JSON, a missing or mistyped key, a number beyond the float range or more than
-/// kMaxLevelObjects entries give nullopt and the reason in `error`.
+/// JSON, a missing or mistyped key, a number beyond the float range, more than
+/// kMaxLevelObjects entries or kMaxLevelLinks links, or a link index that is not a whole
+/// number of at least 0 give nullopt and the reason in `error`. A link may name an index that
+/// no object has; whoever builds the level refuses that link alone.
 std::optional<Level> ParseLevel(std::string_view text, std::string& error);
+
+/// The largest level document a peer accepts from another (the host's level, sent to every
+/// client): a fraction of a file's cap, and still room for every object a file may hold.
+inline constexpr size_t kMaxLevelDocumentBytes = 4u << 20;
+
+/// Reads a level document that came from another peer: refused beyond
+/// kMaxLevelDocumentBytes, else read as ParseLevel reads a file. Any bytes at all may come
+/// in; nullopt with the reason in `error` for whatever is not a level.
+std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error);
 
 /// The record with its values brought within the limits above: coordinates clamped, scale
 /// magnitudes kept in [kMinLevelScale, kMaxLevelScale] with their sign, rotation in

@@ -1,6 +1,7 @@
 #include "game/levels/level_document.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/levels/level_objects.h"
+#include "game/levels/link_ends.h"
 
 namespace vendle {
 
@@ -104,19 +106,65 @@ std::optional<BodyMaterial> LevelDocument::Material(PieceId id) {
   return shown;
 }
 
-PieceList LevelDocument::Capture() const {
-  PieceList captured;
+LevelState LevelDocument::Capture() const {
+  LevelState captured;
   for (const Entry& entry : entries_) {
     if (engine::GameObject* object = Alive(entry))
-      captured.push_back({entry.id, GameObjectToLevelObject(*object)});
+      captured.pieces.push_back({entry.id, GameObjectToLevelObject(*object)});
   }
+  captured.links = links_;
   return captured;
 }
 
 Level LevelDocument::CaptureLevel() const {
+  LevelState state = Capture();
   Level level;
-  for (Piece& piece : Capture()) level.levelObjects.push_back(std::move(piece.record));
+  std::map<PieceId, uint32_t> indexOf;
+  for (Piece& piece : state.pieces) {
+    indexOf[piece.id] = static_cast<uint32_t>(level.levelObjects.size());
+    level.levelObjects.push_back(std::move(piece.record));
+  }
+  for (const PieceLink& link : state.links) {
+    level.links.push_back({indexOf.at(link.target), link.input, indexOf.at(link.source)});
+  }
   return level;
+}
+
+// ---- links ----
+
+uint32_t LevelDocument::InputsOf(PieceId id) const {
+  engine::GameObject* object = ObjectOf(id);
+  const LinkEnds* ends = object ? LinkEndsOf(*object) : nullptr;
+  return ends ? ends->inputs : 0;
+}
+
+PieceId LevelDocument::SourceOf(PieceId target, uint32_t input) const {
+  for (const PieceLink& link : links_) {
+    if (link.target == target && link.input == input) return link.source;
+  }
+  return PieceId::kNone;
+}
+
+std::optional<std::string> LevelDocument::Link(PieceId target, uint32_t input, PieceId source) {
+  engine::GameObject* takes = ObjectOf(target);
+  engine::GameObject* gives = ObjectOf(source);
+  if (!takes || !gives) return "Pick a piece to link.";
+  if (std::optional<std::string> refused = RefusedLink(*takes, input, *gives)) return refused;
+  if (SourceOf(target, input) == source) return std::nullopt;
+  Unlink(target, input);
+  links_.push_back({target, input, source});
+  Edited();
+  return std::nullopt;
+}
+
+bool LevelDocument::Unlink(PieceId target, uint32_t input) {
+  if (!std::erase_if(links_, [&](const PieceLink& link) {
+        return link.target == target && link.input == input;
+      })) {
+    return false;
+  }
+  Edited();
+  return true;
 }
 
 // ---- edits ----
@@ -136,11 +184,28 @@ PieceId LevelDocument::Place(const engine::Prefab& prefab, engine::Vec2 at) {
   return Attach(NewId(), &placed);
 }
 
-PieceId LevelDocument::Duplicate(PieceId id) {
-  std::optional<LevelObject> copy = Record(id);
-  if (!copy) return PieceId::kNone;
-  copy->position += kDuplicateOffset;
-  return Attach(NewId(), SpawnLevelObject(world_, *copy));
+std::vector<PieceId> LevelDocument::Duplicate(const std::vector<PieceId>& group) {
+  std::map<PieceId, PieceId> copyOf;
+  std::vector<PieceId> copies;
+  for (PieceId id : group) {
+    std::optional<LevelObject> copy = Record(id);
+    if (!copy || copyOf.contains(id)) continue;
+    copy->position += kDuplicateOffset;
+    PieceId made = Attach(NewId(), SpawnLevelObject(world_, *copy));
+    if (made == PieceId::kNone) continue;
+    copyOf[id] = made;
+    copies.push_back(made);
+  }
+  std::vector<PieceLink> copiedLinks;
+  for (const PieceLink& link : links_) {
+    auto target = copyOf.find(link.target);
+    if (target == copyOf.end()) continue;
+    auto source = copyOf.find(link.source);
+    copiedLinks.push_back(
+        {target->second, link.input, source == copyOf.end() ? link.source : source->second});
+  }
+  links_.insert(links_.end(), copiedLinks.begin(), copiedLinks.end());
+  return copies;
 }
 
 void LevelDocument::Delete(PieceId id) {
@@ -149,6 +214,7 @@ void LevelDocument::Delete(PieceId id) {
   deleteHistory_.push_back({id, GameObjectToLevelObject(*object)});
   world_.Destroy(*object);
   std::erase_if(entries_, [id](const Entry& entry) { return entry.id == id; });
+  std::erase_if(links_, [id](const PieceLink& link) { return link.target == id || link.source == id; });
   Edited();
 }
 
@@ -213,20 +279,33 @@ void LevelDocument::SetMaterial(PieceId id, const BodyMaterial& material) {
 
 // ---- undo ----
 
-bool LevelDocument::Rebuild(const PieceList& state) {
+bool LevelDocument::Rebuild(const LevelState& state) {
   if (!root_) return false;
   for (engine::Transform* child : root_->children()) world_.Destroy(child->gameObject());
   entries_.clear();
-  for (const Piece& piece : state) {
-    if (Attach(piece.id, SpawnLevelObject(world_, piece.record)) == PieceId::kNone) return false;
+  links_.clear();
+  bool complete = true;
+  for (const Piece& piece : state.pieces) {
+    complete = Attach(piece.id, SpawnLevelObject(world_, piece.record)) != PieceId::kNone;
+    if (!complete) break;
   }
-  return true;
+  for (const PieceLink& link : state.links) {
+    if (ObjectOf(link.target) && ObjectOf(link.source)) links_.push_back(link);
+  }
+  return complete;
 }
 
 bool LevelDocument::Replace(const Level& level) {
-  PieceList state;
-  for (const LevelObject& record : level.levelObjects) state.push_back({NewId(), record});
+  LevelState state;
+  for (const LevelObject& record : level.levelObjects) state.pieces.push_back({NewId(), record});
   bool complete = Rebuild(state);
+  std::vector<engine::GameObject*> built;
+  for (const Piece& piece : state.pieces) built.push_back(ObjectOf(piece.id));
+  linkFailures_.clear();
+  for (const LevelLink& link : LinksToMake(built, level, world_.log(), linkFailures_)) {
+    links_.push_back(
+        {state.pieces[link.target].id, link.input, state.pieces[link.source].id});
+  }
   Edited();
   return complete;
 }
@@ -247,7 +326,7 @@ bool LevelDocument::Redo() {
   return Return(history_.Redo());
 }
 
-bool LevelDocument::Return(const std::optional<PieceList>& state) {
+bool LevelDocument::Return(const std::optional<LevelState>& state) {
   if (!state) return false;
   Rebuild(*state);
   changed_ = false;

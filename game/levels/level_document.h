@@ -29,8 +29,8 @@ struct BodyMaterial {
 };
 
 /// The level being built, with no interface of its own: its pieces (the direct children of
-/// one root object, each known by a PieceId), the edits made to them, undo and redo over
-/// whole states, the autosave and the level files.
+/// one root object, each known by a PieceId), the links between them, the edits made to
+/// them, undo and redo over whole states, the autosave and the level files.
 ///
 /// Every edit marks the document changed; Commit makes what changed since the last commit
 /// one undo step. Edits name a piece by id and do nothing for a piece that is gone.
@@ -60,19 +60,39 @@ class LevelDocument {
   /// The body's material and its first collider's density; a body without a material gets
   /// the default one first. nullopt for a piece without a body.
   std::optional<BodyMaterial> Material(PieceId id);
-  /// Every piece captured, in child order.
-  PieceList Capture() const;
+  /// Every piece captured, in child order, and the links.
+  LevelState Capture() const;
+  /// The level as its file holds it: the pieces' records, and the links by piece index.
   Level CaptureLevel() const;
+
+  // ---- links ----
+  /// The links between pieces in the level, oldest first.
+  const std::vector<PieceLink>& links() const { return links_; }
+  /// How many links the piece's inputs take (0 for a piece that takes none).
+  uint32_t InputsOf(PieceId id) const;
+  /// The piece whose signal feeds the input; kNone when no link feeds it.
+  PieceId SourceOf(PieceId target, uint32_t input) const;
+  /// Feeds the input of `target` with the signal of `source`, in place of any link it had;
+  /// nullopt when linked, else why the two cannot be linked (nothing changes).
+  std::optional<std::string> Link(PieceId target, uint32_t input, PieceId source);
+  /// Takes the link off the input; false when none fed it.
+  bool Unlink(PieceId target, uint32_t input);
+  /// Why links of the last file or autosave were left out, one message each; empty when
+  /// every link was made.
+  const std::vector<std::string>& linkFailures() const { return linkFailures_; }
 
   // ---- edits ----
   /// A copy of the template under the root at the point; its id.
   PieceId Place(const engine::Prefab& prefab, engine::Vec2 at);
-  /// A copy of the piece one unit right and one down; kNone for a piece that is gone.
-  PieceId Duplicate(PieceId id);
-  /// Removes the piece and keeps its capture for Restore.
+  /// A copy of each piece of the group one unit right and one down, in the group's order
+  /// (none for a piece that is gone). Links among the group join the copies; a link from
+  /// outside into the group feeds the copy from the same source.
+  std::vector<PieceId> Duplicate(const std::vector<PieceId>& group);
+  /// Removes the piece, and every link to or from it, and keeps its capture for Restore.
   void Delete(PieceId id);
-  /// Brings back the most recently deleted piece, under its old id when that is free;
-  /// kNone when nothing was deleted or its template is gone.
+  /// Brings back the most recently deleted piece (without its links; undo brings those),
+  /// under its old id when that is free; kNone when nothing was deleted or its template is
+  /// gone.
   PieceId Restore();
   /// Deleted pieces, oldest first; kept through loads, undo and redo.
   const std::vector<Piece>& deleteHistory() const { return deleteHistory_; }
@@ -91,6 +111,9 @@ class LevelDocument {
   // ---- undo ----
   /// Whether something was edited since the last commit.
   bool changed() const { return changed_; }
+  /// Whether the level differs from the file last saved or loaded (from an empty level when
+  /// there is none).
+  bool unsaved() const { return Capture() != saved_; }
   /// Records the edits since the last commit as one step; false when the level is as it was.
   /// A step starts the autosave's delay.
   bool Commit();
@@ -145,10 +168,10 @@ class LevelDocument {
   /// Puts a spawned object under the root as the piece `id`; kNone for no object.
   PieceId Attach(PieceId id, engine::GameObject* spawned);
   /// Replaces every piece by the state's; false at the first missing template (the pieces
-  /// before it stay).
-  bool Rebuild(const PieceList& state);
+  /// before it stay, with the links among them).
+  bool Rebuild(const LevelState& state);
   /// Rebuilds the level as a state of the history holds it (undo and redo).
-  bool Return(const std::optional<PieceList>& state);
+  bool Return(const std::optional<LevelState>& state);
   /// Rebuilds from a file's records under new ids, as one edit.
   bool Replace(const Level& level);
   void Edited() { changed_ = true; }
@@ -156,6 +179,10 @@ class LevelDocument {
   engine::World& world_;
   engine::Ref<engine::Transform> root_;
   std::vector<Entry> entries_;
+  std::vector<PieceLink> links_;
+  std::vector<std::string> linkFailures_;
+  /// The level as the last save or load left it.
+  LevelState saved_;
   std::vector<Piece> deleteHistory_;
   EditHistory history_;
   std::underlying_type_t<PieceId> lastId_ = 0;

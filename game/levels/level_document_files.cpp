@@ -16,11 +16,15 @@ std::optional<std::string> LevelDocument::Save(std::string_view typedName) {
   }
   std::string error;
   std::string fileName = LevelFileName(typedName);
-  if (!WriteLevelFile(LevelsFolder(world_) / fileName, CaptureLevel(), error)) {
+  const std::filesystem::path file = LevelsFolder(world_) / fileName;
+  std::error_code missing;
+  const bool earlier = std::filesystem::exists(file, missing);
+  if (!WriteLevelFile(file, CaptureLevel(), error)) {
     world_.log().Error(error);
-    return error + "; the earlier file is kept.";
+    return error + (earlier ? "; the earlier file is kept." : "; nothing was saved.");
   }
   fileName_ = std::move(fileName);
+  saved_ = Capture();
   DiscardAutosave();  // the work is in a level file now
   return std::nullopt;
 }
@@ -41,6 +45,7 @@ std::optional<std::string> LevelDocument::Load(std::string_view fileName) {
   }
   Replace(*level);
   fileName_ = fileName;
+  saved_ = Capture();
   return std::nullopt;
 }
 

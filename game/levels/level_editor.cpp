@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -30,6 +31,7 @@ constexpr float kSnapDegrees = 15;
 
 struct EditorStatics {
   engine::Ref<LevelEditor> instance;
+  std::string openOnStart;
 };
 
 bool Held(const engine::Input& input, Key left, Key right) {
@@ -44,6 +46,10 @@ float SnapToGrid(float value) {
 
 LevelEditor* LevelEditor::Instance(engine::World& world) {
   return engine::PerWorld<EditorStatics>::Get(world).instance.get();
+}
+
+void LevelEditor::OpenOnStart(engine::World& world, std::string fileName) {
+  engine::PerWorld<EditorStatics>::Get(world).openOnStart = std::move(fileName);
 }
 
 engine::GameObject* LevelEditor::selectedObject() const {
@@ -61,15 +67,88 @@ Vec3 LevelEditor::MouseWorldPosition() const {
 
 std::optional<std::string> LevelEditor::SaveLevel(std::string_view typedName) {
   std::optional<std::string> failure = document_->Save(typedName);
+  if (failure) return failure;
+  CloseDialog();
+  if (std::exchange(playAfterSave_, false)) OnPlay.Invoke();
+  return std::nullopt;
+}
+
+void LevelEditor::Play() {
+  const std::string& file = document_->fileName();
+  if (file.empty()) {
+    OpenDialog(EditorDialog::kSave);
+    playAfterSave_ = true;
+    return;
+  }
+  constexpr std::string_view kExtension = ".json";
+  std::string_view name = file;
+  if (name.ends_with(kExtension)) name.remove_suffix(kExtension.size());
+  if (std::optional<std::string> failure = document_->Save(name)) {
+    world().log().Error(*failure);
+    return;
+  }
+  OnPlay.Invoke();
+}
+
+std::optional<std::string> LevelEditor::LoadLevel(std::string_view fileName) {
+  if (document_->unsaved() && loadAsked_ != fileName) {
+    loadAsked_ = std::string(fileName);
+    return "The level has unsaved changes. Press Load again to load " + *loadAsked_ +
+           " anyway.";
+  }
+  loadAsked_.reset();
+  std::optional<std::string> failure = document_->Load(fileName);
+  selection_ = PieceId::kNone;
+  group_.clear();
+  linking_.reset();
   if (!failure) CloseDialog();
   return failure;
 }
 
-std::optional<std::string> LevelEditor::LoadLevel(std::string_view fileName) {
-  std::optional<std::string> failure = document_->Load(fileName);
-  selection_ = PieceId::kNone;
-  if (!failure) CloseDialog();
-  return failure;
+void LevelEditor::Leave(bool confirmed) {
+  if (!confirmed && document_->unsaved()) return OpenDialog(EditorDialog::kLeave);
+  CloseDialog();
+  world().scenes().LoadScene(0);
+}
+
+// ---- the link tool ----
+
+void LevelEditor::StartLink() {
+  const uint32_t inputs = document_->InputsOf(selection_);
+  if (inputs == 0) {
+    linking_.reset();
+    notice_ = selectedObject() ? "The " + PrefabNameOf(*selectedObject()) + " takes no link."
+                               : "Select a piece to link first (Q).";
+    return;
+  }
+  notice_.clear();
+  if (linking_ && linking_->target == selection_) {
+    if (linking_->input + 1 >= inputs) return StopLink();
+    linking_->input += 1;
+    return;
+  }
+  uint32_t input = 0;
+  while (input < inputs && document_->SourceOf(selection_, input) != PieceId::kNone) ++input;
+  linking_ = LinkInProgress{selection_, input < inputs ? input : 0};
+}
+
+void LevelEditor::HandleLink(PieceId underCursor, bool keys) {
+  const engine::Input& input = world().Get<engine::Input>();
+  const LinkInProgress at = *linking_;
+  if (!document_->ObjectOf(at.target)) return StopLink();
+  if (keys && (input.GetKeyDown(Key::kDelete) || input.GetKeyDown(Key::kBackspace))) {
+    document_->Unlink(at.target, at.input);
+    return StopLink();
+  }
+  if (!input.GetMouseButtonDown(0)) return;
+  pickHeld_ = true;
+  if (underCursor == PieceId::kNone) return StopLink();
+  if (std::optional<std::string> refused = document_->Link(at.target, at.input, underCursor)) {
+    notice_ = *refused;
+    return;
+  }
+  notice_.clear();
+  StopLink();
 }
 
 void LevelEditor::RestoreAutosave() {
@@ -101,6 +180,13 @@ void LevelEditor::Start() {
     std::vector<const engine::Prefab*> templates = LevelPrefabs(world().resources());
     if (!templates.empty()) selectedPrefab = templates.front();
   }
+  std::string& open = engine::PerWorld<EditorStatics>::Get(world()).openOnStart;
+  if (!open.empty()) {
+    if (std::optional<std::string> failure = LoadLevel(std::exchange(open, {}))) {
+      world().log().Error(*failure);
+    }
+    return;
+  }
   if (document_->HasAutosave()) OpenDialog(EditorDialog::kRestoreOffer);
 }
 
@@ -114,13 +200,36 @@ bool LevelEditor::CursorOnOrNear(PieceId selected, PieceId underCursor) const {
   return engine::Distance(screen, mouse) < width * kNearFractionOfWidth;
 }
 
+void LevelEditor::Pick(PieceId underCursor, bool add) {
+  if (!add) {
+    selection_ = underCursor;
+    group_.clear();
+    if (underCursor != PieceId::kNone) group_.push_back(underCursor);
+  } else if (underCursor != PieceId::kNone) {
+    if (!std::erase(group_, underCursor)) group_.push_back(underCursor);
+    selection_ = group_.empty() ? PieceId::kNone : group_.back();
+  }
+  if (linking_ && linking_->target != selection_) StopLink();
+}
+
+void LevelEditor::MoveGroupTo(Vec2 to) {
+  const Vec2 from = selectedObject()->transform().position().xy();
+  if (from == to) return;
+  for (PieceId id : group_) {
+    if (id == selection_) continue;
+    if (const engine::GameObject* other = document_->ObjectOf(id))
+      document_->SetPosition(id, other->transform().position().xy() + (to - from));
+  }
+  document_->SetPosition(selection_, to);
+}
+
 void LevelEditor::HandleSelected(bool keys) {
   const engine::Input& input = world().Get<engine::Input>();
   const engine::Transform& transform = selectedObject()->transform();
-  if (input.GetMouseButton(0)) {
+  if (input.GetMouseButton(0) && !linking_ && !pickHeld_) {
     Vec3 to = MouseWorldPosition();
     if (gridSnap) to = {SnapToGrid(to.x), SnapToGrid(to.y), to.z};
-    if (transform.position().xy() != to.xy()) document_->SetPosition(selection_, to.xy());
+    MoveGroupTo(to.xy());
   }
   float turn = input.mouseScrollDelta().y * world().time().deltaTime * kRotateSpeed;
   if (turn != 0) document_->SetRotation(selection_, transform.rotation() + turn);
@@ -129,13 +238,23 @@ void LevelEditor::HandleSelected(bool keys) {
     float snapped = kSnapDegrees * std::nearbyint(current / kSnapDegrees);
     if (snapped != current) document_->SetRotation(selection_, snapped);
   }
-  if (!keys || !input.GetKeyDown(Key::kD)) return;
+  if (!keys || !input.GetKeyDown(Key::kD) || linking_) return;
   if (Held(input, Key::kLeftControl, Key::kRightControl)) {
-    if (PieceId copy = document_->Duplicate(selection_); copy != PieceId::kNone) selection_ = copy;
+    std::vector<PieceId> copies = document_->Duplicate(group_);
+    if (copies.empty()) return;
+    group_ = copies;
+    selection_ = copies.back();
   } else {
-    document_->Delete(selection_);
+    for (PieceId id : group_) document_->Delete(id);
+    group_.clear();
     selection_ = PieceId::kNone;
   }
+}
+
+void LevelEditor::HandleEscape() {
+  if (linking_) return StopLink();
+  if (dialog_ == EditorDialog::kNone) return OpenDialog(EditorDialog::kLeave);
+  CloseDialog();
 }
 
 void LevelEditor::HandleCamera() {
@@ -151,10 +270,14 @@ void LevelEditor::HandleCamera() {
 }
 
 void LevelEditor::Update() {
-  if (dialog_ != EditorDialog::kNone) return;
   engine::Input& input = world().Get<engine::Input>();
+  if (!input.keyboardCapturedByUI && input.GetKeyDown(Key::kEscape)) return HandleEscape();
+  if (dialog_ != EditorDialog::kNone) return;
+  if (!input.GetMouseButton(0)) pickHeld_ = false;
   engine::Physics2D& physicsWorld = world().Get<engine::Physics2D>();
-  engine::Collider2D* hit = physicsWorld.OverlapPoint(MouseWorldPosition().xy());
+  // Every layer: a piece that play's rays pass through is picked all the same.
+  engine::Collider2D* hit =
+      physicsWorld.OverlapPoint(MouseWorldPosition().xy(), engine::Physics2D::kAllLayers);
   PieceId underCursor = hit ? document_->PieceOf(hit->gameObject()) : PieceId::kNone;
   physicsWorld.Simulate(0);
 
@@ -163,17 +286,23 @@ void LevelEditor::Update() {
   const bool control = Held(input, Key::kLeftControl, Key::kRightControl);
   auto pressed = [&](Key key) { return keys && input.GetKeyDown(key); };
 
-  if (pressed(Key::kQ)) selection_ = underCursor;
+  if (pressed(Key::kQ)) Pick(underCursor, control);
+  if (linking_) HandleLink(underCursor, keys);
+  if (pressed(Key::kL)) StartLink();
   if (selectedObject() && CursorOnOrNear(selection_, underCursor)) HandleSelected(keys);
   if (pressed(Key::kZ) && !control) document_->Restore();
   if (pressed(Key::kE) && selectedPrefab)
     document_->Place(*selectedPrefab, MouseWorldPosition().xy());
   HandleCamera();
-  if (pressed(Key::kP)) physics = !physics;
+  if (control && pressed(Key::kP)) {
+    Play();
+  } else if (pressed(Key::kP)) {
+    physics = !physics;
+  }
   if (pressed(Key::kF1)) OpenDialog(EditorDialog::kSave);
   if (pressed(Key::kF2)) {
+    if (input.GetKey(Key::kLeftShift)) return Leave(false);
     OpenDialog(EditorDialog::kLoad);
-    if (input.GetKey(Key::kLeftShift)) world().scenes().LoadScene(0);
   }
   if (control && pressed(Key::kZ)) document_->Undo();
   if (control && pressed(Key::kY)) document_->Redo();
@@ -193,7 +322,9 @@ void LevelEditor::CommitEdits() {
 
 void LevelEditor::LateUpdate() {
   // A piece that an undo took away is no longer selected.
-  if (!selectedObject()) selection_ = PieceId::kNone;
+  std::erase_if(group_, [this](PieceId id) { return !document_->ObjectOf(id); });
+  if (!selectedObject()) selection_ = group_.empty() ? PieceId::kNone : group_.back();
+  if (linking_ && !document_->ObjectOf(linking_->target)) StopLink();
   CommitEdits();
   document_->AutosaveIfDue();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/rich_text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
@@ -39,8 +40,20 @@ std::optional<float> ParseField(const engine::InputField* field, engine::Log& lo
   return value;
 }
 
+// A value as the inspector shows it: at most three decimals, so that a float's last digits
+// (15.000002) do not show.
+std::string Rounded(float value) {
+  float shown = std::nearbyint(value * 1000) / 1000;
+  if (!std::isfinite(shown)) shown = value;  // too large to carry decimals anyway
+  return engine::FloatText(shown == 0 ? 0 : shown);
+}
+
 void Show(const Ref<engine::InputField>& field, float value) {
-  if (field && !field->isFocused()) field->SetTextWithoutNotify(engine::FloatText(value));
+  if (field && !field->isFocused()) field->SetTextWithoutNotify(Rounded(value));
+}
+
+void Clear(const Ref<engine::InputField>& field) {
+  if (field) field->SetTextWithoutNotify("");
 }
 
 void SetInteractable(const Ref<engine::InputField>& field, bool on) {
@@ -123,12 +136,20 @@ void LevelEditorView::SetColor() {
   editor->document().SetColor(editor->selection(), color);
 }
 
+void LevelEditorView::StartLink() {
+  if (editor) editor->StartLink();
+}
+
 // ---- dialog actions ----
 
 void LevelEditorView::SaveLevel() {
   if (!editor || !levelName) return;
   if (std::optional<std::string> failure = editor->SaveLevel(levelName->text()))
     Say(saveMessage, *failure);
+}
+
+void LevelEditorView::Play() {
+  if (editor) editor->Play();
 }
 
 void LevelEditorView::LoadLevel() {
@@ -170,6 +191,14 @@ void LevelEditorView::DiscardAutosave() {
   if (editor) editor->DiscardAutosave();
 }
 
+void LevelEditorView::LeaveEditor() {
+  if (editor) editor->Leave(true);
+}
+
+void LevelEditorView::StayInEditor() {
+  if (editor) editor->CloseDialog();
+}
+
 // ---- the frame routines ----
 
 void LevelEditorView::Start() {
@@ -192,6 +221,9 @@ void LevelEditorView::LateUpdate() {
     ShowInspector(editing->selection());
   } else {
     EnableInspector(false, false, false);
+    for (const Ref<engine::InputField>* field :
+         {&posX, &posY, &scaleX, &scaleY, &rot, &physDensity, &physFriction, &physBounciness})
+      Clear(*field);
   }
   bool bodyOn = physicsToggle && physicsToggle->interactable && physicsToggle->isOn();
   SetInteractable(physBounciness, bodyOn);
@@ -213,6 +245,12 @@ void LevelEditorView::ShowDialogs(EditorDialog open) {
   SetActive(saveLevelMenu, open == EditorDialog::kSave);
   SetActive(loadLevelMenu, open == EditorDialog::kLoad);
   SetActive(restoreOffer, open == EditorDialog::kRestoreOffer);
+  SetActive(leaveDialog, open == EditorDialog::kLeave);
+  if (open == EditorDialog::kLeave) {
+    Say(leaveMessage, editor->document().unsaved()
+                          ? "The changes since the last save will be lost."
+                          : "Everything is saved.");
+  }
   shown_ = open;
 }
 
@@ -297,11 +335,31 @@ void LevelEditorView::ShowStatus() {
   std::string name =
       document.fileName().empty() ? "untitled" : LevelDisplayName(document.fileName());
   std::string placing = editor->selectedPrefab ? editor->selectedPrefab->name : "nothing";
+  std::string warning = LinkWords();
   statusLine->text =
-      "Level: <color=" + statusAccent.Hex() + ">" + name +
-      "</color>   Objects: " + std::to_string(document.pieceCount()) + "   Physics: " +
+      "Level: <color=" + statusAccent.Hex() + ">" + engine::EscapeRichText(name) +
+      "</color>   Objects: " + std::to_string(document.pieceCount()) +
+      "   Links: " + std::to_string(document.links().size()) + "   Physics: " +
       (editor->physics ? "<color=" + statusRunning.Hex() + ">running</color>" : "stopped") +
-      "   Grid snap: " + (editor->gridSnap ? "on" : "off") + "   Placing (E): " + placing;
+      "   Grid snap: " + (editor->gridSnap ? "on" : "off") +
+      (warning.empty() ? "   Placing (E): " + placing
+                       : "   <color=" + statusWarning.Hex() + ">" +
+                             engine::EscapeRichText(warning) + "</color>");
+}
+
+std::string LevelEditorView::LinkWords() const {
+  const LevelDocument& document = editor->document();
+  if (const std::optional<LinkInProgress>& linking = editor->linking()) {
+    const engine::GameObject* target = document.ObjectOf(linking->target);
+    std::string name = target ? PrefabNameOf(*target) : "piece";
+    uint32_t inputs = document.InputsOf(linking->target);
+    return "Linking the " + name +
+           (inputs > 1 ? " input " + std::to_string(linking->input + 1) : std::string()) +
+           ": click its source (L next input, Delete unlinks, Esc stops)";
+  }
+  if (!editor->notice().empty()) return editor->notice();
+  if (!document.linkFailures().empty()) return document.linkFailures().front();
+  return {};
 }
 
 }  // namespace vendle

@@ -62,6 +62,9 @@ class LevelEditorView final : public engine::Component {
   /// One entry of the saved-level list: a Button with a Text in its children.
   const engine::Prefab* savedLevelPrefab = nullptr;
   engine::Ref<engine::GameObject> restoreOffer;
+  /// "Leave the editor?", with a warning line for unsaved changes.
+  engine::Ref<engine::GameObject> leaveDialog;
+  engine::Ref<engine::Text> leaveMessage;
 
   /// Level name, object count, physics, grid and the template E places.
   engine::Ref<engine::Text> statusLine;
@@ -69,6 +72,8 @@ class LevelEditorView final : public engine::Component {
   /// The status line's colours for the level's name and for running physics.
   engine::Color statusAccent = engine::Color::White();
   engine::Color statusRunning = engine::Color::White();
+  /// The status line's colour for the link tool's words and refusals.
+  engine::Color statusWarning = engine::Color::White();
 
   // ---- inspector actions: each edits the selected piece ----
   void TransformInspectorSetPosX();
@@ -79,9 +84,13 @@ class LevelEditorView final : public engine::Component {
   void SetRigidbodyType();
   void SetPhysMaterial();
   void SetColor();
+  /// The inspector's link button: as the L key.
+  void StartLink();
 
   // ---- dialog actions ----
   void SaveLevel();
+  /// The Play button: saves the level and plays it with whoever joins.
+  void Play();
   void LoadLevel();
   void CloseSaveLevelMenu();
   void CloseLoadLevelMenu();
@@ -89,6 +98,8 @@ class LevelEditorView final : public engine::Component {
   void DeleteSavedLevel();
   void RestoreAutosave();
   void DiscardAutosave();
+  void LeaveEditor();
+  void StayInEditor();
 
   /// Fills the palette.
   void Start() override;
@@ -106,6 +117,9 @@ class LevelEditorView final : public engine::Component {
   void EnableInspector(bool transform, bool body, bool colour);
   void ShowPivot();
   void ShowStatus();
+  /// What the link tool is doing or refused, or why a loaded link was left out; empty when
+  /// there is nothing to say.
+  std::string LinkWords() const;
 
   /// The dialog on screen; nullopt until the first frame shows one (or none).
   std::optional<EditorDialog> shown_;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/net/network_identity.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/levels/level_files.h"
@@ -17,14 +18,32 @@ namespace {
 constexpr const char* kIgnoreColorTag = "IgnoreColor";
 constexpr std::string_view kClone = "(Clone)";
 
-std::string WithoutClone(std::string name) {
+}  // namespace
+
+std::string PrefabNameOf(const engine::GameObject& object) {
+  std::string name = object.name;
   for (size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
   return name;
 }
 
+namespace {
+
 std::string NoTemplate(const LevelObject& record) {
   return "no template \"" + ShownText(record.prefabName, kShownNameLength) + "\" in " +
          kLevelPrefabFolder;
+}
+
+// What a client's copy of a networked object needs to be placed as this record places it.
+engine::Placement PlacementOf(const LevelObject& object, const engine::Rigidbody2D* body,
+                              bool tinted) {
+  engine::Placement placement;
+  placement.scale = {object.scale.x, object.scale.y, 0};
+  if (body) placement.bodyType = body->bodyType();
+  if (tinted) {
+    const engine::Color& c = object.color;
+    placement.tint = engine::Tint{c.r, c.g, c.b, c.a};
+  }
+  return placement;
 }
 
 }  // namespace
@@ -32,7 +51,7 @@ std::string NoTemplate(const LevelObject& record) {
 LevelObject GameObjectToLevelObject(const engine::GameObject& object) {
   const engine::Transform& transform = object.transform();
   LevelObject captured;
-  captured.prefabName = WithoutClone(object.name);
+  captured.prefabName = PrefabNameOf(object);
   captured.position = transform.position().xy();
   captured.scale = transform.localScale().xy();
   captured.rotation = engine::math::Wrap360(transform.rotation());
@@ -75,8 +94,19 @@ engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& re
     body->SetBodyType(object.physics ? engine::RigidbodyType2D::Dynamic
                                      : engine::RigidbodyType2D::Static);
   }
-  for (engine::SpriteRenderer* sprite : ColorableSRs(*spawned)) sprite->color = object.color;
+  std::vector<engine::SpriteRenderer*> sprites = ColorableSRs(*spawned);
+  for (engine::SpriteRenderer* sprite : sprites) sprite->color = object.color;
+  if (auto* identity = spawned->GetComponent<engine::NetworkIdentity>()) {
+    identity->placement = PlacementOf(object, spawned->GetComponent<engine::Rigidbody2D>(),
+                                      !sprites.empty());
+  }
   return spawned;
+}
+
+void TintColorableSprites(engine::GameObject& object, const engine::Tint& tint) {
+  for (engine::SpriteRenderer* sprite : ColorableSRs(object)) {
+    sprite->color = {tint[0], tint[1], tint[2], tint[3]};
+  }
 }
 
 std::vector<engine::SpriteRenderer*> ColorableSRs(const engine::GameObject& object) {

@@ -19,7 +19,25 @@ struct Piece {
   bool operator==(const Piece&) const = default;
 };
 
-/// Every piece of a level in the level root's child order: one state of the document.
+/// Every piece of a level in the level root's child order.
 using PieceList = std::vector<Piece>;
+
+/// A link as the editor keeps it: the piece whose input number `input` it feeds and the
+/// piece whose signal it takes.
+struct PieceLink {
+  PieceId target = PieceId::kNone;
+  uint32_t input = 0;
+  PieceId source = PieceId::kNone;
+
+  bool operator==(const PieceLink&) const = default;
+};
+
+/// One state of the document: its pieces and the links between them.
+struct LevelState {
+  PieceList pieces;
+  std::vector<PieceLink> links{};
+
+  bool operator==(const LevelState&) const = default;
+};
 
 }  // namespace vendle

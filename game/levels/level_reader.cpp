@@ -1,7 +1,10 @@
 #include "game/levels/level_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -18,10 +21,24 @@ enum Field { kPrefabName, kPosition, kScale, kRotation, kPhysics, kColor, kField
 constexpr std::array<const char*, kFieldCount> kFieldNames = {"prefabName", "position", "scale",
                                                               "rotation",   "physics",  "color"};
 constexpr std::array<const char*, 4> kComponents = {"x", "y", "z", "w"};
+// The fields of one link.
+enum LinkField { kTarget, kInput, kSource, kLinkFieldCount };
+constexpr std::array<const char*, kLinkFieldCount> kLinkFieldNames = {"target", "input", "source"};
+
+// Objects and lists inside one another that a level may hold, unknown keys' values included;
+// a level itself needs four.
+constexpr size_t kDeepestNesting = 64;
 
 int FieldOf(std::string_view key) {
   for (int i = 0; i < kFieldCount; ++i) {
     if (key == kFieldNames[i]) return i;
+  }
+  return -1;
+}
+
+int LinkFieldOf(std::string_view key) {
+  for (int i = 0; i < kLinkFieldCount; ++i) {
+    if (key == kLinkFieldNames[i]) return i;
   }
   return -1;
 }
@@ -64,15 +81,16 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
   }
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
-  bool parse_error(std::size_t, const std::string&,
-                   const nlohmann::detail::exception& failure) override {
-    error = failure.what();
+  // The parser's own text is long and technical; where it stopped is what helps.
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception&) override {
+    error = "parse error at byte " + std::to_string(position) + ": it is not JSON";
     return false;
   }
 
  private:
   enum class Kind { kObject, kArray, kString, kNumber, kBool, kOther };
-  enum class Frame { kRoot, kList, kEntry, kVector, kSkip };
+  enum class Frame { kRoot, kList, kEntry, kVector, kLinks, kLink, kSkip };
   struct Context {
     Frame frame;
     int field;     // the entry field a vector fills
@@ -83,6 +101,9 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
     return "levelObjects[" + std::to_string(level.levelObjects.size() - 1) + "]";
   }
   std::string FieldPath(int field) const { return EntryPath() + "." + kFieldNames[field]; }
+  std::string LinkPath(int field) const {
+    return "links[" + std::to_string(level.links.size() - 1) + "]." + kLinkFieldNames[field];
+  }
 
   bool Fail(std::string text) {
     error = std::move(text);
@@ -104,18 +125,39 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
     Context& top = stack_.back();
     bool container = kind == Kind::kObject || kind == Kind::kArray;
     auto skip = [&] {
-      if (container) stack_.push_back({Frame::kSkip, -1, 0});
+      if (!container) return true;
+      if (stack_.size() >= kDeepestNesting) {
+        return Fail("it is nested deeper than " + std::to_string(kDeepestNesting) + " levels");
+      }
+      stack_.push_back({Frame::kSkip, -1, 0});
       return true;
     };
     switch (top.frame) {
       case Frame::kSkip:
         return skip();
       case Frame::kRoot:
+        if (key_ == "links") {
+          if (kind != Kind::kArray) return Fail("links is not a list");
+          stack_.push_back({Frame::kLinks, -1, 0});
+          return true;
+        }
         if (key_ != "levelObjects") return skip();
         if (kind != Kind::kArray) return Fail("levelObjects is not a list");
         top.seen = 1;
         stack_.push_back({Frame::kList, -1, 0});
         return true;
+      case Frame::kLinks:
+        if (level.links.size() >= kMaxLevelLinks) {
+          return Fail("it holds more than " + std::to_string(kMaxLevelLinks) + " links");
+        }
+        level.links.emplace_back();
+        if (kind != Kind::kObject) {
+          return Fail("links[" + std::to_string(level.links.size() - 1) + "] is not an object");
+        }
+        stack_.push_back({Frame::kLink, -1, 0});
+        return true;
+      case Frame::kLink:
+        return LinkValue(top, kind, skip);
       case Frame::kList:
         if (level.levelObjects.size() >= kMaxLevelObjects) {
           return Fail("it holds more than " + std::to_string(kMaxLevelObjects) +
@@ -171,6 +213,22 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
                      FieldPath(vector.field) + "." + kComponents[component]);
   }
 
+  // A link's index: a whole number of at least 0; one beyond any object names none.
+  template <class Skip>
+  bool LinkValue(Context& link, Kind kind, Skip skip) {
+    int field = LinkFieldOf(key_);
+    if (field < 0) return skip();
+    link.seen |= static_cast<uint8_t>(1u << field);
+    if (kind != Kind::kNumber || !(number_ >= 0) || std::floor(number_) != number_) {
+      return Fail(LinkPath(field) + " is not a whole number of at least 0");
+    }
+    LevelLink& read = level.links.back();
+    uint32_t* targets[kLinkFieldCount] = {&read.target, &read.input, &read.source};
+    constexpr double kLargest = std::numeric_limits<uint32_t>::max();
+    *targets[field] = static_cast<uint32_t>(std::min(number_, kLargest));
+    return true;
+  }
+
   static int ComponentCount(int field) { return field == kColor ? 4 : 2; }
 
   bool ReadFloat(Kind kind, float& target, const std::string& path) {
@@ -191,6 +249,11 @@ class LevelHandler final : public nlohmann::json_sax<Json> {
       case Frame::kEntry:
         for (int field = 0; field < kFieldCount; ++field) {
           if (!(closing.seen & (1u << field))) return Fail(FieldPath(field) + " is missing");
+        }
+        return true;
+      case Frame::kLink:
+        for (int field = 0; field < kLinkFieldCount; ++field) {
+          if (!(closing.seen & (1u << field))) return Fail(LinkPath(field) + " is missing");
         }
         return true;
       case Frame::kVector:

@@ -10,8 +10,16 @@ namespace vendle {
 class Water final : public engine::Component {
  public:
   float force = 0;
+  /// A body falling in faster than this (units a second) splashes.
+  static constexpr float kSplashSpeed = 2;
+  /// At most one splash this often (seconds).
+  static constexpr double kSplashInterval = 0.25;
 
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
   void OnTriggerStay2D(engine::Collider2D& other) override;
+
+ private:
+  double nextSplash_ = 0;
 };
 
 }  // namespace vendle

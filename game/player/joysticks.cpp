@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "game/common/format.h"
 #include "game/common/level_manager.h"
+#include "game/common/settings.h"
 #include "game/player/mouse_aim.h"
 #include "game/player/player.h"
 #include "game/player/ragdoll.h"
@@ -22,35 +23,42 @@ struct JoysticksStatics {
 // and all the way (a sprint) while Shift is held.
 constexpr float kKeyWalk = 0.4f;
 
-engine::Vec2 Axes(const engine::Input& input, const char* x, const char* y) {
-  return {input.GetAxis(x), input.GetAxis(y)};
+float KeyAxis(const Settings& settings, const engine::Input& input, Action negative,
+              Action positive) {
+  return (settings.Held(input, positive) ? 1.0f : 0.0f) -
+         (settings.Held(input, negative) ? 1.0f : 0.0f);
 }
 
-bool Held(const engine::Input& input, std::initializer_list<engine::Key> keys) {
-  for (engine::Key key : keys) {
-    if (input.GetKey(key)) return true;
+bool WalkingKeysHeld(const Settings& settings, const engine::Input& input) {
+  for (Action action : {Action::kWalkLeft, Action::kWalkRight, Action::kJump, Action::kLimp}) {
+    if (settings.Held(input, action)) return true;
   }
   return false;
 }
 
-bool ShiftHeld(const engine::Input& input) {
-  return Held(input, {engine::Key::kLeftShift, engine::Key::kRightShift});
+// A held key wins over the stick on its axis; otherwise the stick gives its analogue value.
+float Merge(float keys, float stick) {
+  return keys != 0 ? keys : engine::math::Clamp(stick, -1, 1);
 }
 
-// The "Horizontal"/"Vertical" axes, with the walking keys scaled to a walk unless Shift is held.
-engine::Vec2 WalkingAxes(const engine::Input& input) {
-  engine::Vec2 axes = Axes(input, "Horizontal", "Vertical");
-  using engine::Key;
-  bool keys = Held(input, {Key::kLeft, Key::kRight, Key::kA, Key::kD});
-  if (keys && !ShiftHeld(input)) axes.x *= kKeyWalk;
-  return axes;
+// The bound walking, jump and limp keys, walking scaled to a walk unless sprint is held, over a
+// controller's left stick.
+engine::Vec2 WalkingAxes(engine::World& world) {
+  const engine::Input& input = world.Get<engine::Input>();
+  const Settings& settings = Settings::Of(world);
+  float walk = KeyAxis(settings, input, Action::kWalkLeft, Action::kWalkRight);
+  if (!settings.Held(input, Action::kSprint)) walk *= kKeyWalk;
+  return {Merge(walk, input.stick(0).x),
+          Merge(KeyAxis(settings, input, Action::kLimp, Action::kJump), input.stick(0).y)};
 }
 
-// The left mouse button held over the level aims the local figure at the pointer.
+// The aim binding (the left mouse button) held over the level aims the local figure at the
+// pointer.
 std::optional<engine::Vec2> MouseAim(engine::World& world) {
   const engine::Input& input = world.Get<engine::Input>();
   Player* local = Player::Local(world);
-  if (!input.GetMouseButton(0) || !local || !local->mainCamera || !local->rag) return std::nullopt;
+  if (!Settings::Of(world).Held(input, Action::kAim) || !local || !local->mainCamera || !local->rag)
+    return std::nullopt;
   engine::Rigidbody2D* torso = local->rag->mainBody.get();
   if (!torso) return std::nullopt;
   engine::Vec2 pointer = local->mainCamera->ScreenToWorldPoint(input.mousePosition()).xy();
@@ -74,19 +82,16 @@ engine::Vec2 Joysticks::Left(engine::World& world) {
     engine::Vec2 stick = overlay->leftJoystick->Direction();
     return {engine::math::Clamp(2 * stick.x, -1, 1), engine::math::Clamp(2 * stick.y, -1, 1)};
   }
-  return WalkingAxes(world.Get<engine::Input>());
+  return WalkingAxes(world);
 }
 
 std::optional<bool> Joysticks::KeyboardSprint(engine::World& world) {
   Joysticks* overlay = Instance(world);
   if (!overlay || !overlay->leftJoystick || LeftStickTouched(*overlay)) return std::nullopt;
   const engine::Input& input = world.Get<engine::Input>();
-  using engine::Key;
-  if (!Held(input,
-            {Key::kLeft, Key::kRight, Key::kUp, Key::kDown, Key::kA, Key::kD, Key::kW, Key::kS})) {
-    return std::nullopt;
-  }
-  return ShiftHeld(input);
+  const Settings& settings = Settings::Of(world);
+  if (!WalkingKeysHeld(settings, input)) return std::nullopt;
+  return settings.Held(input, Action::kSprint);
 }
 
 engine::Vec2 Joysticks::Right(engine::World& world) {
@@ -95,7 +100,8 @@ engine::Vec2 Joysticks::Right(engine::World& world) {
   engine::Vec2 stick = overlay->rightJoystick->Direction();
   if (stick.Length() > 0) return stick;
   if (std::optional<engine::Vec2> aim = MouseAim(world)) return *aim;
-  return Axes(world.Get<engine::Input>(), "JX", "JY");
+  engine::Vec2 aim = world.Get<engine::Input>().stick(1);
+  return {Merge(0, aim.x), Merge(0, aim.y)};
 }
 
 ActionButtons Joysticks::Buttons(engine::World& world) {
@@ -108,8 +114,7 @@ ActionButtons Joysticks::Buttons(engine::World& world) {
 bool Joysticks::UseHeld(engine::World& world) {
   const engine::Input& input = world.Get<engine::Input>();
   using engine::PadButton;
-  return input.GetKey(engine::Key::kE) || input.GetMouseButton(1) ||
-         input.GetPadButton(PadButton::kRightTrigger) ||
+  return Settings::Of(world).Held(input, Action::kUse) || input.GetPadButton(PadButton::kRightTrigger) ||
          input.GetPadButton(PadButton::kRightShoulder);
 }
 
@@ -128,7 +133,8 @@ void Joysticks::Use() {
 void Joysticks::Update() {
   Player* local = Player::Local(world());
   if (local) {
-    bool zoomedOut = camButton && camButton->pressed;
+    bool zoomedOut = (camButton && camButton->pressed) ||
+                     Settings::Of(world()).Held(world().Get<engine::Input>(), Action::kCameraZoom);
     local->cameraPixelSize = zoomedOut ? kZoomedOutPixelSize : kNormalPixelSize;
   }
   UpdateUse(local);
@@ -152,8 +158,11 @@ void Joysticks::UpdateUse(Player* local) {
   if (UseHeld(world())) Use();
 }
 
+// A level played in teams keeps no time: its clock does not show.
 void Joysticks::OnSceneLoaded(const engine::Scene& /*scene*/) {
-  if (LevelManager::Level(world()).teams || !best) return;
+  bool teams = LevelManager::Level(world()).teams;
+  if (time) time->gameObject().SetActive(!teams);
+  if (teams || !best) return;
   std::string key = LevelManager::BestTimeKey(LevelManager::LevelIndex(world()));
   if (world().prefs().HasKey(key)) best->text = BestLabel(world().prefs().GetFloat(key));
 }

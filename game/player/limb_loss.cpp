@@ -5,6 +5,7 @@
 #include "engine/physics/hinge_joint2d.h"
 #include "engine/render/particle_system.h"
 #include "game/common/layers.h"
+#include "game/player/bot_stickman.h"
 #include "game/player/player.h"
 #include "game/player/stickman_limb.h"
 
@@ -13,6 +14,10 @@ namespace vendle {
 void HandleLimbJointBreak(StickmanLimb& limb, engine::Joint2D& joint) {
   Player* owner = limb.player.get();
   if (owner && owner->isLocalPlayer()) owner->SendLimbLoss(limb);
+  if (!owner) {
+    BotStickman* bot = limb.GetComponentInParent<BotStickman>();
+    if (bot) bot->SendLimbLoss(limb.gameObject().name);
+  }
   for (const auto& effect : limb.particleSystemsOnJointBreak) {
     if (effect) effect->Play();
   }
@@ -21,10 +26,20 @@ void HandleLimbJointBreak(StickmanLimb& limb, engine::Joint2D& joint) {
   limb.world().Destroy(limb);
 }
 
+namespace {
+// The peer that simulates a figure judges its hits: the owner's for a player's figure, the
+// server for a bot.
+bool SimulatedHere(const engine::GameObject& piece) {
+  if (Player* owner = piece.GetComponentInParent<Player>()) {
+    return owner == Player::Local(piece.world());
+  }
+  BotStickman* bot = piece.GetComponentInParent<BotStickman>();
+  return bot && bot->isServer();
+}
+}  // namespace
+
 void WeakenLocalLimb(engine::GameObject& piece) {
-  if (!piece.GetComponent<StickmanLimb>()) return;
-  Player* owner = piece.GetComponentInParent<Player>();
-  if (!owner || owner != Player::Local(piece.world())) return;
+  if (!piece.GetComponent<StickmanLimb>() || !SimulatedHere(piece)) return;
   if (auto* hinge = piece.GetComponent<engine::HingeJoint2D>()) hinge->breakForce = 0;
 }
 

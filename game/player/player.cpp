@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
 #include "game/common/level_manager.h"
+#include "game/common/sounds.h"
 #include "game/interaction/grab.h"
 #include "game/interaction/interactable.h"
 #include "game/interaction/loose_prop.h"
@@ -31,6 +32,7 @@
 #include "game/player/spawn_row.h"
 #include "game/player/spawnpoint.h"
 #include "game/player/stickman_controller.h"
+#include "game/player/team_score.h"
 #include "game/player/stickman_limb.h"
 
 namespace vendle {
@@ -112,10 +114,7 @@ bool Player::HasBody() const {
 
 float Player::Health() const {
   if (!rag || !rag->head) return 0;
-  if (!controller || controller->limbs.empty()) return std::numeric_limits<float>::quiet_NaN();
-  int attached = 0;
-  for (const auto& limb : controller->limbs) attached += limb ? 1 : 0;
-  return static_cast<float>(attached) / static_cast<float>(controller->limbs.size());
+  return controller ? controller->AttachedShare() : std::numeric_limits<float>::quiet_NaN();
 }
 
 void Player::Colorize(const engine::Color& color) {
@@ -238,6 +237,7 @@ void Player::LoseHead() {
 
 void Player::SendLimbLoss(StickmanLimb& limb) {
   cmdBreakJoint(*this, limb.gameObject().name);
+  PlaySoundAt(world(), Sound::kLimbSnap, limb.transform().position().xy());
   // The limb falls apart into its pieces in the next step.
   for (const auto& child : limb.childLimbs) {
     if (!child) continue;
@@ -304,6 +304,7 @@ void Player::BreakJoint(const std::string& name) {
   for (auto* hinge : rag->gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
     engine::GameObject& part = hinge->gameObject();
     if (part.name != name || hinge->destroyRequested()) continue;  // broken already
+    if (hinge->breakForce != 0) PlaySoundAt(world(), Sound::kLimbSnap, part.transform().position().xy());
     hinge->breakForce = 0;
     if (auto* collider = part.GetComponent<engine::Collider2D>()) {
       collider->SetDensity(kDetachedDensity);
@@ -531,6 +532,10 @@ void Player::CmdAskForRespawn() {
 }
 
 void Player::CmdBreakJoint(std::string name) {
+  // A head counts once per body, however often its owner reports it.
+  if (rag && name == "Head" && (lostLimbs & LimbBits(*rag, name)) == 0) {
+    TeamScore::CountHeadLoss(world(), team);
+  }
   RecordLostLimb(name);
   BreakJoint(name);
   rpcBreakJoint(*this, name);

@@ -16,6 +16,7 @@
 #include "engine/render/color.h"
 #include "game/common/net_types.h"
 #include "game/common/teams.h"
+#include "game/levels/level.h"
 #include "game/player/name_labels.h"
 #include "game/player/player_input.h"
 #include "game/player/sync_travel.h"
@@ -151,6 +152,9 @@ class Player : public engine::NetworkBehaviour {
   /// The head came off: the body dies before the next physics step, once every joint that
   /// broke with the head has been handled (and, on the owner, reported).
   void LoseHead();
+  /// Builds a level document in this session: plain pieces here, networked ones only on the
+  /// server, which spawns them on every client (see vendle::LoadCustomLevel).
+  void LoadCustomLevel(const vendle::Level& level);
   /// Breaks, on a copy, the limb joints of the object named `name`.
   void BreakJoint(const std::string& name);
   /// On the owner: tells the server that `limb` came off and lets its children fall off too.

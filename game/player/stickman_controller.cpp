@@ -1,6 +1,7 @@
 #include "game/player/stickman_controller.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/animator.h"
 #include "engine/anim/two_bone_ik.h"
@@ -36,6 +37,13 @@ void StickmanController::SetRagdoll(::vendle::Ragdoll* body) {
     found[i]->target = limbTargets[i];
     limbs.emplace_back(found[i]);
   }
+}
+
+float StickmanController::AttachedShare() const {
+  if (limbs.empty()) return std::numeric_limits<float>::quiet_NaN();
+  int attached = 0;
+  for (const auto& limb : limbs) attached += limb ? 1 : 0;
+  return static_cast<float>(attached) / static_cast<float>(limbs.size());
 }
 
 void StickmanController::Ragdoll(bool limp) {

@@ -55,6 +55,8 @@ class StickmanController final : public engine::Component {
   std::vector<engine::Ref<engine::Transform>> limbTargets;
   std::vector<engine::Ref<StickmanLimb>> limbs;
 
+  /// The share of `limbs` still attached; NaN while there are none.
+  float AttachedShare() const;
   /// Attaches a body: each of its limbs, in hierarchy order, copies the bone at its index.
   void SetRagdoll(::vendle::Ragdoll* body);
   /// The limp switch (applied every frame from `inputs.ragdoll`): true lets the body go slack,

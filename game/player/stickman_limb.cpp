@@ -46,9 +46,10 @@ float StickmanLimb::PoseTurn() const {
   return parent->PoseTurn() + fraction * engine::math::DeltaAngle(relative, targetRelative);
 }
 
+// A kinematic part follows another peer's states (a bot's on a client): it is not posed here.
 void StickmanLimb::FixedUpdate() {
   engine::Rigidbody2D* body = rb.get();
-  if (!body) return;
+  if (!body || body->bodyType() == engine::RigidbodyType2D::Kinematic) return;
   body->MoveRotation(body->rotation() + PoseTurn());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <vector>
 
 #include "game/common/level_manager.h"
@@ -53,6 +54,19 @@ std::optional<LevelInfo> FindCatalogueEntry(engine::World& world, const std::str
     }
   }
   return std::nullopt;
+}
+
+std::string CatalogueListing(engine::World& world) {
+  std::string text;
+  auto list = [&text](const std::vector<LevelInfo>& entries, const char* kind) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      text += std::to_string(i + 1) + "\t" + kind + "\t" + entries[i].name + "\t" +
+              (entries[i].teams ? "teams" : "solo") + "\n";
+    }
+  };
+  list(LevelManager::Levels(world), "level");
+  list(LevelManager::Arenas(world), "arena");
+  return text;
 }
 
 std::string CatalogueNames(engine::World& world) {

@@ -16,6 +16,11 @@ namespace vendle {
 /// first arena. No value when nothing matches.
 std::optional<LevelInfo> FindCatalogueEntry(engine::World& world, const std::string& name);
 
+/// The catalogue for scripts, one entry a line, the numbered levels first: its position in
+/// its catalogue (from 1), "level" or "arena", its scene name and "teams" or "solo", separated
+/// by tabs ("3\tlevel\tLevels/Obstacle Course\tsolo").
+std::string CatalogueListing(engine::World& world);
+
 /// The names FindCatalogueEntry takes, one catalogue entry per line, for a refusal to show.
 std::string CatalogueNames(engine::World& world);
 

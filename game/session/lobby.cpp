@@ -46,6 +46,10 @@ std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
   for (size_t i = 0; i < levels.size(); ++i) {
     if (levels[i] == level) return "Level " + LevelCaption(static_cast<int>(i));
   }
+  LevelManager* manager = LevelManager::Instance(world);
+  if (manager && !manager->customLevelName.empty()) {
+    return engine::EscapeRichText(manager->customLevelName);
+  }
   return ArenaCaption(level.name);
 }
 

@@ -37,8 +37,9 @@ class Lobby final : public engine::NetworkBehaviour {
   void Update() override;
 };
 
-/// The caption of a level as the lists show it: "#01" for a catalogue level, the arena's
-/// name for an arena, else the scene name.
+/// The caption of a level as the lists show it: "#01" for a catalogue level, the saved
+/// level's display name while one is played, the arena's name for an arena, else the scene
+/// name.
 std::string LevelDisplayName(engine::World& world, const LevelInfo& level);
 
 /// One player as the status line lists it.

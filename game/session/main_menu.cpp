@@ -102,6 +102,14 @@ void MainMenu::OpenJoinGame() {
   FillRecentServers();
 }
 
+void MainMenu::OpenMyLevels() {
+  if (!Player::MyNickname(world())) {
+    OpenSetNickname();
+    return;
+  }
+  SetActive(myLevels, true);
+}
+
 void MainMenu::OpenSetNickname() {
   if (nicknameField) nicknameField->SetTextWithoutNotify(Player::MyNickname(world()).value_or(""));
   SetActive(setNickname, true);
@@ -122,11 +130,16 @@ void MainMenu::SelectArena() {
   SetActive(arenaGame, true);
 }
 
+void MainMenu::Quit() {
+  world().RequestQuit();
+}
+
 void MainMenu::CloseAll() {
   SetActive(joinGame, false);
   SetActive(startGame, false);
   SetActive(selectGamemode, false);
   SetActive(arenaGame, false);
+  SetActive(myLevels, false);
 }
 
 void MainMenu::UpdateServerList() {

@@ -47,6 +47,8 @@ class MainMenu final : public engine::Component {
   engine::Ref<engine::GameObject> arenaGame;
   engine::Ref<engine::GameObject> joinGame;
   engine::Ref<engine::GameObject> setNickname;
+  /// "My levels": the saved levels (a LevelSelector's list), to play or edit.
+  engine::Ref<engine::GameObject> myLevels;
   engine::Ref<engine::GameObject> noGamesText;
   engine::Ref<engine::InputField> nicknameField;
   engine::Ref<engine::Button> confirmNickname;
@@ -73,6 +75,7 @@ class MainMenu final : public engine::Component {
   void OpenStartGame();
   void OpenJoinGame();
   void OpenSetNickname();
+  void OpenMyLevels();
   void CloseAndSetNickname();
   void SelectLevels();
   void SelectArena();
@@ -84,6 +87,8 @@ class MainMenu final : public engine::Component {
   void JoinTypedAddress();
   /// Hides the failure notice and forgets the failure.
   void DismissFailure();
+  /// Ends the game.
+  void Quit();
 
   void Awake() override;
   void Start() override;

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/particle_system.h"
+#include "game/common/sounds.h"
 
 namespace vendle {
 
@@ -35,6 +36,7 @@ void MenuDynamite::Explode() {
   if (detonated) return;
   if (explosionPrefab)
     world().Instantiate(*explosionPrefab, transform().position(), transform().rotation());
+  PlaySoundAt(world(), Sound::kExplosion, transform().position().xy());
   SetEnabled(false);
   world().Destroy(gameObject(), kDynamiteRemoveDelay);
   detonated = true;

@@ -3,14 +3,32 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/common/level_manager.h"
+#include "game/common/settings.h"
 #include "game/player/player.h"
+#include "game/session/session_notices.h"
+#include "game/session/settings_menu.h"
 #include "game/session/vendle_network_manager.h"
 
 namespace vendle {
+
+namespace {
+
+// The respawn control, which is not rebound, after the bound controls in the key help.
+std::string RespawnHelp() {
+  return "   Respawn: " + std::string(engine::KeyName(PauseMenu::kRespawnKey)) + " or (Y)";
+}
+
+}  // namespace
+
+std::string PauseMenu::EnterHint() {
+  return "Press " + std::string(engine::KeyName(kRespawnKey)) + " or (Y) to enter";
+}
 
 bool PauseMenu::RunsServer() const {
   engine::NetworkServer* server = world().TryGet<engine::NetworkServer>();
@@ -76,7 +94,10 @@ void PauseMenu::Update() {
   }
   if (continueButton) continueButton->interactable = gamePaused == server;
   engine::Input& input = world().Get<engine::Input>();
-  if (input.GetKeyDown(engine::Key::kEscape) && !input.keyboardCapturedByUI) {
+  bool settingsOpen = settings && settings->open();
+  bool toggle = Settings::Of(world()).Pressed(input, Action::kPause) ||
+                input.GetPadButtonDown(engine::PadButton::kStart);
+  if (toggle && !input.keyboardCapturedByUI && !settingsOpen) {
     bool open = gamePaused || myGamePaused;
     if (!open) {
       PauseGame();
@@ -84,12 +105,20 @@ void PauseMenu::Update() {
       UnpauseGame();
     }
   }
+  if (gamePaused && !hostPauseSeen_ && !server) PostNotice(world(), "Paused by the host");
+  hostPauseSeen_ = gamePaused;
   bool shown = gamePaused || myGamePaused;
   if (gamePaused) world().time().timeScale = 0;
   if (!shown) world().time().timeScale = 1;
   if (pauseMenu) pauseMenu->SetActive(shown);
+  if (settings && !shown) settings->Close();
+  if (controls && shown) controls->text = ControlsText(Settings::Of(world())) + RespawnHelp();
   Player* local = Player::Local(world());
-  if (respawn) respawn->SetActive(local && local->Health() <= kRespawnHealth);
+  bool canRespawn = local && local->Health() <= kRespawnHealth;
+  if (respawn) respawn->SetActive(canRespawn);
+  if (enterHint) enterHint->SetActive(local && !local->HasBody());
+  bool asked = !input.keyboardCapturedByUI && input.GetKeyDown(kRespawnKey);
+  if (canRespawn && !shown && (asked || input.GetPadButtonDown(kRespawnPadButton))) Respawn();
 }
 
 }  // namespace vendle

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/ref.h"
+#include "engine/input/key.h"
+#include "engine/input/pad_button.h"
 #include "engine/net/network_behaviour.h"
 
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace vendle {
 
+class SettingsMenu;
+
 /// The in-level menu: pause (the host's stops every peer, a client's is its own), respawn,
-/// restart, skip, previous and leave.
+/// restart, skip, previous, settings and leave. The pause binding (Escape) or a controller's
+/// Start opens and closes it.
 class PauseMenu final : public engine::NetworkBehaviour {
  public:
   /// True while the host has paused everybody; written on the server only.
@@ -19,14 +27,26 @@ class PauseMenu final : public engine::NetworkBehaviour {
   /// This peer has opened the menu.
   bool myGamePaused = false;
   engine::Ref<engine::GameObject> respawn;
+  /// Says how to get a body; shown while the local player has none.
+  engine::Ref<engine::GameObject> enterHint;
   engine::Ref<engine::GameObject> pauseMenu;
   engine::Ref<engine::Button> prev;
   engine::Ref<engine::Button> skip;
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Button> continueButton;
+  /// The key help, written from the current bindings.
+  engine::Ref<engine::Text> controls;
+  /// The settings panel opened from the menu; it takes Escape while open.
+  engine::Ref<SettingsMenu> settings;
 
-  /// The respawn button shows at or below this health.
+  /// The respawn button shows at or below this health; while it shows, this key and this
+  /// controller button press it.
   static constexpr float kRespawnHealth = 0.5f;
+  static constexpr engine::Key kRespawnKey = engine::Key::kR;
+  static constexpr engine::PadButton kRespawnPadButton = engine::PadButton::kY;
+
+  /// "Press R or (Y) to enter": the respawn key and button.
+  static std::string EnterHint();
 
   void PauseGame();
   void UnpauseGame();
@@ -41,6 +61,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
 
  private:
   bool RunsServer() const;
+  /// The host's pause as this peer last saw it.
+  bool hostPauseSeen_ = false;
   void LoadOffset(int offset);
 };
 

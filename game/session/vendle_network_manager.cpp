@@ -8,8 +8,11 @@
 #include "engine/net/tcp_transport.h"
 #include "engine/render/rich_text.h"
 #include "game/common/level_manager.h"
+#include "game/player/player.h"
+#include "game/session/custom_level_loader.h"
 #include "game/session/network_discovery.h"
 #include "game/session/server_address.h"
+#include "game/session/session_notices.h"
 
 namespace vendle {
 
@@ -28,6 +31,11 @@ NetworkDiscovery* VendleNetworkManager::Discovery(engine::World& world) {
   return manager ? manager->discovery.get() : nullptr;
 }
 
+void VendleNetworkManager::Awake() {
+  NetworkManager::Awake();
+  ReceiveCustomLevels(world());
+}
+
 void VendleNetworkManager::Start() {
   if (!menuScene.empty()) world().scenes().LoadScene(menuScene);
 }
@@ -37,12 +45,35 @@ void VendleNetworkManager::OnServerAddPlayer(engine::NetworkConnection& connecti
   NetworkManager::OnServerAddPlayer(connection);
 }
 
-void VendleNetworkManager::Update() {
-  if (joining_ && client().isConnected()) connected_ = true;
+void VendleNetworkManager::OnServerDisconnect(const engine::NetworkConnection& connection) {
+  auto found = announced_.find(connection.connectionId());
+  if (found == announced_.end()) return;
+  SessionNotices::Tell(world(), connection.timedOut() ? PlayerNews::kLost : PlayerNews::kLeft,
+                       found->second);
+  announced_.erase(found);
 }
 
-bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
+void VendleNetworkManager::AnnounceNewPlayers() {
+  for (const engine::Ref<Player>& player : Player::Players(world())) {
+    if (!player || !player->nickname->has_value()) continue;
+    engine::NetworkConnection* connection = player->netIdentity()->connectionToClient();
+    if (!connection || connection->isLocal()) continue;
+    if (announced_.emplace(connection->connectionId(), player->nickname->value()).second) {
+      SessionNotices::Tell(world(), PlayerNews::kJoined, player->nickname->value());
+    }
+  }
+}
+
+void VendleNetworkManager::Update() {
+  if (joining_ && client().isConnected()) connected_ = true;
+  if (hosting_) AnnounceNewPlayers();
+}
+
+bool VendleNetworkManager::HostLevel(const LevelInfo& level, const std::string& customLevelName) {
   LevelManager::SetLevel(world(), level);
+  if (LevelManager* manager = LevelManager::Instance(world())) {
+    manager->customLevelName = customLevelName;
+  }
   failure.clear();
   if (!StartHost()) {
     auto* tcp = GetComponent<engine::TcpTransport>();
@@ -52,6 +83,7 @@ bool VendleNetworkManager::HostLevel(const LevelInfo& level) {
     return false;
   }
   hosting_ = true;
+  announced_.clear();
   if (discovery) {
     discovery->StartDiscovery();
     discovery->AdvertiseServer();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/core/ref.h"
@@ -29,9 +30,9 @@ class VendleNetworkManager final : public engine::NetworkManager {
   /// The running manager's discovery component, or nullptr (see Instance).
   static NetworkDiscovery* Discovery(engine::World& world);
 
-  /// Makes `level` the current level, starts the host and advertises it; false (with
-  /// `failure` set) when the host cannot listen.
-  bool HostLevel(const LevelInfo& level);
+  /// Makes `level` the current level (a saved level's scene with its display name), starts
+  /// the host and advertises it; false (with `failure` set) when the host cannot listen.
+  bool HostLevel(const LevelInfo& level, const std::string& customLevelName = {});
   /// Connects to a host over TCP and remembers the address among the recent ones.
   void Join(const std::string& address, int port);
   /// Leaves the session on purpose: a host stops its server, a client disconnects.
@@ -39,20 +40,27 @@ class VendleNetworkManager final : public engine::NetworkManager {
   /// A join is under way or its session is running on this client.
   bool joining() const { return joining_; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
  protected:
   void OnClientDisconnect() override;
   void OnServerAddPlayer(engine::NetworkConnection& connection) override;
+  /// Tells every peer that the connection's player left, or was lost when it fell silent.
+  void OnServerDisconnect(const engine::NetworkConnection& connection) override;
 
  private:
   std::string DisconnectMessage() const;
+  /// Tells every peer of each client's player whose name has arrived, once a session.
+  void AnnounceNewPlayers();
 
   bool joining_ = false;
   bool connected_ = false;
   bool hosting_ = false;
   std::string joinTarget_;
+  /// Server: the nickname of every client announced, by connection.
+  std::map<int, std::string> announced_;
 };
 
 }  // namespace vendle

@@ -4,6 +4,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/physics/physics2d.h"
+#include "game/common/sounds.h"
 #include "game/player/limb_loss.h"
 #include "game/weapons/firearm.h"
 
@@ -12,6 +13,7 @@ namespace vendle {
 void Bullet::Start() {
   world().Destroy(gameObject(), kLifetime);
   PassThroughGunsAtStart();
+  PlaySoundAt(world(), Sound::kGunshot, transform().position().xy());
 }
 
 // The server places a bullet at its copy of the barrel's end; the firer's own copy of the gun
@@ -29,6 +31,7 @@ void Bullet::PassThroughGunsAtStart() {
 void Bullet::OnCollisionEnter2D(const engine::Collision2D& collision) {
   // The speed it hit with, before the contact slowed it.
   if (collision.otherRigidbodyVelocityAtBegin.Length() <= kBreakingSpeed) return;
+  PlaySoundAt(world(), Sound::kBulletHit, transform().position().xy());
   WeakenLocalLimb(collision.collider->gameObject());
 }
 

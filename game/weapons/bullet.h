@@ -15,6 +15,7 @@ class Bullet final : public engine::Component {
   /// How close to where it appears a gun is passed through.
   static constexpr float kGunClearance = 0.25f;
 
+  /// Its gunshot where it appears.
   void Start() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 

@@ -2,12 +2,17 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/collision2d.h"
+#include "game/common/sounds.h"
 #include "game/player/player.h"
 
 namespace vendle {
 
 namespace {
 constexpr float kShake = 0.1f;
+}
+
+void Cannonball::Start() {
+  PlaySoundAt(world(), Sound::kCannon, transform().position().xy());
 }
 
 void Cannonball::OnCollisionEnter2D(const engine::Collision2D& collision) {

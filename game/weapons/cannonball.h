@@ -17,6 +17,8 @@ class Cannonball final : public engine::NetworkBehaviour {
   /// A local effect made at each hard hit.
   const engine::Prefab* debris = nullptr;
 
+  /// The cannon's boom as the ball leaves it.
+  void Start() override;
   void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 };
 

@@ -8,6 +8,13 @@
 #include "engine/net/network_rigidbody2d.h"
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/fixed_joint2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/common/sounds.h"
+#include "game/interaction/hand.h"
+#include "game/player/limb_loss.h"
+#include "game/player/player.h"
+#include "game/player/ragdoll.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -48,6 +55,10 @@ void Dynamite::Interact(Player& /*player*/) {
 void Dynamite::Update() {
   if (!ignited) return;
   timePassed += world().time().deltaTime;
+  if (timePassed >= nextFuseSound_) {
+    nextFuseSound_ = timePassed + SoundSeconds(Sound::kFuse);
+    PlaySoundAt(world(), Sound::kFuse, transform().position().xy());
+  }
   if (fire && !fire->isPlaying()) fire->Play();
   if (wick) wick->SetLocalScale({1, std::max(0.0f, 1 - timePassed / timeToExplode), 1});
   if (isServer() && timePassed >= timeToExplode && !detonated) Detonate();
@@ -64,8 +75,26 @@ void Dynamite::RpcExplode(engine::Vec3 position) {
   Explode();
 }
 
+// The blast pushes every part of a figure about as hard, away from its centre, so it tears
+// only a figure it goes off inside; a stick held at arm's length lies beside the figure and
+// pushes it nearly one way. Whether its holder lost anything came down to the pose of the
+// moment, and on a client to the jolt of its held stick being put where the server's went off.
+// The holder's own peer takes the holding forearm off, as a bullet takes the limb it hits,
+// and reports the loss to every peer.
+void Dynamite::HurtHolder() {
+  Player* local = Player::Local(world());
+  auto* body = GetComponent<engine::Rigidbody2D>();
+  if (!local || !local->rag || !body) return;
+  for (const engine::Ref<Hand>& hand : {local->rag->leftHand, local->rag->rightHand}) {
+    if (!hand || hand->held() != body) continue;
+    auto* wrist = hand->GetComponent<engine::FixedJoint2D>();
+    if (wrist && wrist->connectedBody()) WeakenLocalLimb(wrist->connectedBody()->gameObject());
+  }
+}
+
 void Dynamite::Explode() {
   if (detonated) return;
+  HurtHolder();
   engine::Transform& at = transform();
   if (explosionPrefab) world().Instantiate(*explosionPrefab, at.position(), at.rotation());
   SetEnabled(false);

@@ -50,6 +50,12 @@ class Dynamite final : public engine::NetworkBehaviour, public IInteractable {
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  /// Takes off the forearm that holds the stick when this peer's own figure holds it.
+  void HurtHolder();
+  /// When (in timePassed) the burning fuse is heard again.
+  float nextFuseSound_ = 0;
 };
 
 }  // namespace vendle

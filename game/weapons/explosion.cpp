@@ -8,6 +8,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/common/sounds.h"
 #include "game/player/camera_shake.h"
 #include "game/player/player.h"
 #include "game/weapons/dynamite.h"
@@ -16,6 +17,7 @@ namespace vendle {
 
 void Explosion::Start() {
   engine::Vec3 center = transform().position();
+  PlaySoundAt(world(), Sound::kExplosion, center.xy());
   std::vector<engine::Collider2D*> hits =
       world().Get<engine::Physics2D>().OverlapCircleAll(center.xy(), kRadius);
 

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/lib/options.h"
+#include "content/content.h"
+#include "content/levels/level_catalogue.h"
+#include "engine/core/world.h"
+#include "game/common/level_manager.h"
+#include "game/session/level_names.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/temp_folder.h"
 
@@ -110,6 +121,20 @@ TEST(Executable, RunsHeadlessAndQuitsWhenAsked) {
   }
 }
 
+// A script that is a pipe or a device is refused at once instead of waiting or reading forever.
+TEST(Executable, AnInputScriptThatIsNoRegularFileIsRefusedAtOnce) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  testing_support::TempFolder data;
+  const std::string pipe = (data.path() / "script").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& script : {pipe, std::string("/dev/zero")}) {
+    auto result = RunCommand("timeout 60 " + GameBinary() + " --headless --quit-after 5" +
+                             " --play-input " + script + " --data-dir " + data.path().string());
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("not a regular file"), std::string::npos) << result.output;
+  }
+}
+
 TEST(Executable, AHostThatCannotListenSaysWhyAndFails) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
   testing_support::TempFolder first, second;
@@ -123,6 +148,30 @@ TEST(Executable, AHostThatCannotListenSaysWhyAndFails) {
                  " --discovery-port 0 --quit-after 30 --data-dir " + second.path().string());
   EXPECT_EQ(taken.exitCode, 1) << taken.output;
   EXPECT_NE(taken.output.find("already in use"), std::string::npos) << taken.output;
+}
+
+// One line per catalogue entry, levels first; every scene name listed is one `--host --level`
+// takes.
+TEST(Executable, ListsTheCatalogueOneEntryALine) {
+  if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
+  auto result = RunCommand(GameBinary() + " --list-levels");
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  content::EnsureLevelManager(world);
+  std::string expected;
+  auto add = [&](const std::vector<vendle::LevelInfo>& entries, const std::string& kind) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      expected += std::to_string(i + 1) + "\t" + kind + "\t" + entries[i].name + "\t" +
+                  (entries[i].teams ? "teams" : "solo") + "\n";
+      std::optional<vendle::LevelInfo> hosted = vendle::FindCatalogueEntry(world, entries[i].name);
+      EXPECT_EQ(hosted, std::optional(entries[i])) << entries[i].name;
+    }
+  };
+  add(vendle::LevelManager::Levels(world), "level");
+  add(vendle::LevelManager::Arenas(world), "arena");
+  EXPECT_EQ(result.output, expected);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.resources().Register("Fuzz/Target", [](engine::GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Target>();
-  });
+  }, engine::Replication::kNetworked);
   world.Build([&] {
     serverSide = &world.CreateObject("Server").AddComponent<engine::MemoryTransport>();
     clientSide = &world.CreateObject("Client").AddComponent<engine::MemoryTransport>();

@@ -1,10 +1,15 @@
 #include "engine/input/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "tests/support/quiet_world.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -39,6 +44,49 @@ TEST(InputScript, CommentsAndBlankLinesAreSkippedAndBadLinesNamed) {
     std::vector<InputEvent> none;
     EXPECT_FALSE(ParseInputScript(std::string("0 key down A\n") + bad, none, error)) << bad;
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  }
+}
+
+// Numbers that read as floats but are no place, time or step the game could use.
+TEST(InputScript, ValuesBeyondTheirBoundsAreRefused) {
+  const std::string longText(kInputScriptTextBytes + 1, 't');
+  const std::vector<std::string> lines = {
+      "nan key down A",      "inf key down A",          "1e7 key down A",
+      "1 mouse move nan 5",  "1 mouse move 5 -inf",     "1 mouse move 1e30 5",
+      "1 mouse down left 1 1e6", "1 wheel inf 0",       "1 wheel 0 5000",
+      "1 text " + longText,  "1 text bell\a",           "1 text ends in a return\r\r"};
+  for (const std::string& bad : lines) {
+    std::vector<InputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(bad, events, error)) << bad;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
+  std::vector<InputEvent> events;
+  std::string error;
+  EXPECT_TRUE(ParseInputScript("999999 mouse move -99999 99999\n1 wheel -1000 1000", events, error))
+      << error;
+}
+
+TEST(InputScript, AFileIsReadOnlyWhenItIsARegularFileWithinTheCap) {
+  testing_support::TempFolder folder;
+  const std::filesystem::path script = folder.path() / "walk.txt";
+  std::ofstream(script) << "# walk\n0.5 key down Right\n2 key up Right\n";
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ReadInputScriptFile(script, events, error)) << error;
+  EXPECT_EQ(events.size(), 2u);
+
+  const std::filesystem::path pipe = folder.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path large = folder.path() / "large.txt";
+  std::ofstream(large) << "0 key down A\n";
+  std::filesystem::resize_file(large, kMaxInputScriptBytes + 1);
+  for (const std::filesystem::path& unreadable :
+       {pipe, std::filesystem::path("/dev/zero"), large, folder.path(), folder.path() / "none"}) {
+    std::vector<InputEvent> none;
+    EXPECT_FALSE(ReadInputScriptFile(unreadable, none, error)) << unreadable;
+    EXPECT_NE(error.find(unreadable.string()), std::string::npos) << error;
+    EXPECT_TRUE(none.empty());
   }
 }
 

@@ -349,7 +349,7 @@ TEST(ClientFrameHandlingTest, SpawnThatFailsToDecodeLeavesNoHalfBuiltObject) {
   world.resources().Register("Props/Sign", [](engine::GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Wakes>();
-  });
+  }, engine::Replication::kNetworked);
   engine::MemoryTransport* server = nullptr;
   engine::MemoryTransport* client = nullptr;
   world.Build([&] {
@@ -405,7 +405,7 @@ TEST(FrameHandlingTest, CallsForClientsAreRefusedOnTheServer) {
   f.server.resources().Register("Props/Sign", [](engine::GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Wakes>();
-  });
+  }, engine::Replication::kNetworked);
   engine::GameObject* sign = nullptr;
   {
     engine::World::Scope scope(f.server);

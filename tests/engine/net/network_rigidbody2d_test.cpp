@@ -28,7 +28,7 @@ void InstallArena(engine::World& world) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Rigidbody2D>().SetGravityScale(0);
     root.AddComponent<NetworkRigidbody2D>().clientAuthority = true;
-  });
+  }, engine::Replication::kNetworked);
   world.scenes().Register(
       "Offline", [](engine::World&) {}, 0);
   world.scenes().Register(

@@ -23,7 +23,7 @@ struct ListeningServer {
       root.SetActive(false);
       root.AddComponent<NetworkIdentity>();
       root.AddComponent<Lamp>();
-    });
+    }, engine::Replication::kNetworked);
     world.Build([&] {
       GameObject& session = world.CreateObject("Session");
       session.AddComponent<engine::MemoryTransport>().network = &network;

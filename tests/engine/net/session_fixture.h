@@ -55,11 +55,11 @@ inline void InstallContent(engine::World& world) {
   world.resources().Register("Players/Avatar", [](engine::GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Avatar>();
-  });
+  }, engine::Replication::kNetworked);
   world.resources().Register("Props/Crate", [](engine::GameObject& root) {
     root.AddComponent<engine::NetworkIdentity>();
     root.AddComponent<Lamp>();
-  });
+  }, engine::Replication::kNetworked);
   world.scenes().Register(
       "Offline", [](engine::World&) {}, 0);
   world.scenes().Register(

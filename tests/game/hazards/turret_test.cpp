@@ -71,7 +71,7 @@ TEST(TurretSight, AWallInTheMaskHidesTheFigureAndOneOutsideItDoesNot) {
     SCOPED_TRACE(c.name);
     TurretYard yard(c.wallLayer);
     ASSERT_TRUE(yard.ready);
-    StickmanLimb* target = yard.turret->Target(*yard.host->local());
+    StickmanLimb* target = yard.turret->Target(*yard.host->local()->rag);
     EXPECT_EQ(target != nullptr, c.seen);
     if (target) {
       EXPECT_EQ(target->GetComponentInParent<vendle::Player>(), yard.host->local());
@@ -95,9 +95,9 @@ TEST(TurretSight, OfTwoLimbsAtTheSameDistanceTheFirstInTheListWins) {
   yard.session.Step();
   vendle::Ragdoll& body = *yard.host->local()->rag;
   body.limbs = {left, right};
-  EXPECT_EQ(yard.turret->Target(*yard.host->local()), left);
+  EXPECT_EQ(yard.turret->Target(body), left);
   body.limbs = {right, left};
-  EXPECT_EQ(yard.turret->Target(*yard.host->local()), right);
+  EXPECT_EQ(yard.turret->Target(body), right);
 }
 
 // Health is the share of the controller's limbs still there; a missing entry counts as lost.

@@ -17,12 +17,18 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/levels/level_files.h"
+#include "game/levels/link_ends.h"
 #include "tests/support/temp_folder.h"
 
 namespace vendle {
 
 void PrintTo(const Piece& piece, std::ostream* out) {
   *out << "#" << static_cast<uint32_t>(piece.id) << " " << SerializeLevel({{piece.record}});
+}
+
+void PrintTo(const PieceLink& link, std::ostream* out) {
+  *out << "#" << static_cast<uint32_t>(link.source) << " -> #"
+       << static_cast<uint32_t>(link.target) << "." << link.input;
 }
 
 }  // namespace vendle
@@ -34,7 +40,8 @@ using engine::Vec2;
 using vendle::Level;
 using vendle::LevelDocument;
 using vendle::PieceId;
-using vendle::PieceList;
+using vendle::LevelState;
+using vendle::PieceLink;
 
 constexpr float kFrame = 1.0f / 60;
 
@@ -59,6 +66,23 @@ struct DocumentFixture {
     resources.Register("Level Prefabs/Marker", [](GameObject& root) {
       root.tag = "IgnoreColor";
       root.AddComponent<engine::SpriteRenderer>();
+    });
+    // What links connect: a switch that gives a signal, a light with one input, a gate
+    // with two.
+    Linkable("Switch", vendle::LinkEnds::Output::kSignal, 0, false);
+    Linkable("Light", vendle::LinkEnds::Output::kNone, 1, false);
+    Linkable("Gate", vendle::LinkEnds::Output::kGate, 2, true);
+  }
+
+  void Linkable(const std::string& name, vendle::LinkEnds::Output output, uint32_t inputs,
+                bool gateInputs) {
+    world.resources().Register("Level Prefabs/" + name, [=](GameObject& root) {
+      root.AddComponent<engine::BoxCollider2D>();
+      root.AddComponent<engine::SpriteRenderer>();
+      auto& ends = root.AddComponent<vendle::LinkEnds>();
+      ends.output = output;
+      ends.inputs = inputs;
+      ends.gateInputs = gateInputs;
     });
   }
 
@@ -174,7 +198,7 @@ TEST(LevelDocument, EveryEditUndoesAndRedoes) {
       {"body", [](DocumentFixture& f, const Pieces& p) { f.document.SetDynamic(p.crate, false); }},
       {"delete", [](DocumentFixture& f, const Pieces& p) { f.document.Delete(p.platform); }},
       {"restore", [](DocumentFixture& f, const Pieces&) { f.document.Restore(); }},
-      {"duplicate", [](DocumentFixture& f, const Pieces& p) { f.document.Duplicate(p.platform); }},
+      {"duplicate", [](DocumentFixture& f, const Pieces& p) { f.document.Duplicate({p.platform}); }},
       {"load",
        [](DocumentFixture& f, const Pieces&) {
          std::string error;
@@ -191,17 +215,18 @@ TEST(LevelDocument, EveryEditUndoesAndRedoes) {
                   f.document.Place(f.Template("Marker"), {4, 0})};
     f.document.Delete(pieces.marker);
     ASSERT_TRUE(f.document.Commit());
-    const PieceList before = f.document.Capture();
+    const LevelState before = f.document.Capture();
     edit.apply(f, pieces);
     ASSERT_TRUE(f.document.Commit()) << edit.name;
-    const PieceList after = f.document.Capture();
+    const LevelState after = f.document.Capture();
     ASSERT_NE(before, after) << edit.name;
     f.Frame();
 
     ASSERT_TRUE(f.document.Undo()) << edit.name;
     f.Frame();
     EXPECT_EQ(f.document.Capture(), before) << edit.name;
-    EXPECT_EQ(f.document.root()->childCount(), static_cast<int>(before.size())) << edit.name;
+    EXPECT_EQ(f.document.root()->childCount(), static_cast<int>(before.pieces.size()))
+        << edit.name;
     ASSERT_TRUE(f.document.Redo()) << edit.name;
     f.Frame();
     EXPECT_EQ(f.document.Capture(), after) << edit.name;
@@ -271,6 +296,179 @@ TEST(LevelDocument, AnEmptiedLevelLeavesNoAutosave) {
     f.document.AutosaveIfDue();
   }
   EXPECT_FALSE(f.document.HasAutosave());
+}
+
+// A level of two switches, a gate over them and a light on the gate.
+struct Wired {
+  explicit Wired(DocumentFixture& f)
+      : a(f.document.Place(f.Template("Switch"), {0, 0})),
+        b(f.document.Place(f.Template("Switch"), {2, 0})),
+        gate(f.document.Place(f.Template("Gate"), {4, 0})),
+        light(f.document.Place(f.Template("Light"), {6, 0})) {
+    EXPECT_EQ(f.document.Link(gate, 0, a), std::nullopt);
+    EXPECT_EQ(f.document.Link(gate, 1, b), std::nullopt);
+    EXPECT_EQ(f.document.Link(light, 0, gate), std::nullopt);
+  }
+  PieceId a, b, gate, light;
+};
+
+TEST(LevelDocument, LinksJoinWhatTheirEndsAllowAndTakeTheInputsPlace) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  Wired w(f);
+  PieceId crate = f.document.Place(f.Template("Crate"), {8, 0});
+  struct Refusal {
+    PieceId target;
+    uint32_t input;
+    PieceId source;
+    const char* says;
+  } refusals[] = {
+      {crate, 0, w.a, "The Crate takes no link."},
+      {w.light, 1, w.a, "The Light has 1 input."},
+      {w.light, 0, crate, "The Crate gives no signal."},
+      {w.gate, 0, w.gate, "A piece cannot feed itself."},
+      {w.gate, 0, w.light, "The Light gives no signal."},
+      {w.light, 0, PieceId{999}, "Pick a piece to link."},
+  };
+  const std::vector<PieceLink> wired = f.document.links();
+  for (const Refusal& r : refusals) {
+    EXPECT_EQ(f.document.Link(r.target, r.input, r.source), r.says);
+  }
+  EXPECT_EQ(f.document.links(), wired) << "a refused link changes nothing";
+  ASSERT_TRUE(f.document.Commit());
+
+  // A new source for an input takes the place of the old one.
+  EXPECT_EQ(f.document.Link(w.light, 0, w.b), std::nullopt);
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), w.b);
+  EXPECT_EQ(f.document.links().size(), 3u);
+  ASSERT_TRUE(f.document.Commit());
+  EXPECT_TRUE(f.document.Unlink(w.light, 0));
+  EXPECT_FALSE(f.document.Unlink(w.light, 0));
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), PieceId::kNone);
+  ASSERT_TRUE(f.document.Commit());
+  ASSERT_TRUE(f.document.Undo());
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), w.b) << "undo brings the link back";
+  ASSERT_TRUE(f.document.Undo());
+  EXPECT_EQ(f.document.links(), wired);
+  f.Frame();
+  ASSERT_TRUE(f.document.Redo());
+  ASSERT_TRUE(f.document.Redo());
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), PieceId::kNone);
+  EXPECT_EQ(f.document.SourceOf(w.gate, 1), w.b);
+}
+
+TEST(LevelDocument, LinksFollowDuplicatesAndGoWithADeletedPiece) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  Wired w(f);
+  ASSERT_TRUE(f.document.Commit());
+  const std::vector<PieceLink> wired = f.document.links();
+
+  // The gate and one switch copied: the copied gate takes the copied switch, and the other
+  // switch from outside as before; the light keeps the original gate.
+  std::vector<PieceId> copies = f.document.Duplicate({w.gate, w.b});
+  ASSERT_EQ(copies.size(), 2u);
+  const PieceId gate = copies[0];
+  const PieceId b = copies[1];
+  EXPECT_EQ(f.document.SourceOf(gate, 0), w.a);
+  EXPECT_EQ(f.document.SourceOf(gate, 1), b);
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), w.gate);
+  EXPECT_EQ(f.document.links().size(), 5u);
+  ASSERT_TRUE(f.document.Commit());
+
+  f.document.Delete(w.gate);
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), PieceId::kNone) << "its links go with it";
+  EXPECT_EQ(f.document.links().size(), 2u);
+  EXPECT_EQ(f.document.SourceOf(gate, 1), b);
+  ASSERT_TRUE(f.document.Commit());
+  ASSERT_EQ(f.document.Restore(), w.gate);
+  EXPECT_EQ(f.document.links().size(), 2u) << "a restored piece comes back unlinked";
+  ASSERT_TRUE(f.document.Commit());
+  f.Frame();
+  ASSERT_TRUE(f.document.Undo());
+  ASSERT_TRUE(f.document.Undo());
+  EXPECT_EQ(f.document.SourceOf(w.light, 0), w.gate) << "undoing the delete brings them";
+  ASSERT_TRUE(f.document.Undo());
+  EXPECT_EQ(f.document.links(), wired);
+}
+
+TEST(LevelDocument, LinksSaveByIndexAndALinkToAMissingPieceFailsAlone) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  f.document.Place(f.Template("Crate"), {-2, 0});
+  Wired w(f);
+  ASSERT_EQ(f.document.Save("wired"), std::nullopt);
+  const Level saved = f.document.CaptureLevel();
+  EXPECT_EQ(saved.links, (std::vector<vendle::LevelLink>{{3, 0, 1}, {3, 1, 2}, {4, 0, 3}}));
+  EXPECT_NE(f.Saved("wired.json").find(R"("links":[{"target":3,"input":0,"source":1})"),
+            std::string::npos);
+
+  LevelDocument other(f.world);
+  ASSERT_EQ(other.Load("wired.json"), std::nullopt);
+  EXPECT_EQ(other.CaptureLevel(), saved);
+  EXPECT_TRUE(other.linkFailures().empty());
+  std::vector<PieceId> pieces = other.pieces();
+  EXPECT_EQ(other.SourceOf(pieces[4], 0), pieces[3]);
+
+  // A file whose second link names a piece it does not have, and whose third joins a crate.
+  Level damaged = saved;
+  damaged.links = {{3, 0, 1}, {3, 1, 17}, {0, 0, 1}, {4, 0, 3}};
+  std::string error;
+  ASSERT_TRUE(vendle::WriteLevelFile(vendle::LevelsFolder(f.world) / "damaged.json", damaged,
+                                     error));
+  ASSERT_EQ(other.Load("damaged.json"), std::nullopt) << "the rest of the level loads";
+  EXPECT_EQ(other.pieceCount(), 5u);
+  EXPECT_EQ(other.linkFailures(),
+            (std::vector<std::string>{"Link 2 left out: the level has no piece at index 17.",
+                                      "Link 3 left out: The Crate takes no link."}));
+  EXPECT_TRUE(f.world.log().Contains(engine::LogLevel::kError, "no piece at index 17"));
+  EXPECT_EQ(other.CaptureLevel().links, (std::vector<vendle::LevelLink>{{3, 0, 1}, {4, 0, 3}}));
+}
+
+TEST(LevelDocument, AFileWithoutLinksIsTheSameBytesAfterALoadAndASave) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  Level plain{{{"Crate", {0.1f, -1234.5678f}, {0.1f + 0.2f, 2}, 359.99997f, true, {0.3f, 1.0f / 3, 0.7f, 1}},
+               {"Platform", {15.000002f, 3}, {-2, 0.5f}, 15.000002f, false, {0, 1, 0, 0.5f}},
+               {"Switch", {}, {1, 1}, 0, false, {1, 1, 1, 1}}}};
+  const std::filesystem::path file = vendle::LevelsFolder(f.world) / "plain.json";
+  std::string error;
+  ASSERT_TRUE(vendle::WriteLevelFile(file, plain, error)) << error;
+  const std::string before = f.Saved("plain.json");
+  ASSERT_EQ(f.document.Load("plain.json"), std::nullopt);
+  ASSERT_EQ(f.document.Save("plain"), std::nullopt);
+  EXPECT_EQ(f.Saved("plain.json"), before);
+  EXPECT_EQ(before.find("links"), std::string::npos);
+}
+
+TEST(LevelDocument, UnsavedIsWhatDiffersFromTheLastFile) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  EXPECT_FALSE(f.document.unsaved()) << "an empty new level";
+  PieceId crate = f.document.Place(f.Template("Crate"), {0, 0});
+  EXPECT_TRUE(f.document.unsaved());
+  ASSERT_EQ(f.document.Save("mine"), std::nullopt);
+  EXPECT_FALSE(f.document.unsaved());
+  f.document.SetPosition(crate, {1, 0});
+  EXPECT_TRUE(f.document.unsaved());
+  f.document.SetPosition(crate, {0, 0});
+  EXPECT_FALSE(f.document.unsaved()) << "back as it was saved";
+  f.document.Place(f.Template("Platform"), {0, -3});
+  ASSERT_EQ(f.document.Load("mine.json"), std::nullopt);
+  EXPECT_FALSE(f.document.unsaved());
+}
+
+TEST(LevelDocument, AFailedFirstSaveSaysNothingWasSaved) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  f.document.Place(f.Template("Crate"), {0, 0});
+  std::filesystem::create_directories(vendle::LevelsFolder(f.world));
+  testing_support::UnwritableFile blocked(vendle::LevelsFolder(f.world) / "first.json");
+  std::optional<std::string> failed = f.document.Save("first");
+  ASSERT_TRUE(failed);
+  EXPECT_NE(failed->find("nothing was saved"), std::string::npos) << *failed;
+  EXPECT_EQ(failed->find("earlier file"), std::string::npos) << *failed;
+  EXPECT_TRUE(f.document.unsaved());
 }
 
 TEST(LevelDocument, SaveRefusingABadNameKeepsTheOldFile) {

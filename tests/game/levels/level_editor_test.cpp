@@ -425,6 +425,90 @@ TEST(LevelEditorInspector, FieldsEditTheSelectionAndBadTextChangesNothing) {
   EXPECT_EQ(f.editor->document().history().undoCount(), 4u);
 }
 
+TEST(LevelEditorInspector, ShowsRoundedValuesAndClearsWhenRedoDeselects) {
+  EditorFixture f;
+  f.Open();
+  f.Place("Block", {1, 2});
+  f.Select({1, 2});
+  vendle::LevelDocument& document = f.editor->document();
+  document.SetRotation(f.editor->selection(), 15.000002f);
+  document.SetPosition(f.editor->selection(), {0.1f + 0.2f, 2.0000004f});
+  f.Frame();
+  EXPECT_EQ(f.view->rot->text(), "15");
+  EXPECT_EQ(f.view->posX->text(), "0.3");
+  EXPECT_EQ(f.view->posY->text(), "2");
+
+  // Delete it, undo (it comes back and is picked again), redo: the deleted piece is gone.
+  f.Press(Key::kD);
+  f.Press(Key::kZ, {Key::kLeftControl});
+  f.Select({0.3f, 2});
+  ASSERT_NE(f.editor->selectedObject(), nullptr);
+  EXPECT_EQ(f.view->rot->text(), "15");
+  f.Press(Key::kY, {Key::kLeftControl});
+  EXPECT_EQ(f.editor->selectedObject(), nullptr);
+  for (engine::InputField* field : {f.view->posX.get(), f.view->posY.get(), f.view->scaleX.get(),
+                                    f.view->scaleY.get(), f.view->rot.get()}) {
+    EXPECT_EQ(field->text(), "") << field->gameObject().name;
+    EXPECT_FALSE(field->interactable) << field->gameObject().name;
+  }
+}
+
+TEST(LevelEditorInspector, TheLinkButtonLinksAndTheStatusLineTellsWhatItDoes) {
+  EditorFixture f;
+  f.Open();
+  f.Place("Button", {-4, 0});
+  f.Place("Door", {0, 0});
+  f.Select({0, 1});
+  f.ClickIn(*f.world.Find("Inspector"), "Link");
+  ASSERT_TRUE(f.editor->linking());
+  EXPECT_NE(f.view->statusLine->text.find("Linking the Door: click its source"),
+            std::string::npos)
+      << f.view->statusLine->text;
+  f.PointAt({-4, 0.06f});  // the button's housing
+  f.input.SetMouseButton(0, true);
+  f.Frame();
+  f.input.SetMouseButton(0, false);
+  f.Frame();
+  ASSERT_EQ(f.editor->document().links().size(), 1u);
+  EXPECT_NE(f.view->statusLine->text.find("Links: 1"), std::string::npos);
+}
+
+TEST(LevelEditorDialogs, EscapeAsksBeforeLeavingAndStayKeepsTheLevel) {
+  EditorFixture f;
+  f.Open();
+  f.Place("Crate", {0, 0});
+  f.Press(Key::kEscape);
+  ASSERT_TRUE(f.view->leaveDialog->activeSelf());
+  EXPECT_EQ(f.view->leaveMessage->text, "The changes since the last save will be lost.");
+  f.ClickIn(*f.view->leaveDialog, "Stay");
+  EXPECT_FALSE(f.view->leaveDialog->activeSelf());
+  EXPECT_EQ(f.level().childCount(), 1);
+
+  f.Save("kept");
+  f.Press(Key::kEscape);
+  ASSERT_TRUE(f.view->leaveDialog->activeSelf());
+  EXPECT_EQ(f.view->leaveMessage->text, "Everything is saved.");
+  f.ClickIn(*f.view->leaveDialog, "Leave");
+  f.Frame();
+  EXPECT_EQ(f.world.scenes().activeScene().name, content::kMenuScene);
+}
+
+TEST(LevelEditorDialogs, LoadingOverUnsavedChangesAsksFirst) {
+  EditorFixture f;
+  f.Open();
+  f.Place("Crate", {0, 0});
+  f.Save("one");
+  f.Place("Ball", {3, 0});
+  f.Load("one.json");
+  EXPECT_TRUE(f.view->loadLevelMenu->activeSelf());
+  EXPECT_NE(f.view->loadMessage->text.find("unsaved changes"), std::string::npos)
+      << f.view->loadMessage->text;
+  EXPECT_EQ(f.level().childCount(), 2);
+  f.Type(*f.view->loadLevelName, "one.json");
+  EXPECT_FALSE(f.view->loadLevelMenu->activeSelf());
+  EXPECT_EQ(f.level().childCount(), 1);
+}
+
 TEST(LevelEditorInspector, BodyWithoutMaterialGetsTheDefaultOne) {
   EditorFixture f;
   f.Open();
@@ -506,14 +590,14 @@ TEST(LevelEditorUndo, HistoryKeepsAHundredSteps) {
   for (int i = 0; i <= 150; ++i) {
     LevelObject step = Named("Block");
     step.position.x = static_cast<float>(i);
-    history.Record({{vendle::PieceId{1}, step}});
+    history.Record({{{vendle::PieceId{1}, step}}});
   }
   EXPECT_EQ(history.undoCount(), vendle::EditHistory::kDepth);
   EXPECT_FALSE(history.Record(history.current())) << "no change, no step";
   int undone = 0;
   while (history.Undo()) ++undone;
   EXPECT_EQ(undone, 100);
-  EXPECT_EQ(history.current().front().record.position.x, 50);
+  EXPECT_EQ(history.current().pieces.front().record.position.x, 50);
 }
 
 TEST(LevelEditorExtras, GridSnapPutsDraggedObjectsOnHalfUnits) {
@@ -602,7 +686,9 @@ TEST(LevelEditorExtras, AutosaveIsOfferedBackNextTimeAndNeverListed) {
   for (int i = 0; i < 90 && !std::filesystem::exists(autosave); ++i) f.Frame();
   ASSERT_TRUE(std::filesystem::exists(autosave));
   EXPECT_TRUE(vendle::ListSavedLevels(f.Levels()).empty());
-  f.Press(Key::kF2, {Key::kLeftShift});  // leaves at once
+  f.Press(Key::kF2, {Key::kLeftShift});  // asks first: the level is not saved
+  ASSERT_TRUE(f.view->leaveDialog->activeSelf());
+  f.ClickIn(*f.view->leaveDialog, "Leave");
   f.Frame();
   // Build index 0 boots the session, which opens the title screen.
   EXPECT_EQ(f.world.scenes().activeScene().name, content::kMenuScene);

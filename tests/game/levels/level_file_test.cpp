@@ -86,6 +86,44 @@ TEST(LevelFile, DamagedFilesFailWithWhatIsWrong) {
   }
 }
 
+TEST(LevelFile, LinksFollowTheObjectsUnderTheirOwnKeyOnlyWhenThereAreAny) {
+  Level wired = WorkedExample();
+  wired.levelObjects.push_back(wired.levelObjects.front());
+  wired.links = {{1, 0, 0}, {0, 1, 1}};
+  const std::string text = vendle::SerializeLevel(wired);
+  const std::string objectsOnly = vendle::SerializeLevel({wired.levelObjects});
+  EXPECT_EQ(text, objectsOnly.substr(0, objectsOnly.size() - 1) +
+                      R"(,"links":[{"target":1,"input":0,"source":0},)"
+                      R"({"target":0,"input":1,"source":1}]})");
+  std::string error;
+  EXPECT_EQ(vendle::ParseLevel(text, error), wired) << error;
+
+  // A link may name an object the level does not have: the builder refuses that link alone.
+  auto far = vendle::ParseLevel(
+      R"({"links":[{"source":4e12,"input":1.0,"target":7,"note":"x"}],"levelObjects":[]})", error);
+  ASSERT_TRUE(far) << error;
+  EXPECT_EQ(far->links, (std::vector<vendle::LevelLink>{{7, 1, 4294967295u}}));
+
+  struct Case {
+    const char* text;
+    const char* reason;
+  } damaged[] = {
+      {R"({"levelObjects":[],"links":{}})", "links is not a list"},
+      {R"({"levelObjects":[],"links":[3]})", "links[0] is not an object"},
+      {R"({"levelObjects":[],"links":[{"target":0,"input":0}]})", "links[0].source is missing"},
+      {R"({"levelObjects":[],"links":[{"target":-1,"input":0,"source":0}]})",
+       "links[0].target is not a whole number of at least 0"},
+      {R"({"levelObjects":[],"links":[{"target":0,"input":0.5,"source":0}]})",
+       "links[0].input is not a whole number"},
+      {R"({"levelObjects":[],"links":[{"target":0,"input":0,"source":"0"}]})",
+       "links[0].source is not a whole number"},
+  };
+  for (const Case& c : damaged) {
+    EXPECT_FALSE(vendle::ParseLevel(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
 TEST(LevelFile, TooManyObjectsAreRefusedAndAbsurdValuesBroughtWithinLimits) {
   const std::string example(kWorkedExample);
   const std::string entry = example.substr(17, example.size() - 19);  // the one object

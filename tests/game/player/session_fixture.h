@@ -93,13 +93,14 @@ class Session {
     return host;
   }
 
-  Peer& Join(const std::string& nickname) {
+  /// Over TCP, `port` (when not 0) is where the client connects instead of the host's port.
+  Peer& Join(const std::string& nickname, uint16_t port = 0) {
     Peer& host = *peers_.front();
     peers_.push_back(std::make_unique<Peer>("client " + std::to_string(peers_.size()), nickname,
                                             overTcp_ ? nullptr : &memory_, level_));
     Peer& client = *peers_.back();
     engine::World::Scope scope(*client.world);
-    if (client.tcp) client.tcp->port = host.tcp->boundPort();
+    if (client.tcp) client.tcp->port = port ? port : host.tcp->boundPort();
     client.manager->StartClient();
     return client;
   }

@@ -80,7 +80,7 @@ struct Teleport : ::testing::Test {
         root.AddComponent<engine::Rigidbody2D>().SetGravityScale(0);
         root.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
         root.AddComponent<Counter>();
-      });
+      }, engine::Replication::kNetworked);
     }
     ASSERT_TRUE(session.RunUntilEveryoneHasABody());
     session.Run(1);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/levels/level_catalogue.h"
 #include "engine/net/network_client.h"
 #include "engine/ui/button.h"
@@ -10,6 +12,7 @@
 #include "game/session/lobby.h"
 #include "game/session/main_menu.h"
 #include "game/session/pause_menu.h"
+#include "game/session/session_notices.h"
 #include "tests/game/session/front_door.h"
 
 namespace {
@@ -38,9 +41,52 @@ struct InLevel : testing::Test {
     ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(level.name, 3); })) << host.scene();
   }
   PauseMenu& Menu(GamePeer& peer) { return *peer.Find<PauseMenu>(); }
+  std::vector<GamePeer*> Everybody() { return {&host, &first, &second}; }
   bool Shown(GamePeer& peer) { return Menu(peer).pauseMenu->activeSelf(); }
   bool CanContinue(GamePeer& peer) { return Menu(peer).continueButton->interactable; }
 };
+
+// Whether the peer's notice board shows the line.
+bool Shows(GamePeer& peer, const std::string& line) {
+  auto* notices = peer.Find<vendle::SessionNotices>();
+  return notices && notices->board->gameObject().activeSelf() &&
+         notices->text->text.find(line) != std::string::npos;
+}
+
+// Runs until every peer in `peers` shows the line and none in `not` does.
+bool AllShow(FrontDoor& games, const std::vector<GamePeer*>& peers, const std::string& line,
+             const std::vector<GamePeer*>& not_ = {}) {
+  bool shown = games.RunUntil([&] {
+    return std::all_of(peers.begin(), peers.end(), [&](GamePeer* p) { return Shows(*p, line); });
+  });
+  return shown &&
+         std::none_of(not_.begin(), not_.end(), [&](GamePeer* p) { return Shows(*p, line); });
+}
+
+TEST_F(InLevel, EveryPeerIsToldWhoJoinedAndWhoLeftOrWasLost) {
+  ASSERT_TRUE(games.HostAndJoin(kArena));
+  EXPECT_TRUE(AllShow(games, Everybody(), "Bo joined"));
+  EXPECT_TRUE(AllShow(games, Everybody(), "Cy joined"));
+  EXPECT_FALSE(Shows(host, "Ada joined")) << "the host is the session; it does not join it";
+  host.Do([&] { host.Find<vendle::LobbyStart>()->StartBtn(); });
+  ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(kArena.name, 3); }));
+
+  first.Do([&] { Menu(first).ExitGame(); });
+  EXPECT_TRUE(AllShow(games, {&host, &second}, "Bo left"));
+  games.Stop(second);  // hangs: the host drops it after its silence
+  EXPECT_TRUE(AllShow(games, {&host}, "Cy lost the connection"));
+  EXPECT_FALSE(Shows(host, "Cy left"));
+}
+
+TEST_F(InLevel, TheHostsPauseIsNoticedByEveryClient) {
+  ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  first.Do([&] { Menu(first).PauseGame(); });  // a client's own pause tells nobody
+  games.Run(0.3f);
+  for (GamePeer* peer : Everybody()) EXPECT_FALSE(Shows(*peer, "Paused by the host"));
+  first.Do([&] { Menu(first).UnpauseGame(); });
+  host.Do([&] { Menu(host).PauseGame(); });
+  EXPECT_TRUE(AllShow(games, {&first, &second}, "Paused by the host", {&host}));
+}
 
 TEST_F(InLevel, TheWholeFlowFromTheMenuToTheArenaAndBack) {
   ASSERT_TRUE(games.RunUntil([&] { return host.scene() == content::kMenuScene; }));
@@ -204,7 +250,8 @@ TEST_F(InLevel, WhenTheHostLeavesEveryClientIsBackOnTheTitleScreenAndToldWhy) {
   }));
   EXPECT_TRUE(host.manager().failure.empty());  // the host left on purpose
   for (GamePeer* client : {&first, &second}) {
-    EXPECT_FALSE(client->manager().failure.empty());
+    EXPECT_EQ(client->manager().failure.rfind("The host ended the session.", 0), 0u)
+        << client->manager().failure;
     EXPECT_EQ(client->Find<vendle::MainMenu>()->failureText->text, client->manager().failure);
   }
 }

@@ -16,6 +16,7 @@
 #include "game/mechanisms/logic.h"
 #include "game/mechanisms/shared_clock.h"
 #include "game/player/joint_break_sync.h"
+#include "game/session/session_notices.h"
 #include "game/weapons/dynamite.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/server_gun.h"
@@ -221,6 +222,16 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
     auto* copy = CopyOn<vendle::Dynamite>(f.ann, *f.dynamite);
     return copy && !copy->detonated;
   };
+  auto noticeBoard = [](WireContract& f) -> engine::NetworkBehaviour& {
+    return *f.host.world->FindObjectOfType<vendle::SessionNotices>();
+  };
+  auto noNotice = [](WireContract& f) {
+    for (const std::string& line : vendle::ShownNotices(*f.ann.world)) {
+      if (line.find("Eve") != std::string::npos || line.find("nnnn") != std::string::npos)
+        return false;
+    }
+    return true;
+  };
   const std::vector<WireCase> clientCalls = {
       {"a position past every float coordinate", "Player", "RpcSync", bobsPlayer,
        [](NetworkWriter& w) {
@@ -285,6 +296,18 @@ TEST_F(WireContract, EveryCallRefusesAbsurdButFiniteValuesAndOnlyTheSenderIsCoun
          return *f.host.world->FindObjectsOfType<vendle::JointBreakSync>().front();
        },
        TrailingBytes},
+      {"news of a kind there is not", "SessionNotices", "RpcNews", noticeBoard,
+       [](NetworkWriter& w) {
+         w.WritePackedInt32(7);
+         w.WriteString("Eve");
+       },
+       noNotice},
+      {"a 30-character name", "SessionNotices", "RpcNews", noticeBoard,
+       [](NetworkWriter& w) {
+         w.WritePackedInt32(0);
+         w.WriteString(std::string(30, 'n'));
+       },
+       noNotice},
   };
   for (const WireCase& c : clientCalls) {
     SCOPED_TRACE(std::string(c.className) + "." + c.methodName + " with " + c.what);

@@ -6,6 +6,7 @@
 #include "game/weapons/dynamite.h"
 #include "game/weapons/gun.h"
 #include "game/weapons/rocket.h"
+#include "game/weapons/server_gun.h"
 #include "tests/game/weapons/weapons_fixture.h"
 
 namespace {
@@ -129,6 +130,35 @@ TEST(Rockets, ARocketPointedLeftFliesRightAndExplodesAtItsFirstContactOnEveryPee
   ASSERT_TRUE(RunUntil(
       session, [&] { return onHost->detonated; }, 8));
   EXPECT_GT(onHost->transform().position().x, 25);
+  EXPECT_TRUE(RunUntil(
+      session, [&] { return onClient && onClient->detonated; }, 0.2f));
+}
+
+TEST(Rockets, TheLauncherFiresARocketThatFliesClearOfItAndExplodesOnTheServer) {
+  Session session;
+  Peer& host = session.StartHost();
+  Peer& client = session.Join("Client");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  engine::GameObject& launcher = SpawnOnHost(host, content::kRocketLauncherPrefab, {10, 6});
+  session.Run(0.1f);
+  {
+    engine::World::Scope scope(*host.world);
+    launcher.GetComponent<engine::Rigidbody2D>()->SetGravityScale(0);
+    launcher.GetComponent<vendle::ServerGun>()->Interact(*host.local());
+  }
+  ASSERT_TRUE(RunUntil(session, [&] { return host.world->FindObjectOfType<vendle::Rocket>(); }));
+  engine::GameObject& rocket = host.world->FindObjectOfType<vendle::Rocket>()->gameObject();
+  engine::Ref<vendle::Dynamite> onHost = rocket.GetComponent<vendle::Dynamite>();
+  float leftAt = rocket.transform().position().x;
+  ASSERT_TRUE(RunUntil(session, [&] { return CopyOn<vendle::Dynamite>(client, rocket); }));
+  engine::Ref<vendle::Dynamite> onClient = CopyOn<vendle::Dynamite>(client, rocket);
+  session.Run(0.4f);
+  ASSERT_FALSE(onHost->detonated) << "it went off in the tube";
+  EXPECT_GT(rocket.transform().position().x, leftAt + 1);
+
+  ASSERT_TRUE(RunUntil(
+      session, [&] { return onHost->detonated; }, 8));
+  EXPECT_GT(onHost->transform().position().x, 25) << "it did not reach the far wall";
   EXPECT_TRUE(RunUntil(
       session, [&] { return onClient && onClient->detonated; }, 0.2f));
 }

@@ -273,6 +273,25 @@ TEST_F(LooseProps, ThrownDynamiteLitByAClientExplodesAtOnePlaceOnEveryPeer) {
   }
 }
 
+// The host's own figure and a client's alike: the fuse burns down in the right hand.
+TEST_F(LooseProps, DynamiteGoingOffInItsHoldersHandTakesTheForearmOffOnHostAndClient) {
+  for (Peer* holder : {&host, &ann}) {
+    SCOPED_TRACE(holder->world->settings().logPrefix);
+    engine::GameObject& stick = PutInHand(*holder, content::kDynamitePrefab, {1, 0});
+    holder->input().SetKey(engine::Key::kE, true);
+    session.Run(1.0f / 60);
+    holder->input().SetKey(engine::Key::kE, false);
+    ASSERT_TRUE(RunUntil(
+        session, [&] { return stick.GetComponent<vendle::Dynamite>()->detonated; }, 5));
+    session.Run(1);
+    EXPECT_TRUE(LostLimbs(*holder->local()).contains("RightForearm"))
+        << "the holder came through with its arm";
+    for (Peer* peer : peers) {
+      EXPECT_EQ(LostLimbs(*peer->CopyOf(*holder)), LostLimbs(*holder->local()));
+    }
+  }
+}
+
 TEST_F(LooseProps, ALateJoinerSeesEveryPropWhereTheOthersHaveThem) {
   engine::GameObject& pistol = PutInHand(ann, content::kPistolPrefab, {1, 0});
   ann.input().SetStick(1, {1, 1});
@@ -434,7 +453,7 @@ TEST(LoosePropsAtRest, AnIdleLevelSendsNoStateAtAll) {
   raw.SayHelloAndReady();
   raw.Run(session, 1);
   ASSERT_GT(raw.counter.bytes, 0u) << "the falling props sent nothing";
-  raw.Run(session, 6);  // the rocket has blown up at the far wall, the rest lies still
+  raw.Run(session, 6);  // everything has come to rest
   raw.counter.bytes = 0;
   raw.Run(session, 2);
   EXPECT_EQ(raw.counter.bytes, 0u);
