@@ -36,8 +36,11 @@ bench: build
 	  case "$$program" in *.json) continue;; esac; \
 	  [ -x "$$program" ] || continue; \
 	  echo "== $$program"; \
-	  "$$program" --benchmark_out="$$program.json" --benchmark_out_format=json; \
+	  "$$program" --benchmark_enable_random_interleaving=true --benchmark_repetitions=9 \
+	    --benchmark_display_aggregates_only=true \
+	    --benchmark_out="$$program.json" --benchmark_out_format=json; \
 	done
+	@python3 scripts/bench_ratios.py $(BUILD_DIR)/bench/*.json
 
 soak: build
 	python3 scripts/soak.py --binary $(BUILD_DIR)/vendle --minutes $(MINUTES) --clients $(CLIENTS) --level "$(LEVEL)"

@@ -123,6 +123,10 @@ void Physics2D::OnFixedStep(float dt) {
   }
 }
 
+int Physics2D::contactCount() const {
+  return impl_->b2world.GetContactCount();
+}
+
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
     impl_->world.log().Error("IgnoreLayerCollision: layer numbers must be between 0 and 31");

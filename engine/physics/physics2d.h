@@ -41,6 +41,12 @@ class Physics2D final : public WorldSystem {
   explicit Physics2D(World& world);
   ~Physics2D() override;
 
+  /// The most contacts the world keeps, and the most a moving body keeps with other moving
+  /// bodies: past either, overlapping shapes make no new contact (and pass through each other).
+  /// They bound the memory and the work of a step however many shapes are piled in one spot.
+  static constexpr int kMaxContacts = 16384;
+  static constexpr int kMaxBodyContacts = 64;
+
   bool autoSimulation = true;
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -83,6 +89,9 @@ class Physics2D final : public WorldSystem {
                         std::vector<Collider2D*>& results) const;
 
   void OnFixedStep(float dt) override;
+
+  /// The contacts the world has now (shapes whose bounds overlap, touching or not).
+  int contactCount() const;
 
   struct Impl;
   Impl& impl() { return *impl_; }

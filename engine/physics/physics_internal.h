@@ -38,6 +38,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter, b2Destruction
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  bool WithinContactBudget(const b2Fixture& a, const b2Fixture& b) const;
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture*) override {}
 

@@ -301,7 +301,39 @@ bool Physics2D::Impl::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
   const Collider2D& a = *ColliderOf(fixtureA);
   const Collider2D& b = *ColliderOf(fixtureB);
   if (!((layerMasks[a.layer_] >> b.layer_) & 1u)) return false;
-  return ignoredPairs.empty() || !ignoredPairs.count(PairKey(a, b));
+  if (!ignoredPairs.empty() && ignoredPairs.count(PairKey(a, b))) return false;
+  return WithinContactBudget(*fixtureA, *fixtureB);
+}
+
+namespace {
+
+bool Moving(const b2Body& body) {
+  return body.GetType() != b2_staticBody;
+}
+
+// Whether the body has `limit` contacts with other moving bodies.
+bool FullOfMovingContacts(const b2Body& body, int limit) {
+  int moving = 0;
+  for (const b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) {
+    if (Moving(*edge->other) && ++moving >= limit) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Overlapping shapes make a contact for every pair: a pile of n crates in one spot would make
+// n * (n - 1) / 2 of them, each with its memory and solver work. So the world makes no new
+// contact once it holds kMaxContacts, and a moving body none with another moving body once it
+// has kMaxBodyContacts of those. (Box2D asks about new pairs only, and again about a pair
+// whose filter changed: in a world that full such a pair loses its contact too.)
+bool Physics2D::Impl::WithinContactBudget(const b2Fixture& a, const b2Fixture& b) const {
+  if (b2world.GetContactCount() >= kMaxContacts) return false;
+  const b2Body& bodyA = *a.GetBody();
+  const b2Body& bodyB = *b.GetBody();
+  if (!Moving(bodyA) || !Moving(bodyB)) return true;
+  return !FullOfMovingContacts(bodyA, kMaxBodyContacts) &&
+         !FullOfMovingContacts(bodyB, kMaxBodyContacts);
 }
 
 uint64_t Physics2D::Impl::PairKey(uint32_t a, uint32_t b) {

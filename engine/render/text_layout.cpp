@@ -1,5 +1,9 @@
 #include "engine/render/text_layout.h"
 
+#include <algorithm>
+
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -12,6 +16,19 @@ void Append(TextLine& line, std::string_view piece, const Color& color, float wi
     line.runs.push_back({std::string(piece), color});
   }
   line.width += width;
+}
+
+// Appends a word wider than a whole line, cut between code points wherever a line is full.
+void AppendCut(std::vector<TextLine>& lines, Renderer& renderer, std::string_view word,
+               const Color& color, float pixelSize, float wrapWidth) {
+  for (size_t at = 0; at < word.size();) {
+    size_t start = at;
+    Utf8Next(word, at);
+    std::string_view glyph = word.substr(start, at - start);
+    float width = renderer.TextWidth(glyph, pixelSize);
+    if (lines.back().width > 0 && lines.back().width + width > wrapWidth) lines.emplace_back();
+    Append(lines.back(), glyph, color, width);
+  }
 }
 
 }  // namespace
@@ -41,11 +58,25 @@ std::vector<TextLine> LayoutText(Renderer& renderer, const std::vector<TextRun>&
         lines.emplace_back();
         width = renderer.TextWidth(piece, pixelSize);
       }
-      Append(lines.back(), piece, run.color, width);
+      if (wrapWidth > 0 && width > wrapWidth) {
+        AppendCut(lines, renderer, piece, run.color, pixelSize, wrapWidth);
+      } else {
+        Append(lines.back(), piece, run.color, width);
+      }
       at = end;
     }
   }
   return lines;
+}
+
+void KeepLines(Renderer& renderer, std::vector<TextLine>& lines, size_t maxLines,
+               float pixelSize) {
+  if (lines.size() <= maxLines) return;
+  lines.resize(std::max<size_t>(maxLines, 1));
+  static constexpr std::string_view kEllipsis = "\u2026";
+  TextLine& last = lines.back();
+  Color color = last.runs.empty() ? Color::White() : last.runs.back().color;
+  Append(last, kEllipsis, color, renderer.TextWidth(kEllipsis, pixelSize));
 }
 
 void DrawTextLines(Renderer& renderer, const std::vector<TextLine>& lines, float pixelSize,

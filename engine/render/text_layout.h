@@ -17,9 +17,14 @@ struct TextLine {
 };
 
 /// Breaks runs into lines at '\n' and, when wrapWidth > 0, between words so no line is
-/// wider than wrapWidth (a single word wider than that gets a line of its own).
+/// wider than wrapWidth (a single word wider than that is cut between its code points).
 std::vector<TextLine> LayoutText(Renderer& renderer, const std::vector<TextRun>& runs,
                                  float pixelSize, float wrapWidth);
+
+/// Keeps the first `maxLines` lines (at least one), the last ending in "…" when lines were
+/// dropped.
+void KeepLines(Renderer& renderer, std::vector<TextLine>& lines, size_t maxLines,
+               float pixelSize);
 
 /// Draws laid-out lines inside a pixel rectangle with the given alignment.
 void DrawTextLines(Renderer& renderer, const std::vector<TextLine>& lines, float pixelSize,

@@ -1,5 +1,8 @@
 #include "engine/ui/widget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
@@ -26,6 +29,12 @@ void UIDrawContext::DrawText(std::string_view text, const Rect& box, float fontS
                                    : std::vector<TextRun>{{std::string(text), color}};
   PixelRect pixels = ToPixels(box);
   auto lines = LayoutText(renderer, runs, pixelSize, wrap ? pixels.width : 0);
+  // Wrapped text stays inside its rectangle: the lines beyond its height (rounded to whole
+  // lines) are left out.
+  if (wrap) {
+    float fit = std::round(pixels.height / renderer.LineHeight(pixelSize));
+    KeepLines(renderer, lines, static_cast<size_t>(std::max(fit, 1.0f)), pixelSize);
+  }
   DrawTextLines(renderer, lines, pixelSize, pixels, align, verticalAlign);
 }
 

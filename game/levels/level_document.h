@@ -128,7 +128,8 @@ class LevelDocument {
   /// the reason to show. A refused name or a failed write keeps any earlier file.
   std::optional<std::string> Save(std::string_view typedName);
   /// Replaces the level by the file's pieces; nullopt when loaded, else the reason to show.
-  /// A file that cannot be read changes nothing; a missing template keeps the pieces before it.
+  /// A file that cannot be read, or that names a template that does not exist, changes
+  /// nothing: the reason names the file and the (shortened) template.
   std::optional<std::string> Load(std::string_view fileName);
   /// Whether the name is a saved level's file directly in the levels folder.
   bool SavedLevelExists(std::string_view fileName) const;
@@ -145,7 +146,8 @@ class LevelDocument {
   std::filesystem::path AutosaveFile() const;
   /// Whether an autosave with pieces in it waits to be offered back.
   bool HasAutosave() const;
-  /// Replaces the level by the autosave's pieces (one step); false when it cannot be read.
+  /// Replaces the level by the autosave's pieces (one step); false, changing nothing, when it
+  /// cannot be read or names a template that does not exist.
   bool RestoreAutosave();
   /// Removes the autosave and the one that was due.
   void DiscardAutosave();

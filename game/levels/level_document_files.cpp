@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "game/levels/level_document.h"
 #include "game/levels/level_files.h"
+#include "game/levels/level_objects.h"
 
 namespace vendle {
 
@@ -37,7 +38,12 @@ std::optional<std::string> LevelDocument::Load(std::string_view fileName) {
   std::string error;
   std::optional<Level> level = ReadLevelFile(LevelsFolder(world_) / fileName, error);
   if (!level) return fail(error);
-  if (!Replace(*level)) return fail("Stopped at a template that does not exist; see the log.");
+  // A level is built whole or not at all: the one open stays until every template is known.
+  if (std::optional<std::string> missing = MissingTemplate(world_.resources(), *level)) {
+    return fail("Could not load " + std::string(fileName) + ": it holds " + *missing +
+                "; the level open stays.");
+  }
+  Replace(*level);
   fileName_ = fileName;
   saved_ = Capture();
   return std::nullopt;
@@ -83,6 +89,10 @@ bool LevelDocument::RestoreAutosave() {
   std::optional<Level> level = ReadLevelFile(AutosaveFile(), error);
   if (!level) {
     world_.log().Error(error);
+    return false;
+  }
+  if (std::optional<std::string> missing = MissingTemplate(world_.resources(), *level)) {
+    world_.log().Error("Could not restore " + AutosaveFile().string() + ": it holds " + *missing);
     return false;
   }
   Replace(*level);

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/data_folder.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 
 namespace vendle {
@@ -74,8 +75,13 @@ std::optional<Level> ReadLevelFile(const std::filesystem::path& file, std::strin
   }
   std::string reason;
   std::optional<Level> level = ParseLevel(*text, reason);
-  if (!level) error = "Could not load " + file.string() + ": " + reason;
+  if (!level) error = "Could not load " + file.string() + ": " + ShownText(reason, kShownReasonLength);
   return level;
+}
+
+std::string ShownText(std::string_view text, size_t maxCodePoints) {
+  if (engine::Utf8Length(text) <= maxCodePoints) return std::string(text);
+  return engine::Utf8Truncate(text, maxCodePoints - 1) + "\u2026";
 }
 
 }  // namespace vendle

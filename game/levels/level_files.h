@@ -37,6 +37,12 @@ std::string LevelDisplayName(std::string_view path);
 /// the folder first; false with the reason when it fails, and an earlier file is then intact.
 bool WriteLevelFile(const std::filesystem::path& file, const Level& level, std::string& error);
 
+/// Text from a file as a message or the log shows it: at most `maxCodePoints` code points,
+/// with "…" where it was cut (a name in a file may be megabytes long).
+std::string ShownText(std::string_view text, size_t maxCodePoints);
+inline constexpr size_t kShownNameLength = 40;
+inline constexpr size_t kShownReasonLength = 160;
+
 /// Reads and parses a whole level file; nullopt with a reason naming the file when it fails.
 std::optional<Level> ReadLevelFile(const std::filesystem::path& file, std::string& error);
 

@@ -9,6 +9,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/levels/level_files.h"
 
 namespace vendle {
 
@@ -26,6 +27,11 @@ std::string PrefabNameOf(const engine::GameObject& object) {
 }
 
 namespace {
+
+std::string NoTemplate(const LevelObject& record) {
+  return "no template \"" + ShownText(record.prefabName, kShownNameLength) + "\" in " +
+         kLevelPrefabFolder;
+}
 
 // What a client's copy of a networked object needs to be placed as this record places it.
 engine::Placement PlacementOf(const LevelObject& object, const engine::Rigidbody2D* body,
@@ -67,10 +73,17 @@ std::vector<const engine::Prefab*> LevelPrefabs(const engine::Resources& resourc
   return resources.LoadAll(kLevelPrefabFolder);
 }
 
+std::optional<std::string> MissingTemplate(const engine::Resources& resources, const Level& level) {
+  for (const LevelObject& record : level.levelObjects) {
+    if (!GetLevelObjectGameObject(resources, record)) return NoTemplate(record);
+  }
+  return std::nullopt;
+}
+
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& record) {
   const engine::Prefab* prefab = GetLevelObjectGameObject(world.resources(), record);
   if (!prefab) {
-    world.log().Error("No template \"" + record.prefabName + "\" in " + kLevelPrefabFolder);
+    world.log().Error(NoTemplate(record));
     return nullptr;
   }
   LevelObject object = WithinLevelLimits(record);

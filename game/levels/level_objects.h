@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ LevelObject GameObjectToLevelObject(const engine::GameObject& object);
 /// template bears its name. Values beyond the level limits are brought within them. A
 /// networked copy keeps its scale, body type and tint as its placement, for its spawn.
 engine::GameObject* SpawnLevelObject(engine::World& world, const LevelObject& object);
+
+/// Why the level cannot be built whole: the first record whose template does not exist
+/// ("no template "Crate" in Level Prefabs", the name shortened), or nullopt.
+std::optional<std::string> MissingTemplate(const engine::Resources& resources, const Level& level);
 
 /// The template "Level Prefabs/<prefabName>", or nullptr.
 const engine::Prefab* GetLevelObjectGameObject(const engine::Resources& resources,

@@ -64,4 +64,7 @@ void BotStickman::RpcBreakJoint(std::string limb) {
   }
 }
 
+const engine::ClientCall<&BotStickman::RpcBreakJoint> BotStickman::rpcBreakJoint{
+    "BotStickman", "RpcBreakJoint", {kLimbNameLimit}};
+
 }  // namespace vendle

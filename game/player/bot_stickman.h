@@ -34,8 +34,7 @@ class BotStickman final : public engine::NetworkBehaviour {
   void SendLimbLoss(const std::string& limb);
   /// Every client: the server's body lost the joint of the limb named `limb`.
   void RpcBreakJoint(std::string limb);
-  static inline const engine::ClientCall<&BotStickman::RpcBreakJoint> rpcBreakJoint{
-      "BotStickman", "RpcBreakJoint", {kLimbNameLimit}};
+  static const engine::ClientCall<&BotStickman::RpcBreakJoint> rpcBreakJoint;
 
   void OnStartServer() override;
   void Start() override;

@@ -78,4 +78,11 @@ void SessionNotices::Update() {
   for (const std::string& line : lines) text->text += (text->text.empty() ? "" : "\n") + line;
 }
 
+const engine::ClientCall<&SessionNotices::RpcNews> SessionNotices::rpcNews{
+    "SessionNotices",
+    "RpcNews",
+    {engine::Limit<int32_t>{static_cast<int32_t>(PlayerNews::kJoined),
+                            static_cast<int32_t>(PlayerNews::kLost)},
+     kNicknameLimit.value}};
+
 }  // namespace vendle

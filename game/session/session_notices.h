@@ -48,12 +48,7 @@ class SessionNotices final : public engine::NetworkBehaviour {
   static void Tell(engine::World& world, PlayerNews news, const std::string& nickname);
 
   void RpcNews(int32_t news, std::string nickname);
-  static inline const engine::ClientCall<&SessionNotices::RpcNews> rpcNews{
-      "SessionNotices",
-      "RpcNews",
-      {engine::Limit<int32_t>{static_cast<int32_t>(PlayerNews::kJoined),
-                              static_cast<int32_t>(PlayerNews::kLost)},
-       kNicknameLimit.value}};
+  static const engine::ClientCall<&SessionNotices::RpcNews> rpcNews;
 
   void Update() override;
 };

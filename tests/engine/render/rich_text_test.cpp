@@ -118,5 +118,18 @@ TEST(TextLayout, WrapsBetweenWordsAndAtLineBreaks) {
   EXPECT_EQ(LayoutText(renderer, runs, 10, 0).size(), 2u);  // no wrapping: only the break
 }
 
+// A path or a name without spaces is cut where a line is full, and lines beyond what a box
+// holds end in an ellipsis, so a long message never runs out of its box.
+TEST(TextLayout, CutsAWordWiderThanALineAndKeepsTheLinesABoxHolds) {
+  NullRenderer renderer;  // 6 px a character at 10 px
+  std::vector<TextRun> runs{{"see /a/very/long/path/without/spaces.json now", kBase}};
+  std::vector<TextLine> lines = LayoutText(renderer, runs, 10, 60);
+  ASSERT_GE(lines.size(), 4u);
+  for (const TextLine& line : lines) EXPECT_LE(line.width, 60) << line.runs[0].text;
+  KeepLines(renderer, lines, 2, 10);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[1].runs.back().text.ends_with("\u2026")) << lines[1].runs.back().text;
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
 #include "engine/core/data_folder.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
@@ -492,6 +494,59 @@ TEST(LevelDocument, SaveRefusingABadNameKeepsTheOldFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "keep.json"))
       << "nothing outside the folder";
   EXPECT_EQ(f.document.fileName(), "keep.json");
+}
+
+// A file naming a template the game does not have (here with a name of 100,000 characters)
+// is refused before anything changes: the level open stays, so the autosave never stores a
+// half-built one, and the message and the log name the file and a shortened template.
+TEST(LevelDocument, ALevelWithAMissingTemplateIsRefusedWhole) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  f.document.Place(f.Template("Platform"), {0, -3});
+  ASSERT_TRUE(f.document.Commit());
+  const Level open = f.document.CaptureLevel();
+  const std::string gone = "Gone" + std::string(100000, 'x');
+  Level broken;
+  broken.levelObjects = {{"Crate", {-2, 1}, {1, 1}, 0, true, {1, 1, 1, 1}},
+                         {gone, {0, 1}, {1, 1}, 0, true, {1, 1, 1, 1}},
+                         {"Crate", {2, 1}, {1, 1}, 0, true, {1, 1, 1, 1}}};
+  std::string error;
+  ASSERT_TRUE(vendle::WriteLevelFile(vendle::LevelsFolder(f.world) / "broken.json", broken, error))
+      << error;
+
+  f.world.log().Clear();
+  std::optional<std::string> refused = f.document.Load("broken.json");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("broken.json"), std::string::npos) << *refused;
+  EXPECT_NE(refused->find("\"Gonexxx"), std::string::npos) << *refused;
+  EXPECT_LT(refused->size(), 200u);
+  for (const engine::LogLine& line : f.world.log().lines()) EXPECT_LT(line.text.size(), 300u);
+  EXPECT_EQ(f.document.CaptureLevel(), open) << "the level open stays";
+  EXPECT_EQ(f.document.fileName(), "");
+  for (int i = 0; i < 90; ++i) {
+    f.Frame();
+    f.document.AutosaveIfDue();
+  }
+  std::optional<Level> autosaved = vendle::ReadLevelFile(f.document.AutosaveFile(), error);
+  ASSERT_TRUE(autosaved) << error;
+  EXPECT_EQ(*autosaved, open) << "the autosave keeps the level open, not half of the file";
+
+  ASSERT_TRUE(vendle::WriteLevelFile(f.document.AutosaveFile(), broken, error)) << error;
+  EXPECT_FALSE(f.document.RestoreAutosave());
+  EXPECT_EQ(f.document.CaptureLevel(), open);
+}
+
+// A parse error quotes what it read: a broken text of a megabyte is cut in the message.
+TEST(LevelDocument, AParseErrorMessageStaysShort) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  std::filesystem::create_directories(vendle::LevelsFolder(f.world));
+  std::string text = "{\"levelObjects\": [\"" + std::string(1 << 20, 'a');  // never closed
+  std::ofstream(vendle::LevelsFolder(f.world) / "bad.json") << text;
+  std::optional<std::string> refused = f.document.Load("bad.json");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("bad.json"), std::string::npos) << *refused;
+  EXPECT_LT(refused->size(), 400u) << *refused;
 }
 
 }  // namespace

@@ -182,9 +182,10 @@ TEST(LevelEditorFiles, EachDialogOpensWithItsFieldTypedIntoAndEnterSubmits) {
   EXPECT_FALSE(f.view->loadLevelMenu->activeSelf()) << f.view->loadMessage->text;
 }
 
-TEST(LevelEditorFiles, MissingTemplateKeepsTheEntriesBeforeItAndTheDialogOpen) {
+TEST(LevelEditorFiles, MissingTemplateLeavesTheLevelOpenAndTheDialogNamesIt) {
   EditorFixture f;
   f.Open();
+  f.Place("Block", {0, 0});
   std::filesystem::create_directories(f.Levels());
   Level document{{{"Block", {0, 0}, {1, 1}, 0, false, {1, 1, 1, 1}},
                   {"Crate", {2, 0}, {1, 1}, 0, true, {1, 1, 1, 1}},
@@ -193,9 +194,12 @@ TEST(LevelEditorFiles, MissingTemplateKeepsTheEntriesBeforeItAndTheDialogOpen) {
   std::ofstream(f.Levels() / "gap.json") << vendle::SerializeLevel(document);
   f.Load("gap.json");
   f.Frame();
-  ASSERT_EQ(f.level().childCount(), 2);
-  EXPECT_EQ(f.Child(1).name, "Crate(Clone)");
+  ASSERT_EQ(f.level().childCount(), 1) << "nothing of the file is built";
+  EXPECT_EQ(f.Child(0).name, "Block(Clone)");
   EXPECT_TRUE(f.view->loadLevelMenu->activeSelf());
+  const std::string& message = f.view->loadMessage->text;
+  EXPECT_NE(message.find("gap.json"), std::string::npos) << message;
+  EXPECT_NE(message.find("\"Vanished\""), std::string::npos) << message;
   EXPECT_TRUE(f.world.log().Contains(engine::LogLevel::kError, "Vanished"));
 }
 
