@@ -194,6 +194,8 @@ TEST(LevelEditorFiles, MissingTemplateLeavesTheLevelOpenAndTheDialogNamesIt) {
   std::ofstream(f.Levels() / "gap.json") << vendle::SerializeLevel(document);
   f.Load("gap.json");
   f.Frame();
+  f.Load("gap.json");  // over the unsaved block, when asked again
+  f.Frame();
   ASSERT_EQ(f.level().childCount(), 1) << "nothing of the file is built";
   EXPECT_EQ(f.Child(0).name, "Block(Clone)");
   EXPECT_TRUE(f.view->loadLevelMenu->activeSelf());
