@@ -51,7 +51,7 @@ void GluedCrate(engine::World& world, Vec2 at) {
 }  // namespace
 
 // The first arena, and what a dedicated host serves: a free-for-all meadow with weapons on
-// stands by the right platform, three bots to practise on, loose crates and a ball, a saw blade
+// stands right of the right platform, three bots to practise on, loose crates and a ball, a saw blade
 // by the right wall and a landmine by the left one.
 void BuildSandboxArena(engine::World& world) {
   BuildCameraHolder(world);
@@ -84,16 +84,16 @@ void BuildSandboxArena(engine::World& world) {
 
   GluedCrate(world, {-8, 0.15f});
 
-  // The weapons at the foot of the right platform, dynamite on it.
-  StandWith(world, kPistolPrefab, "Pistol", 14, 0.1f, kStand);
-  StandWith(world, kRiflePrefab, "Rifle", 16, 0.1f, kStand);
-  StandWith(world, kSwordPrefab, "Sword", 18, 0.3f, kStand);
-  Place(world, kDynamitePrefab, "Dynamite On The Platform", {10, 5.5f});
-  Place(world, kDynamitePrefab, "Dynamite By The Stands", {19.5f, 0.25f});
+  // The weapons past the right platform.
+  StandWith(world, kPistolPrefab, "Pistol", 16, 0.1f, kStand);
+  StandWith(world, kRiflePrefab, "Rifle", 18, 0.1f, kStand);
+  StandWith(world, kSwordPrefab, "Sword", 20, 0.3f, kStand);
+  Place(world, kDynamitePrefab, "Dynamite Between The Bots", {24.5f, 0.25f});
 
-  // Bots to practise on: two on the meadow, one on the left platform.
-  Place(world, kBotPrefab, "Bot Near", {22, 0});
-  Place(world, kBotPrefab, "Bot Far", {25.5f, 0});
+  // Bots to practise on: two on the meadow with dynamite between them, one on the left
+  // platform.
+  Place(world, kBotPrefab, "Bot Near", {22.5f, 0});
+  Place(world, kBotPrefab, "Bot Far", {26.5f, 0});
   Place(world, kBotPrefab, "Bot On The Platform", {-10, 3.25f});
 
   Crate(world, "Crate Bottom", {-27.5f, 0.4f});
