@@ -103,7 +103,7 @@ TEST(CatalogueTable, EveryEntryBuildsOnHostAndClientWithASafeSpawnForEachTeam) {
 }
 
 // Every numbered level is a timed run to its end pit.
-TEST(CatalogueTable, DISABLED_EveryLevelEndsInAnEndPit) {
+TEST(CatalogueTable, EveryLevelEndsInAnEndPit) {
   for (const Entry& entry : Catalogue()) {
     if (!entry.level) continue;
     SCOPED_TRACE(entry.info.name);
@@ -139,7 +139,7 @@ TEST(CatalogueTable, TheLevelsAreReachedOneAfterAnotherFromTheLastArenaOn) {
 }
 
 // The pelvis of the host's figure, carried body and all into the last level's end pit.
-TEST(CatalogueTable, DISABLED_ThePitOfTheLastLevelRecordsTheTimeAndLoadsNothing) {
+TEST(CatalogueTable, ThePitOfTheLastLevelRecordsTheTimeAndLoadsNothing) {
   const std::vector<Entry> entries = Catalogue();
   const Entry* last = nullptr;
   int index = -1;
