@@ -1,6 +1,9 @@
 #include "game/session/pit_game_start.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider2d.h"
 #include "game/common/level_manager.h"
@@ -35,6 +38,7 @@ void PitGameStart::OnTriggerEnter2D(engine::Collider2D& other) {
     std::string key = LevelManager::BestTimeKey(levelIndex_);
     float best = world().prefs().HasKey(key) ? world().prefs().GetFloat(key) : elapsed;
     if (RunResults* results = RunResults::Find(world())) results->Show(elapsed, best, newBest);
+    world().log().Info("Finished the run in " + std::to_string(elapsed) + " s");
   }
   // The run is over: the host's choice on the results decides what comes next.
   SetEnabled(false);

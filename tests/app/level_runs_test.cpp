@@ -3,12 +3,12 @@
 // time as the level's best.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/run_binary.h"
@@ -47,17 +47,15 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
         " --start-after 0.5 --quit-after 180 --play-input " + source + "/tests/app/level_runs/" +
         run.script + " --data-dir " + data.back()->path().string()));
   }
-  // A replay advances a 60th of a second a frame, however slowly this build runs.
+  // A replay advances a 60th of a second a frame, however slowly this build runs; the games
+  // play side by side, so one deadline covers them all.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(180);
   std::vector<bool> done(runs.size(), false);
-  for (;;) {
-    bool all = true;
-    for (size_t i = 0; i < runs.size(); ++i) {
-      done[i] = done[i] || HasBestTime(*data[i], runs[i].bestKey);
-      all = all && done[i];
-    }
-    if (all || std::chrono::steady_clock::now() > deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    auto left = std::chrono::duration_cast<std::chrono::seconds>(
+        deadline - std::chrono::steady_clock::now());
+    games[i]->WaitForNumberAfter("Finished the run in ", std::max(left, std::chrono::seconds(1)));
+    done[i] = HasBestTime(*data[i], runs[i].bestKey);
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     games[i]->Stop();
