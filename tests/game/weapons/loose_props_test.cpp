@@ -11,6 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/net/frame.h"
 #include "engine/net/messages.h"
+#include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/net/network_reader.h"
 #include "game/interaction/grip_point.h"
@@ -57,6 +58,15 @@ bool Holds(Player& player, engine::GameObject& object) {
 Vec2 GripOf(engine::GameObject& weapon) {
   Vec2 grip = weapon.GetComponent<vendle::GripPoint>()->point;
   return weapon.transform().TransformPoint({grip.x, grip.y, 0}).xy();
+}
+
+// Whether both hands of this copy of the player are still on its forearms.
+bool HasBothHands(Player& player) {
+  if (!player.rag) return false;
+  for (vendle::Hand* hand : {player.rag->leftHand.get(), player.rag->rightHand.get()}) {
+    if (!hand || !hand->GetComponent<engine::FixedJoint2D>()) return false;
+  }
+  return true;
 }
 
 // A figure's loose remains as a peer has them: (body number, limb) to where the part lies.
@@ -194,6 +204,15 @@ TEST_F(LooseProps, AHeldPistolIsTheHoldersAndRestsWhereItWasThrownOnEveryPeer) {
   ann.input().SetKey(engine::Key::kRight, false);
   EXPECT_GT(BodyOf(pistol).position().x, picked.x + 0.5f) << "the host's copy stayed behind";
   for (Peer* peer : peers) EXPECT_TRUE(Holds(*peer->CopyOf(ann), *CopyOn(*peer, pistol)));
+  // Held a while longer, walking back: the hand that holds it stays on every peer's copy.
+  ann.input().SetKey(engine::Key::kLeft, true);
+  session.Run(2.0f);
+  ann.input().SetKey(engine::Key::kLeft, false);
+  session.Run(1.0f);
+  for (Peer* peer : peers) {
+    SCOPED_TRACE(peer->world->settings().logPrefix);
+    EXPECT_TRUE(HasBothHands(*peer->CopyOf(ann)));
+  }
 
   // Thrown: swung up, let go while it flies.
   ann.input().SetStick(1, {1, 1});
