@@ -91,13 +91,14 @@ void Audio::Play(int id, float volume, float pan) {
   const size_t index = static_cast<size_t>(id);
   volume = math::Clamp01(volume);
   Vec2 gains = PanGains(pan);
-  lastShare_ = headroom_.Start(envelopes_[index], gains * volume, world_.time().unscaledTime);
-  if (!open_ || !chunks_[index]) return;
-  int channel = Mix_GroupAvailable(-1);
-  if (channel < 0) return;  // every channel busy
+  const bool audible = open_ && chunks_[index];
+  int channel = audible ? Mix_GroupAvailable(-1) : -1;
+  if (audible && channel < 0) return;  // every channel busy: dropped, it takes no room
+  float share = headroom_.Start(envelopes_[index], gains * volume, world_.time().unscaledTime);
+  if (channel < 0) return;
   // Volume and panning are set before the sound starts, and rounded down so that the
   // headroom's sum holds.
-  Mix_Volume(channel, static_cast<int>(volume * lastShare_ * MIX_MAX_VOLUME));
+  Mix_Volume(channel, static_cast<int>(volume * share * MIX_MAX_VOLUME));
   Mix_SetPanning(channel, static_cast<uint8_t>(gains.x * 255), static_cast<uint8_t>(gains.y * 255));
   Mix_PlayChannel(channel, chunks_[index], 0);
 }

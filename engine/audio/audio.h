@@ -36,8 +36,6 @@ class Audio final : public WorldSystem {
   /// Plays sound `id` once at `volume` (0..1) and `pan` (-1..1), turned down as far as the
   /// sounds already playing need for the mix to stay under full scale (`Headroom`).
   void Play(int id, float volume, float pan = 0);
-  /// The share of its volume the last sound played at (1 when nothing else was loud).
-  float lastShare() const { return lastShare_; }
   /// Sounds played since the World began, open or silent (what a test can see).
   int played() const { return played_; }
 
@@ -52,7 +50,6 @@ class Audio final : public WorldSystem {
   std::vector<Mix_Chunk*> chunks_;
   Headroom headroom_;
   int played_ = 0;
-  float lastShare_ = 1;
 };
 
 }  // namespace engine
