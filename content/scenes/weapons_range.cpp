@@ -1,5 +1,6 @@
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/weapons.h"
 #include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
@@ -43,6 +44,10 @@ void BuildWeaponsRange(engine::World& world) {
   Place(world, kDynamitePrefab, "Dynamite Pile Left", {30, 0.25f});
   Place(world, kDynamitePrefab, "Dynamite Pile Right", {31, 0.25f});
 
+  // Bots standing down the range to shoot at, one beside the dynamite pile.
+  Place(world, kBotPrefab, "Bot Near", {18, 0});
+  Place(world, kBotPrefab, "Bot Middle", {21.5f, 0});
+  Place(world, kBotPrefab, "Bot By The Pile", {33, 0});
 }
 
 }  // namespace content
