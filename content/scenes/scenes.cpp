@@ -63,6 +63,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kLeversLevel, BuildLevers);
+  RegisterPlayable(world, kClockworkLevel, BuildClockwork);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

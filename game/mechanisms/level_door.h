@@ -18,6 +18,9 @@ class LevelDoor final : public LevelSwitchable {
 
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
+  /// Units per second it glides at most, so that a figure standing on it rides along (a
+  /// platform's); 0 for no limit (a door's).
+  float maxSpeed = 0;
 
   void Awake() override;
   void FixedUpdate() override;
