@@ -7,6 +7,7 @@
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/mechanisms/level_links.h"
 #include "game/mechanisms/shared_clock.h"
 #include "game/player/spawnpoint.h"
 #include "game/interaction/loose_prop.h"
@@ -90,6 +91,11 @@ engine::GameObject& Place(engine::World& world, const char* prefab, const std::s
       world.Instantiate(*world.resources().Load(prefab), {at.x, at.y, 0}, rotation);
   placed.name = name;
   return placed;
+}
+
+void Link(engine::GameObject& source, engine::GameObject& target, uint32_t input) {
+  if (vendle::MakeLink(source, target, input)) return;
+  source.world().log().Error("No link from " + source.name + " to " + target.name + ".");
 }
 
 }  // namespace content

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/math.h"
@@ -51,5 +52,10 @@ engine::GameObject& Crate(engine::World& world, const char* name, engine::Vec2 a
 /// A copy of the template at `at`, named as given (unique within the level).
 engine::GameObject& Place(engine::World& world, const char* prefab, const std::string& name,
                           engine::Vec2 at, float rotation = 0);
+
+/// Links `source` to input `input` of `target` as the level editor's link tool does: a lever
+/// into a gate's input, a gate to the door or lamp it switches. A link the two pieces cannot
+/// make is logged as an error.
+void Link(engine::GameObject& source, engine::GameObject& target, uint32_t input = 0);
 
 }  // namespace content

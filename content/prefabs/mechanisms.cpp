@@ -63,6 +63,8 @@ constexpr float kCapSpringForce = 6;
 // Seconds between a step on the trap bridge's plate and the bridge dropping away.
 constexpr float kTrapBridgeDelay = 1.5f;
 constexpr Vec2 kBridgeDeck{8, 0.3f};
+// A moving platform a figure stands on carries it along at up to this many units a second.
+constexpr float kRideSpeed = 3;
 // Moved parts are heavy, so that a figure leaning on one barely nudges it off its path.
 constexpr float kMachineDensity = 20;
 
@@ -283,6 +285,7 @@ vendle::LevelDoor& BuildClockPlatform(GameObject& parent, Vec2 at) {
   constexpr Vec2 kTo{8, 2.3f};
   vendle::LevelDoor& platform =
       BuildSlider(parent, "Platform", at, kFrom, kTo, {2.4f, 0.3f}, kPlatform);
+  platform.maxSpeed = kRideSpeed;
   GameObject& marks = platform.transform().parent()->gameObject();
   PartSprite(marks, "From Post", {kFrom.x, kFrom.y / 2}, {0.1f, kFrom.y}, kHousing, -1);
   PartSprite(marks, "To Post", {kTo.x, kTo.y / 2}, {0.1f, kTo.y}, kHousing, -1);

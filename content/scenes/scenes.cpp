@@ -62,6 +62,8 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kGapsLevel, BuildGaps);
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
+  RegisterPlayable(world, kLeversLevel, BuildLevers);
+  RegisterPlayable(world, kClockworkLevel, BuildClockwork);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

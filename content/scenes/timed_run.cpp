@@ -18,6 +18,7 @@ namespace content {
 namespace {
 constexpr engine::Color kPitGlow = engine::Color::Bytes(255, 204, 51, 110);
 constexpr engine::Vec2 kPitArea{6, 3};
+constexpr engine::Vec2 kEndWall{14, 24};
 }  // namespace
 
 void BeginRun(engine::World& world, const LevelLook& look) {
@@ -35,8 +36,11 @@ engine::GameObject& Ground(engine::World& world, const LevelLook& look, const ch
 }
 
 void LeftWall(engine::World& world, const LevelLook& look, float x) {
-  constexpr engine::Vec2 kSize{14, 24};
-  StaticBlock(world, "Left Wall", {x - kSize.x / 2, 4}, kSize, look.ground);
+  StaticBlock(world, "Left Wall", {x - kEndWall.x / 2, 4}, kEndWall, look.ground);
+}
+
+void RightWall(engine::World& world, const LevelLook& look, float x) {
+  StaticBlock(world, "Right Wall", {x + kEndWall.x / 2, 4}, kEndWall, look.ground);
 }
 
 void SawPit(engine::World& world, const LevelLook& look, const std::string& name, float left,

@@ -32,6 +32,9 @@ engine::GameObject& Ground(engine::World& world, const LevelLook& look, const ch
 /// The wall of rock that closes the level on the left, its right face at `x`.
 void LeftWall(engine::World& world, const LevelLook& look, float x);
 
+/// The wall of rock that closes a level running leftwards, on the right, its left face at `x`.
+void RightWall(engine::World& world, const LevelLook& look, float x);
+
 /// A chasm from `left` to `right` whose floor at `floor` is lined with turning saw blades.
 void SawPit(engine::World& world, const LevelLook& look, const std::string& name, float left,
             float right, float floor = -5);

@@ -45,7 +45,10 @@ void LevelDoor::FixedUpdate() {
   engine::Transform* mark = active || held ? end.get() : start.get();
   if (!mark) return;
   engine::Vec3 position = transform().position();
-  engine::Vec3 next = position + (mark->position() - position) * kEasing;
+  engine::Vec3 step = (mark->position() - position) * kEasing;
+  const float longest = maxSpeed * world().time().fixedDeltaTime;
+  if (maxSpeed > 0 && step.Length() > longest) step = step * (longest / step.Length());
+  engine::Vec3 next = position + step;
   engine::Rigidbody2D* body = body_.get();
   GlideTo(transform(), body, next);
   // Resting at its mark it has nothing to do until it is switched, moved or its marks move;

@@ -18,6 +18,9 @@ class LevelDoor final : public LevelSwitchable {
 
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
+  /// Units per second it glides at most, so that a figure standing on it rides along (a
+  /// platform's); 0 for no limit (a door's).
+  float maxSpeed = 0;
   /// Never closes on a figure: while a living figure stands in the way from where the door
   /// is to `start`, an inactive door goes back towards `end`, and closes once the way is clear.
   /// The way is as wide as the door's box collider.

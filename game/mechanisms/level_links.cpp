@@ -38,20 +38,23 @@ bool FollowSource(engine::GameObject& target, LogicOutput* signal, Logic* gate) 
 
 }  // namespace
 
+bool MakeLink(engine::GameObject& source, engine::GameObject& target, uint32_t input) {
+  if (RefusedLink(target, input, source)) return false;
+  const LinkEnds& ends = *LinkEndsOf(target);
+  const bool fromGate = LinkEndsOf(source)->output == LinkEnds::Output::kGate;
+  Logic* gate = fromGate ? source.GetComponentInChildren<Logic>() : nullptr;
+  LogicOutput* signal = fromGate ? nullptr : source.GetComponentInChildren<LogicOutput>();
+  return ends.gateInputs ? FeedGate(target, ends, input, signal)
+                         : FollowSource(target, signal, gate);
+}
+
 std::vector<std::string> RebuildLinks(engine::World& world,
                                       std::span<engine::GameObject* const> built,
                                       const Level& level) {
   std::vector<std::string> failures;
   for (const LevelLink& link : LinksToMake(built, level, world.log(), failures)) {
     engine::GameObject& target = *built[link.target];
-    engine::GameObject& source = *built[link.source];
-    const LinkEnds& ends = *LinkEndsOf(target);
-    const bool fromGate = LinkEndsOf(source)->output == LinkEnds::Output::kGate;
-    Logic* gate = fromGate ? source.GetComponentInChildren<Logic>() : nullptr;
-    LogicOutput* signal = fromGate ? nullptr : source.GetComponentInChildren<LogicOutput>();
-    bool made = ends.gateInputs ? FeedGate(target, ends, link.input, signal)
-                                : FollowSource(target, signal, gate);
-    if (!made) {
+    if (!MakeLink(*built[link.source], target, link.input)) {
       failures.push_back("A link left out: the " + PrefabNameOf(target) +
                          " has no mechanism behind its input.");
       world.log().Error(failures.back());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ class World;
 }  // namespace engine
 
 namespace vendle {
+
+/// Makes one link between two built pieces: `source` (a button's, lever's or clock's piece, or
+/// a gate's) feeds input `input` of `target`. A gate then takes the signal as that source; a
+/// door, lamp or switchable hazard follows the source on the server. False, with nothing
+/// made, when the pieces' ends refuse the link or the mechanisms behind them are missing.
+bool MakeLink(engine::GameObject& source, engine::GameObject& target, uint32_t input = 0);
 
 /// Wires a level built from its document as the document's links say. `built` holds the
 /// object of each entry of `level.levelObjects`, in order (nullptr where none was built).

@@ -55,7 +55,8 @@ class CharacterController2D final : public engine::Component {
   BoolEvent OnCrouchEvent;
   bool m_wasCrouching = false;
 
-  /// Drives the body towards `move` × 10 units per second (crouch and jump are not used).
+  /// Drives the body towards `move` × 10 units per second (crouch and jump are not used),
+  /// counted from the ground it stands on, so that a moving platform carries it.
   void Move(float move, bool crouch, bool jump);
 
   void Awake() override;
@@ -63,6 +64,8 @@ class CharacterController2D final : public engine::Component {
 
  private:
   std::vector<engine::Collider2D*> overlaps_;  // reused by the probes every step
+  /// The horizontal speed of the ground under the figure: a moving body's, 0 on still ground.
+  float groundSpeed_ = 0;
 };
 
 }  // namespace vendle
