@@ -23,6 +23,7 @@ inline constexpr const char* kGapsLevel = "Levels/Gaps";
 inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
 inline constexpr const char* kTurretsLevel = "Levels/Turrets";
+inline constexpr const char* kLasersAndSpikesLevel = "Levels/Lasers and Spikes";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";
 

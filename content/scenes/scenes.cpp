@@ -63,6 +63,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kTurretsLevel, BuildTurrets);
+  RegisterPlayable(world, kLasersAndSpikesLevel, BuildLasersAndSpikes);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

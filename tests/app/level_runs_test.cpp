@@ -55,7 +55,8 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
   const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt"},
                                       {"Levels/Gaps", "gaps.txt"},
                                       {"Levels/Open Doors", "open_doors.txt"},
-                                      {"Levels/Turrets", "turrets.txt"}};
+                                      {"Levels/Turrets", "turrets.txt"},
+                                      {"Levels/Lasers and Spikes", "lasers_and_spikes.txt"}};
   std::vector<std::unique_ptr<testing_support::TempFolder>> data;
   std::vector<std::unique_ptr<BackgroundProcess>> games;
   for (const LevelRun& run : runs) {

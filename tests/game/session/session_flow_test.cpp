@@ -27,7 +27,7 @@ const LevelInfo kTeamArena{content::kTeamArena, true, false};
 const LevelInfo kFirstLevel{content::kFirstStepsLevel, false, false};
 const LevelInfo kGaps{content::kGapsLevel, false, true};  // restarts on a forced respawn
 const LevelInfo kThirdLevel{content::kOpenDoorsLevel, false, false};
-const LevelInfo kLastLevel{content::kTurretsLevel, false, false};
+const LevelInfo kLastLevel{content::kLasersAndSpikesLevel, false, true};
 
 // A host and two clients, in the level after the host's start.
 struct InLevel : testing::Test {
