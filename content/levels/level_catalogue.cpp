@@ -22,7 +22,9 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
                     {kOpenDoorsLevel, false, false},
                     {kObstacleCourseLevel, false, false},
                     {kLeversLevel, false, false},
-                    {kClockworkLevel, false, false}};
+                    {kClockworkLevel, false, false},
+                    {kTurretsLevel, false, false},
+                    {kLasersAndSpikesLevel, false, true}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},

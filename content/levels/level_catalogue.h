@@ -24,6 +24,8 @@ inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
 inline constexpr const char* kLeversLevel = "Levels/Levers";
 inline constexpr const char* kClockworkLevel = "Levels/Clockwork";
+inline constexpr const char* kTurretsLevel = "Levels/Turrets";
+inline constexpr const char* kLasersAndSpikesLevel = "Levels/Lasers and Spikes";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";
 

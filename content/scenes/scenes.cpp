@@ -64,6 +64,8 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kLeversLevel, BuildLevers);
   RegisterPlayable(world, kClockworkLevel, BuildClockwork);
+  RegisterPlayable(world, kTurretsLevel, BuildTurrets);
+  RegisterPlayable(world, kLasersAndSpikesLevel, BuildLasersAndSpikes);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

@@ -52,6 +52,8 @@ void BuildOpenDoors(engine::World& world);
 void BuildObstacleCourse(engine::World& world);
 void BuildLevers(engine::World& world);
 void BuildClockwork(engine::World& world);
+void BuildTurrets(engine::World& world);
+void BuildLasersAndSpikes(engine::World& world);
 /// An arena with every hazard and environment piece, to try them together.
 void BuildHazardYard(engine::World& world);
 

@@ -1,6 +1,6 @@
-// Numbered levels played by the game itself from their input scripts: each
-// script, replayed while the game hosts its level, reaches the end pit, which keeps the run's
-// time as the level's best.
+// Numbered levels played by the game itself from their input scripts: each script, replayed
+// while the game hosts its level, reaches the end pit, which keeps the run's time as the
+// level's best.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "content/content.h"
+#include "content/levels/level_catalogue.h"
+#include "engine/core/world.h"
+#include "game/common/level_manager.h"
+#include "tests/support/quiet_world.h"
 #include "tests/support/run_binary.h"
 #include "tests/support/temp_folder.h"
 
@@ -21,9 +26,22 @@ using testing_support::GameBinary;
 
 struct LevelRun {
   const char* level;
-  const char* script;   // in tests/app/level_runs
-  const char* bestKey;  // the level's best time, kept by its end pit
+  const char* script;  // in tests/app/level_runs
 };
+
+// Where the end pit of `level` keeps its best time: under the level's place in the catalogue.
+std::string BestTimeKey(const std::string& level) {
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  content::EnsureLevelManager(world);
+  const auto levels = vendle::LevelManager::Levels(world);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].name == level) return vendle::LevelManager::BestTimeKey(static_cast<int>(i));
+  }
+  ADD_FAILURE() << level << " is not in the catalogue";
+  return "";
+}
 
 bool HasBestTime(const testing_support::TempFolder& data, const std::string& key) {
   std::ifstream in(data.path() / "prefs.json");
@@ -34,11 +52,13 @@ bool HasBestTime(const testing_support::TempFolder& data, const std::string& key
 TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
   if (GameBinary().empty()) GTEST_SKIP() << "VENDLE_BINARY is not set";
   const std::string source = VENDLE_SOURCE_DIR;
-  const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt", "lvl0"},
-                                 {"Levels/Gaps", "gaps.txt", "lvl1"},
-                                 {"Levels/Open Doors", "open_doors.txt", "lvl2"},
-                                 {"Levels/Levers", "levers.txt", "lvl4"},
-                                 {"Levels/Clockwork", "clockwork.txt", "lvl5"}};
+  const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt"},
+                                      {"Levels/Gaps", "gaps.txt"},
+                                      {"Levels/Open Doors", "open_doors.txt"},
+                                      {"Levels/Levers", "levers.txt"},
+                                      {"Levels/Clockwork", "clockwork.txt"},
+                                      {"Levels/Turrets", "turrets.txt"},
+                                      {"Levels/Lasers and Spikes", "lasers_and_spikes.txt"}};
   std::vector<std::unique_ptr<testing_support::TempFolder>> data;
   std::vector<std::unique_ptr<BackgroundProcess>> games;
   for (const LevelRun& run : runs) {
@@ -57,7 +77,7 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
     auto left = std::chrono::duration_cast<std::chrono::seconds>(
         deadline - std::chrono::steady_clock::now());
     games[i]->WaitForNumberAfter("Finished the run in ", std::max(left, std::chrono::seconds(1)));
-    done[i] = HasBestTime(*data[i], runs[i].bestKey);
+    done[i] = HasBestTime(*data[i], BestTimeKey(runs[i].level));
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     games[i]->Stop();
