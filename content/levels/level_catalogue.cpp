@@ -20,7 +20,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
     made->levels = {{kFirstStepsLevel, false, false},
                     {kGapsLevel, false, true},
                     {kOpenDoorsLevel, false, false},
-                    {kObstacleCourseLevel, false, false}};
+                    {kObstacleCourseLevel, false, false},
+                    {kZeroGravityLevel, false, true}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},

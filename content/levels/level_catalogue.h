@@ -22,6 +22,7 @@ inline constexpr const char* kFirstStepsLevel = "Levels/First Steps";
 inline constexpr const char* kGapsLevel = "Levels/Gaps";
 inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
+inline constexpr const char* kZeroGravityLevel = "Levels/Zero Gravity";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";
 

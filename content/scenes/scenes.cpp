@@ -62,6 +62,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kGapsLevel, BuildGaps);
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
+  RegisterPlayable(world, kZeroGravityLevel, BuildZeroGravity);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

@@ -50,6 +50,7 @@ void BuildFirstSteps(engine::World& world);
 void BuildGaps(engine::World& world);
 void BuildOpenDoors(engine::World& world);
 void BuildObstacleCourse(engine::World& world);
+void BuildZeroGravity(engine::World& world);
 /// An arena with every hazard and environment piece, to try them together.
 void BuildHazardYard(engine::World& world);
 

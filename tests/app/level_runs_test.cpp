@@ -1,4 +1,4 @@
-// The first three numbered levels played by the game itself from their input scripts: each
+// Numbered levels played by the game itself from their input scripts: each
 // script, replayed while the game hosts its level, reaches the end pit, which keeps the run's
 // time as the level's best.
 #include <gtest/gtest.h>
@@ -36,7 +36,8 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
   const std::string source = VENDLE_SOURCE_DIR;
   const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt", "lvl0"},
                                  {"Levels/Gaps", "gaps.txt", "lvl1"},
-                                 {"Levels/Open Doors", "open_doors.txt", "lvl2"}};
+                                 {"Levels/Open Doors", "open_doors.txt", "lvl2"},
+                                 {"Levels/Zero Gravity", "zero_gravity.txt", "lvl4"}};
   std::vector<std::unique_ptr<testing_support::TempFolder>> data;
   std::vector<std::unique_ptr<BackgroundProcess>> games;
   for (const LevelRun& run : runs) {

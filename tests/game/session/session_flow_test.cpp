@@ -27,7 +27,6 @@ const LevelInfo kTeamArena{content::kTeamArena, true, false};
 const LevelInfo kFirstLevel{content::kFirstStepsLevel, false, false};
 const LevelInfo kGaps{content::kGapsLevel, false, true};  // restarts on a forced respawn
 const LevelInfo kThirdLevel{content::kOpenDoorsLevel, false, false};
-const LevelInfo kLastLevel{content::kObstacleCourseLevel, false, false};
 
 // A host and two clients, in the level after the host's start.
 struct InLevel : testing::Test {
@@ -181,9 +180,10 @@ TEST_F(InLevel, SkipGoesToTheNextCatalogueLevelAndNowhereFromTheLast) {
     std::string next;  // empty: stays
   };
   ASSERT_NO_FATAL_FAILURE(Start(kArena));
+  const LevelInfo last = vendle::LevelManager::Levels(*host.world).back();
   for (Case c :
        {Case{kArena, kFirstLevel.name}, Case{kFirstLevel, kGaps.name}, Case{kGaps, kThirdLevel.name},
-        Case{kLastLevel, ""}}) {
+        Case{last, ""}}) {
     host.Do([&] {
       vendle::LevelManager::SetLevel(*host.world, c.from);
       Menu(host).SkipLevel();
