@@ -11,10 +11,13 @@ class Rigidbody2D;
 namespace vendle {
 
 /// A door that glides between two marks: towards `end` while active, else towards `start`,
-/// closing a tenth of the remaining gap every physics step on every peer.
+/// closing a tenth of the remaining gap every physics step on every peer. Coming down, it
+/// waits above a figure standing under it instead of landing on its head.
 class LevelDoor final : public LevelSwitchable {
  public:
   static constexpr float kEasing = 0.1f;
+  /// How far below its next step a door coming down looks for a figure.
+  static constexpr float kLookBelow = 0.1f;
 
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
@@ -23,6 +26,8 @@ class LevelDoor final : public LevelSwitchable {
   void FixedUpdate() override;
 
  private:
+  bool FigureBelow(float drop) const;
+
   engine::Ref<engine::Rigidbody2D> body_;
 };
 
