@@ -21,7 +21,8 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
                     {kGapsLevel, false, true},
                     {kOpenDoorsLevel, false, false},
                     {kObstacleCourseLevel, false, false},
-                    {kZeroGravityLevel, false, true}};
+                    {kZeroGravityLevel, false, true},
+                    {kGauntletLevel, false, true}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},

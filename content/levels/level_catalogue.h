@@ -23,6 +23,7 @@ inline constexpr const char* kGapsLevel = "Levels/Gaps";
 inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
 inline constexpr const char* kZeroGravityLevel = "Levels/Zero Gravity";
+inline constexpr const char* kGauntletLevel = "Levels/Gauntlet";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";
 

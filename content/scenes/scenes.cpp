@@ -63,6 +63,7 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kZeroGravityLevel, BuildZeroGravity);
+  RegisterPlayable(world, kGauntletLevel, BuildGauntlet);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

@@ -51,6 +51,7 @@ void BuildGaps(engine::World& world);
 void BuildOpenDoors(engine::World& world);
 void BuildObstacleCourse(engine::World& world);
 void BuildZeroGravity(engine::World& world);
+void BuildGauntlet(engine::World& world);
 /// An arena with every hazard and environment piece, to try them together.
 void BuildHazardYard(engine::World& world);
 

@@ -37,7 +37,8 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
   const std::vector<LevelRun> runs = {{"Levels/First Steps", "first_steps.txt", "lvl0"},
                                  {"Levels/Gaps", "gaps.txt", "lvl1"},
                                  {"Levels/Open Doors", "open_doors.txt", "lvl2"},
-                                 {"Levels/Zero Gravity", "zero_gravity.txt", "lvl4"}};
+                                 {"Levels/Zero Gravity", "zero_gravity.txt", "lvl4"},
+                                 {"Levels/Gauntlet", "gauntlet.txt", "lvl5"}};
   std::vector<std::unique_ptr<testing_support::TempFolder>> data;
   std::vector<std::unique_ptr<BackgroundProcess>> games;
   for (const LevelRun& run : runs) {
