@@ -11,22 +11,23 @@ class Rigidbody2D;
 namespace vendle {
 
 /// A door that glides between two marks: towards `end` while active, else towards `start`,
-/// closing a tenth of the remaining gap every physics step on every peer. Coming down, it
-/// waits above a figure standing under it instead of landing on its head.
+/// closing a tenth of the remaining gap every physics step on every peer.
 class LevelDoor final : public LevelSwitchable {
  public:
   static constexpr float kEasing = 0.1f;
-  /// How far below its next step a door coming down looks for a figure.
-  static constexpr float kLookBelow = 0.1f;
 
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
+  /// Never closes on a figure: while a living figure stands in the way from where the door
+  /// is to `start`, an inactive door goes back towards `end`, and closes once the way is clear.
+  /// The way is as wide as the door's box collider.
+  bool waitsForFigures = false;
 
   void Awake() override;
   void FixedUpdate() override;
 
  private:
-  bool FigureBelow(float drop) const;
+  bool FigureInTheWay() const;
 
   engine::Ref<engine::Rigidbody2D> body_;
 };
