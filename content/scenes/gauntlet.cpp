@@ -1,6 +1,5 @@
 #include "content/parts/scene_parts.h"
 #include "content/parts/scenery.h"
-#include "content/prefabs/blades.h"
 #include "content/prefabs/environment.h"
 #include "content/prefabs/level_prefabs.h"
 #include "content/prefabs/mechanisms.h"
@@ -30,7 +29,7 @@ constexpr float kLedgeTop = 4;
 // Run (Shift) and jump the saw chasm; stand on the button: its door opens, walk through
 // before it closes behind. Past the checkpoint push the crate into the hole: on the button
 // at its bottom it starts the fan, whose air lifts the figure beside the high ledge. Jump the
-// saw blade on the ledge and walk under the finish banner into the pit.
+// saw-lined gap in the ledge and walk under the finish banner into the pit.
 void BuildGauntlet(engine::World& world) {
   BeginRun(world, kLook);
   scenery::Hill(world, {-6, 0}, {26, 6}, kLook.hills);
@@ -60,11 +59,12 @@ void BuildGauntlet(engine::World& world) {
   WireSwitch(button.OnPressed, button.OnUnpressed, fan);
   scenery::Sign(world, {22, 0}, "The crate on the button starts the fan");
 
-  Ground(world, kLook, "High Ledge", 27.2f, 40.5f, kLedgeTop, kLedgeTop + 8);
-  Place(world, kSawBladePrefab, "Ledge Saw", {35, kLedgeTop + 0.3f});
+  Ground(world, kLook, "High Ledge", 27.2f, 34, kLedgeTop, kLedgeTop + 8);
+  SawPit(world, kLook, "Ledge Gap", 34, 35.6f, kLedgeTop - 2.5f);
+  Ground(world, kLook, "Last Ledge", 35.6f, 41, kLedgeTop, kLedgeTop + 8);
   // The last level leads nowhere: the banner marks the end of the catalogue's run.
-  Place(world, kFinishPrefab, "Finish", {39, kLedgeTop + 0.5f});
-  EndPit(world, kLook, {43.5f, kLedgeTop});
+  Place(world, kFinishPrefab, "Finish", {39.5f, kLedgeTop + 0.5f});
+  EndPit(world, kLook, {44, kLedgeTop});
 }
 
 }  // namespace content
