@@ -60,8 +60,8 @@ void BuildGauntlet(engine::World& world) {
   scenery::Sign(world, {22, 0}, "The crate on the button starts the fan");
 
   Ground(world, kLook, "High Ledge", 27.2f, 34, kLedgeTop, kLedgeTop + 8);
-  SawPit(world, kLook, "Ledge Gap", 34, 35.6f, kLedgeTop - 2.5f);
-  Ground(world, kLook, "Last Ledge", 35.6f, 41, kLedgeTop, kLedgeTop + 8);
+  SawPit(world, kLook, "Ledge Gap", 34, 36.4f, kLedgeTop - 2.5f);
+  Ground(world, kLook, "Last Ledge", 36.4f, 41, kLedgeTop, kLedgeTop + 8);
   // The last level leads nowhere: the banner marks the end of the catalogue's run.
   Place(world, kFinishPrefab, "Finish", {39.5f, kLedgeTop + 0.5f});
   EndPit(world, kLook, {44, kLedgeTop});
