@@ -24,7 +24,9 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
                     {kLeversLevel, false, false},
                     {kClockworkLevel, false, false},
                     {kTurretsLevel, false, false},
-                    {kLasersAndSpikesLevel, false, true}};
+                    {kLasersAndSpikesLevel, false, true},
+                    {kZeroGravityLevel, false, true},
+                    {kGauntletLevel, false, true}};
     made->arenas = {{kSandboxArena, false, false},
                     {kWeaponsRange, false, false},
                     {kWorkshop, false, false},

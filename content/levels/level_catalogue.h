@@ -26,6 +26,8 @@ inline constexpr const char* kLeversLevel = "Levels/Levers";
 inline constexpr const char* kClockworkLevel = "Levels/Clockwork";
 inline constexpr const char* kTurretsLevel = "Levels/Turrets";
 inline constexpr const char* kLasersAndSpikesLevel = "Levels/Lasers and Spikes";
+inline constexpr const char* kZeroGravityLevel = "Levels/Zero Gravity";
+inline constexpr const char* kGauntletLevel = "Levels/Gauntlet";
 /// The arena with every hazard and environment piece.
 inline constexpr const char* kHazardYard = "Hazard Yard";
 

@@ -66,6 +66,8 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kClockworkLevel, BuildClockwork);
   RegisterPlayable(world, kTurretsLevel, BuildTurrets);
   RegisterPlayable(world, kLasersAndSpikesLevel, BuildLasersAndSpikes);
+  RegisterPlayable(world, kZeroGravityLevel, BuildZeroGravity);
+  RegisterPlayable(world, kGauntletLevel, BuildGauntlet);
   RegisterPlayable(world, kHazardYard, BuildHazardYard);
 }
 

@@ -54,6 +54,8 @@ void BuildLevers(engine::World& world);
 void BuildClockwork(engine::World& world);
 void BuildTurrets(engine::World& world);
 void BuildLasersAndSpikes(engine::World& world);
+void BuildZeroGravity(engine::World& world);
+void BuildGauntlet(engine::World& world);
 /// An arena with every hazard and environment piece, to try them together.
 void BuildHazardYard(engine::World& world);
 

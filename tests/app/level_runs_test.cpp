@@ -58,7 +58,9 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
                                       {"Levels/Levers", "levers.txt"},
                                       {"Levels/Clockwork", "clockwork.txt"},
                                       {"Levels/Turrets", "turrets.txt"},
-                                      {"Levels/Lasers and Spikes", "lasers_and_spikes.txt"}};
+                                      {"Levels/Lasers and Spikes", "lasers_and_spikes.txt"},
+                                      {"Levels/Zero Gravity", "zero_gravity.txt"},
+                                      {"Levels/Gauntlet", "gauntlet.txt"}};
   std::vector<std::unique_ptr<testing_support::TempFolder>> data;
   std::vector<std::unique_ptr<BackgroundProcess>> games;
   for (const LevelRun& run : runs) {

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "engine/core/game_object.h"
+#include "engine/core/resources.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/common/level_manager.h"
 #include "game/common/teams.h"
+#include "game/levels/level_objects.h"
 #include "game/player/spawnpoint.h"
 #include "game/session/pit_game_start.h"
 #include "game/session/run_results.h"
@@ -175,6 +178,29 @@ TEST(CatalogueTable, ThePitOfTheLastLevelRecordsTheTimeAndLoadsNothing) {
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(results->shown());
   EXPECT_FALSE(results->nextButton->activeSelf()) << "no level follows the last";
+}
+
+// Every template a level can be built from is met in at least one numbered level: the root of
+// each copy a level's scene places remembers its template.
+// Disabled until the levels still to come (the wheel and ship, mines and dynamite, the siege
+// engines) place the templates no level uses yet.
+TEST(CatalogueTable, DISABLED_EveryLevelTemplateAppearsInANumberedLevel) {
+  engine::World world(testing_support::Quiet());
+  engine::World::Scope scope(world);
+  content::Install(world);
+  content::EnsureLevelManager(world);
+  std::set<std::string> placed;
+  for (const LevelInfo& level : LevelManager::Levels(world)) {
+    world.scenes().LoadScene(level.name);
+    world.Tick(0.02f);
+    ASSERT_EQ(world.scenes().activeScene().name, level.name);
+    for (const engine::GameObject* root : world.roots()) {
+      if (root->prefab()) placed.insert(root->prefab()->path);
+    }
+  }
+  for (const engine::Prefab* prefab : vendle::LevelPrefabs(world.resources())) {
+    EXPECT_TRUE(placed.contains(prefab->path)) << prefab->path << " is in no numbered level";
+  }
 }
 
 }  // namespace

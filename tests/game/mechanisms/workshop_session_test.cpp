@@ -109,6 +109,37 @@ TEST_F(WorkshopSession, AClientStandingOnTheButtonHoldsTheDoorOpenOnEveryPeerUnt
       << "the button stays down without the figure that pressed it";
 }
 
+// A figure that walks onto the button and hops on through the doorway leaves the button while
+// it is still under the door: the door waits above it instead of coming down on its head.
+TEST_F(WorkshopSession, AFigureHoppingThroughTheButtonDoorKeepsItsHead) {
+  Peer& host = session.StartHost();
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  Assembly assembly = Find(host, "Button Door");
+  auto* button = assembly.Get<vendle::LevelButton>();
+  const float doorway = assembly.Get<vendle::LevelDoor>()->start->position().x;
+  vendle::Player& walker = *host.local();
+  host.input().SetKey(engine::Key::kRight, true);
+  const float cap = button->button->position().x;
+  ASSERT_TRUE(RunUntil(
+      [&] { return button->value.value() && testing_support::BodyPosition(walker).x > cap; }, 6))
+      << "walker at x=" << testing_support::BodyPosition(walker).x;
+  host.input().SetKey(engine::Key::kUp, true);
+  session.Run(0.3f);
+  host.input().SetKey(engine::Key::kUp, false);
+  ASSERT_TRUE(RunUntil([&] { return testing_support::BodyPosition(walker).x > doorway + 2; }, 8))
+      << "walker at x=" << testing_support::BodyPosition(walker).x;
+  host.input().SetKey(engine::Key::kRight, false);
+  auto* door = assembly.Get<vendle::LevelDoor>();
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        return engine::Distance(door->transform().position().xy(), door->start->position().xy()) <
+               0.05f;
+      },
+      4))
+      << "the door closes behind the figure";
+  EXPECT_FLOAT_EQ(walker.Health(), 1) << "the door came down on the figure";
+}
+
 // A figure walks right over the button and on through the doorway: on every peer the door
 // stays clear of its head while it passes under it, and comes down once it is through.
 TEST_F(WorkshopSession, TheButtonDoorWaitsForAFigureWalkingThroughAndClosesBehindIt) {
