@@ -5,7 +5,6 @@
 #include "content/parts/scene_parts.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
 
 namespace content {
 
@@ -13,12 +12,6 @@ namespace {
 // A stand's top sits where a figure's hands reach when it aims a little downwards.
 constexpr float kStandHeight = 1.05f;
 }  // namespace
-
-void Sky(engine::World& world, engine::Color color) {
-  if (engine::Camera* camera = world.FindObjectOfType<engine::Camera>()) {
-    camera->backgroundColor = color;
-  }
-}
 
 engine::GameObject& Scenery(engine::World& world, const char* name, engine::Vec2 center,
                             engine::Vec2 size, engine::Color color, engine::SpriteShape shape,

@@ -11,9 +11,6 @@ class World;
 
 namespace content {
 
-/// The colour behind the level: the main camera's background (build the camera first).
-void Sky(engine::World& world, engine::Color color);
-
 /// A drawn shape behind the play (a hill, the sun, a banner): no collider, nothing touches it.
 engine::GameObject& Scenery(engine::World& world, const char* name, engine::Vec2 center,
                             engine::Vec2 size, engine::Color color,
@@ -22,6 +19,9 @@ engine::GameObject& Scenery(engine::World& world, const char* name, engine::Vec2
 
 /// The earth below a ground whose top is at y = 0, `width` wide, hiding what lies behind it.
 void Earth(engine::World& world, float width, engine::Color color);
+
+/// The wood of the stands that weapons lie on.
+inline constexpr engine::Color kStandWood = engine::Color::Bytes(150, 132, 104);
 
 /// A stand on the ground at `x` with a copy of `prefab` lying on it, `lift` above its top,
 /// where a figure's hands reach when it aims a little downwards.

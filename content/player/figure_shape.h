@@ -148,6 +148,11 @@ inline float Area(const Part& part) {
 /// exceeds it where the blast's directions spread across the figure, within about half a metre.
 inline constexpr float kBreakForce = 420;
 
+/// The most a hand's grip pulls on what it holds (N): below kBreakForce, so a held thing that
+/// resists (the other hand on it too, a wall, a stuck lever) slips in the grip before the wrist
+/// tears; still nearly ten times what the whole figure weighs.
+inline constexpr float kGripForce = 300;
+
 /// The `power` an explosion template gives to suit this figure: an explosion within about half
 /// a metre takes limbs off, one a few metres away throws the figure whole (at about 15 m/s) and
 /// one at the edge of its reach pushes it along the ground.

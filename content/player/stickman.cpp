@@ -138,6 +138,7 @@ vendle::Hand& AddHand(engine::World& world, BuiltPart& built) {
 
   auto& joint = built.object->AddComponent<engine::RelativeJoint2D>();
   joint.SetEnabled(false);
+  joint.SetMaxForce(kGripForce);
   auto& hand = built.object->AddComponent<vendle::Hand>();
   hand.rigidbody2d = built.body;
   hand.relativeJoint2d = &joint;

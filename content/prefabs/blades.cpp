@@ -9,6 +9,7 @@
 #include "engine/net/network_identity.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/interaction/grip_point.h"
 #include "game/mechanisms/mover.h"
 #include "game/weapons/melee.h"
 
@@ -41,6 +42,7 @@ void BuildSword(GameObject& root) {
   constexpr float kBladeFrom = 0.16f;
   root.AddComponent<engine::Rigidbody2D>();
   MakeLooseProp(root);  // the holder's client moves it
+  root.AddComponent<vendle::GripPoint>();
   Box(root, {kTip - kGripBack, 0.1f}, 0.4f, {(kTip + kGripBack) / 2, 0});
   PartSprite(root, "Grip", {0, 0}, {0.3f, 0.07f}, kLeather, kWeaponOrder);
   PartSprite(root, "Pommel", {kGripBack, 0}, {0.09f, 0.09f}, kGold, kWeaponOrder,

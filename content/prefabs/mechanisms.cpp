@@ -263,10 +263,12 @@ vendle::LevelDoor& BuildSlider(GameObject& parent, const char* name, Vec2 at, Ve
   return door;
 }
 
-// A panel closing a doorway; it slides up into its track when switched on.
+// A panel closing a doorway; it slides up into its track when switched on, and comes down
+// only once nobody stands under it.
 vendle::LevelDoor& BuildDoor(GameObject& parent, Vec2 at) {
   vendle::LevelDoor& door =
       BuildSlider(parent, "Door", at, {0, 1.3f}, {0, 3.9f}, {0.4f, 2.5f}, kDoor);
+  door.waitsForFigures = true;
   PartSprite(door.transform().parent()->gameObject(), "Track", {0, 2.6f}, {0.5f, 5.2f}, kTrack, -1);
   return door;
 }

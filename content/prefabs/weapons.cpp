@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/common/layers.h"
+#include "game/interaction/grip_point.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/camera_follow_until_hit.h"
 #include "game/weapons/dynamite.h"
@@ -57,8 +58,8 @@ constexpr Burst kShell{1, 3, 0.1f, 1.2f, 9.81f, kBrass, Color::Bytes(214, 170, 6
 constexpr float kFrameHeight = 0.12f;
 constexpr float kBarrelHeight = 0.06f;
 
-/// How a gun looks and shoots. The barrel lies along +x from the origin, where the hand
-/// takes hold; the bullets leave just past its muzzle.
+/// How a gun looks and shoots. The barrel lies along +x from the middle of the frame, the
+/// hand holds the grip under the frame's back half; the bullets leave just past the muzzle.
 struct GunShape {
   float frameLength;  // the body above the grip
   float barrelLength;
@@ -92,6 +93,7 @@ GunType& BuildGun(engine::GameObject& root, const GunShape& shape, const char* b
              {shape.barrelLength, kBarrelHeight}, kBarrel, kWeaponOrder);
   Polygon(root, "Grip", {{-0.12f, -0.05f}, {-0.02f, -0.05f}, {-0.05f, -0.24f}, {-0.15f, -0.24f}},
           shape.stockLength > 0 ? kWood : kGunMetal, 4);
+  root.AddComponent<vendle::GripPoint>().point = {-0.08f, -shape.frameHeight / 2 - 0.04f};
   if (shape.stockLength > 0) {
     Polygon(root, "Stock", {{-front, 0.05f}, {-front, -0.05f}, {back, -0.1f}, {back, 0.06f}}, kWood,
             4);
@@ -182,6 +184,7 @@ vendle::Dynamite& AddDynamite(engine::GameObject& root, engine::Transform* wickA
 void BuildDynamite(engine::GameObject& root) {
   Body(root);
   Box(root, kStick, 0.3f);
+  root.AddComponent<vendle::GripPoint>();  // held round the middle
   PartSprite(root, "Stick", {0, 0}, kStick, kDynamiteRed, kWeaponOrder,
              engine::SpriteShape::kCapsule);
   PartSprite(root, "Band Top", {0, 0.13f}, {kStick.x, 0.04f}, kBand, kWeaponOrder);

@@ -1,10 +1,10 @@
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
 #include "content/prefabs/bots.h"
 #include "content/prefabs/environment.h"
 #include "content/prefabs/hazards.h"
 #include "content/prefabs/mechanisms.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -21,10 +21,7 @@ constexpr engine::Color kChimney = engine::Color::Bytes(150, 124, 104);
 }  // namespace
 
 void BuildHazardYard(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kSky);
-  BuildTouchOverlay(world);
-  Earth(world, 150, kSolid);
+  BeginArena(world, kSky, kSolid, 150);
 
   Scenery(world, "Shed", {-20, 3}, {30, 6}, kShed);
   Scenery(world, "Chimney", {-8, 6}, {1.6f, 12}, kChimney);

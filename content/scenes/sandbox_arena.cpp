@@ -1,11 +1,11 @@
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
 #include "content/prefabs/blades.h"
 #include "content/prefabs/bots.h"
 #include "content/prefabs/hazards.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -29,7 +29,6 @@ constexpr engine::Color kHill = engine::Color::Bytes(150, 196, 128);
 constexpr engine::Color kFarHill = engine::Color::Bytes(188, 218, 176);
 constexpr engine::Color kSun = engine::Color::Bytes(255, 236, 150);
 constexpr engine::Color kSolid = engine::Color::Bytes(120, 112, 100);
-constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
 constexpr engine::Color kGlue = engine::Color::Bytes(120, 190, 90, 160);
 
 // A glue pad holding a crate that rests in it: the crate is welded on first touch and comes
@@ -54,10 +53,7 @@ void GluedCrate(engine::World& world, Vec2 at) {
 // stands right of the right platform, three bots to practise on, loose crates and a ball, a saw blade
 // by the right wall and a landmine by the left one.
 void BuildSandboxArena(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kSky);
-  BuildTouchOverlay(world);
-  Earth(world, 120, kGrass);
+  BeginArena(world, kSky, kGrass, 120);
 
   Scenery(world, "Far Hill", {-14, -3}, {44, 14}, kFarHill, engine::SpriteShape::kCircle, -22);
   Scenery(world, "Hill", {16, -4}, {36, 12}, kHill, engine::SpriteShape::kCircle, -21);
@@ -85,9 +81,9 @@ void BuildSandboxArena(engine::World& world) {
   GluedCrate(world, {-8, 0.15f});
 
   // The weapons past the right platform.
-  StandWith(world, kPistolPrefab, "Pistol", 16, 0.1f, kStand);
-  StandWith(world, kRiflePrefab, "Rifle", 18, 0.1f, kStand);
-  StandWith(world, kSwordPrefab, "Sword", 20, 0.3f, kStand);
+  StandWith(world, kPistolPrefab, "Pistol", 16, 0.1f, kStandWood);
+  StandWith(world, kRiflePrefab, "Rifle", 18, 0.1f, kStandWood);
+  StandWith(world, kSwordPrefab, "Sword", 20, 0.3f, kStandWood);
   Place(world, kDynamitePrefab, "Dynamite Between The Bots", {24.5f, 0.25f});
 
   // Bots to practise on: two on the meadow with dynamite between them, one on the left

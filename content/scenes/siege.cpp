@@ -1,12 +1,12 @@
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
 #include "content/prefabs/blades.h"
 #include "content/prefabs/bots.h"
 #include "content/prefabs/cannons.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/trebuchets.h"
 #include "content/prefabs/weapons.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -56,10 +56,7 @@ void Camp(engine::World& world, float side, const char* trebuchet, const char* c
 }  // namespace
 
 void BuildSiege(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kSky);
-  BuildTouchOverlay(world);
-  Earth(world, 2 * kHalfWidth + 60, kEarth);
+  BeginArena(world, kSky, kEarth, 2 * kHalfWidth + 60);
 
   const float groundWidth = kHalfWidth - kPitHalfWidth;
   for (float side : {-1.0f, 1.0f}) {

@@ -5,6 +5,7 @@
 #include "content/player/player_template.h"
 #include "content/prefabs/bots.h"
 #include "content/prefabs/weapons.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -22,7 +23,6 @@ constexpr engine::Color kFarRidge = engine::Color::Bytes(118, 104, 156);
 constexpr engine::Color kMoon = engine::Color::Bytes(246, 240, 214);
 constexpr engine::Color kGround = engine::Color::Bytes(76, 80, 98);
 constexpr engine::Color kStone = engine::Color::Bytes(112, 114, 128);
-constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
 constexpr float kHalfWidth = 34;
 
 // One side's base, mirrored by `side` (-1 west, 1 east), for two teams: their spawn points at
@@ -43,8 +43,8 @@ void Base(engine::World& world, float side, int firstTeam, int secondTeam) {
   }
   StaticBlock(world, (base + "Wall").c_str(), {x(17), 1.1f}, {1, 2.2f}, kStone);
   StaticBlock(world, (base + "Roof").c_str(), {x(22), 3.4f}, {6, 0.4f}, kStone);
-  StandWith(world, kPistolPrefab, (base + "Pistol").c_str(), x(21), 0.1f, kStand);
-  StandWith(world, kRiflePrefab, (base + "Rifle").c_str(), x(23), 0.1f, kStand);
+  StandWith(world, kPistolPrefab, (base + "Pistol").c_str(), x(21), 0.1f, kStandWood);
+  StandWith(world, kRiflePrefab, (base + "Rifle").c_str(), x(23), 0.1f, kStandWood);
   Place(world, kDynamitePrefab, base + "Dynamite", {x(18.2f), 0.25f});
 }
 
@@ -53,10 +53,7 @@ void Base(engine::World& world, float side, int firstTeam, int secondTeam) {
 // Two bases facing each other across open ground, teams 1 and 3 in the west and 2 and 4 in
 // the east; between them a mound with two bots on it that belong to nobody.
 void BuildTeamSandbox(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kSky);
-  BuildTouchOverlay(world);
-  Earth(world, 2 * kHalfWidth + 60, kGround);
+  BeginArena(world, kSky, kGround, 2 * kHalfWidth + 60);
 
   Scenery(world, "Far Ridge", {0, -6}, {90, 16}, kFarRidge, engine::SpriteShape::kCircle, -22);
   Scenery(world, "Moon", {8, 12}, {3, 3}, kMoon, engine::SpriteShape::kCircle, -23);

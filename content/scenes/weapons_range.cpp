@@ -1,7 +1,8 @@
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
+#include "content/prefabs/bots.h"
 #include "content/prefabs/weapons.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -10,29 +11,15 @@ namespace content {
 
 namespace {
 
-using engine::Vec2;
-
 // An outdoor range in the late afternoon, sand underfoot and earth banks behind the targets.
 constexpr engine::Color kSky = engine::Color::Bytes(244, 218, 176);
 constexpr engine::Color kBank = engine::Color::Bytes(196, 160, 112);
 constexpr engine::Color kSolid = engine::Color::Bytes(150, 126, 94);
-constexpr engine::Color kStand = engine::Color::Bytes(150, 132, 104);
-// A stand's top sits where a figure's hands reach when it aims a little downwards.
-constexpr float kStandHeight = 1.05f;
-
-// A stand with a weapon lying on it.
-void OnStand(engine::World& world, const char* prefab, const char* name, float x, float lift) {
-  StaticBlock(world, "Stand", {x, kStandHeight / 2}, {0.4f, kStandHeight}, kStand);
-  Place(world, prefab, name, {x, kStandHeight + lift});
-}
 
 }  // namespace
 
 void BuildWeaponsRange(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kSky);
-  BuildTouchOverlay(world);
-  Earth(world, 140, kSolid);
+  BeginArena(world, kSky, kSolid, 140);
   Scenery(world, "Bank", {30, -2}, {30, 9}, kBank, engine::SpriteShape::kCircle);
 
   StaticBlock(world, "Ground", {0, -1}, {80, 2}, kSolid);
@@ -42,12 +29,12 @@ void BuildWeaponsRange(engine::World& world) {
   SpawnPoint(world, "Spawn Armoury", {0, 0.5f}, 1);
   SpawnPoint(world, "Spawn Range", {14, 0.5f}, 0);
 
-  OnStand(world, kPistolPrefab, "Pistol", 2, 0.1f);
-  OnStand(world, kRiflePrefab, "Rifle", 5, 0.1f);
-  OnStand(world, kSniperPrefab, "Sniper", 8, 0.1f);
-  OnStand(world, kRocketLauncherPrefab, "Rocket Launcher", 11, 0.15f);
-  OnStand(world, kDynamitePrefab, "Dynamite Stand Near", -3, 0.3f);
-  OnStand(world, kDynamitePrefab, "Dynamite Stand Far", -6, 0.3f);
+  StandWith(world, kPistolPrefab, "Pistol", 2, 0.1f, kStandWood);
+  StandWith(world, kRiflePrefab, "Rifle", 5, 0.1f, kStandWood);
+  StandWith(world, kSniperPrefab, "Sniper", 8, 0.1f, kStandWood);
+  StandWith(world, kRocketLauncherPrefab, "Rocket Launcher", 11, 0.15f, kStandWood);
+  StandWith(world, kDynamitePrefab, "Dynamite Stand Near", -3, 0.3f, kStandWood);
+  StandWith(world, kDynamitePrefab, "Dynamite Stand Far", -6, 0.3f, kStandWood);
 
   // Targets down the range, and a stack of dynamite beside them for a chain reaction.
   Crate(world, "Target Crate Bottom", {26, 0.4f});
@@ -57,6 +44,10 @@ void BuildWeaponsRange(engine::World& world) {
   Place(world, kDynamitePrefab, "Dynamite Pile Left", {30, 0.25f});
   Place(world, kDynamitePrefab, "Dynamite Pile Right", {31, 0.25f});
 
+  // Bots standing down the range to shoot at, one beside the dynamite pile.
+  Place(world, kBotPrefab, "Bot Near", {18, 0});
+  Place(world, kBotPrefab, "Bot Middle", {21.5f, 0});
+  Place(world, kBotPrefab, "Bot By The Pile", {33, 0});
 }
 
 }  // namespace content

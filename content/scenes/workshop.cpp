@@ -2,10 +2,10 @@
 
 #include "content/parts/arena_parts.h"
 #include "content/parts/scene_parts.h"
-#include "content/player/player_template.h"
 #include "content/prefabs/bots.h"
 #include "content/prefabs/mechanisms.h"
 #include "content/prefabs/weapons.h"
+#include "content/scenes/arena.h"
 #include "content/scenes/scenes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -34,10 +34,7 @@ void Place(engine::World& world, const char* path, Vec2 at) {
 }  // namespace
 
 void BuildWorkshop(engine::World& world) {
-  BuildCameraHolder(world);
-  Sky(world, kBackWall);
-  BuildTouchOverlay(world);
-  Earth(world, 150, kSolid);
+  BeginArena(world, kBackWall, kSolid, 150);
   for (float x = -36; x <= 36; x += 12) {
     Scenery(world, "Beam", {x, 7}, {0.6f, 18}, kBeam);
   }

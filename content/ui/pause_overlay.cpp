@@ -51,8 +51,7 @@ void BuildPauseMenu(engine::World& world) {
   menu.respawn = &respawn.gameObject();
   engine::Panel& enter =
       theme::Panel(canvas, "Enter Hint", {{0.5f, 1}, {0, -104}, {520, 72}});
-  theme::Heading(enter.transform(), "Enter", PauseMenu::EnterHint(),
-                 {{0.5f, 0.5f}, {0, 0}, {500, 60}});
+  menu.enterHintText = &theme::Heading(enter.transform(), "Enter", "", {{0.5f, 0.5f}, {0, 0}, {500, 60}});
   menu.enterHint = &enter.gameObject();
 
   engine::Panel& panel = theme::Dialog(canvas, "Pause Panel", {560, 680});

@@ -96,9 +96,11 @@ SettingsMenu& BuildSettingsPanel(engine::Transform& canvas) {
   capture.onCaptured.Add(menu, &SettingsMenu::OnCaptured);
   capture.onCancelled.Add(menu, &SettingsMenu::OnCancelled);
   menu.capture = &capture;
+  // Under the sliders, beside the lowest key rows.
   engine::Text& status =
-      theme::Body(at, "Status", "", {{0, 0}, {kLeft, 90}, {660, 36}}, TextAlign::kLeft);
+      theme::Body(at, "Status", "", {{0, 1}, {kLeft, -500}, {440, 72}}, TextAlign::kLeft);
   status.fontSize = theme::kSmallSize;
+  status.wrap = true;
   status.color = theme::kMutedText;
   menu.status = &status;
   theme::QuietButton(at, "Back", "Back", {{0.5f, 0}, {0, 22}, {220, 52}})

@@ -87,6 +87,21 @@ void QueryPoint(const b2World& world, Vec2 point, uint32_t mask, bool firstOnly,
   world.QueryAABB(&query, box);
 }
 
+// The colliders whose shapes overlap `shape`, given in world space.
+void QueryShape(const b2World& world, const b2Shape& shape, uint32_t mask, bool firstOnly,
+                std::vector<Collider2D*>& found) {
+  b2Transform identity;
+  identity.SetIdentity();
+  auto overlaps = [&](const b2Fixture& fixture) {
+    return b2TestOverlap(&shape, 0, fixture.GetShape(), 0, identity,
+                         fixture.GetBody()->GetTransform());
+  };
+  ShapeQuery query(mask, firstOnly, found, overlaps);
+  b2AABB bounds;
+  shape.ComputeAABB(&bounds, identity, 0);
+  world.QueryAABB(&query, bounds);
+}
+
 }  // namespace
 
 Physics2D::Physics2D(World& world)
@@ -232,17 +247,16 @@ void Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
   b2CircleShape circle;
   circle.m_p = ToB2(center);
   circle.m_radius = std::max(0.0f, radius);
-  b2Transform identity;
-  identity.SetIdentity();
-  auto overlaps = [&](const b2Fixture& fixture) {
-    return b2TestOverlap(&circle, 0, fixture.GetShape(), 0, identity,
-                         fixture.GetBody()->GetTransform());
-  };
-  ShapeQuery query(layerMask, false, results, overlaps);
-  b2AABB box;
-  box.lowerBound = ToB2(center) - b2Vec2(circle.m_radius, circle.m_radius);
-  box.upperBound = ToB2(center) + b2Vec2(circle.m_radius, circle.m_radius);
-  impl_->b2world.QueryAABB(&query, box);
+  QueryShape(impl_->b2world, circle, layerMask, false, results);
+}
+
+Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t layerMask) const {
+  std::vector<Collider2D*> found;
+  b2PolygonShape box;
+  box.SetAsBox(std::max(0.0f, size.x / 2), std::max(0.0f, size.y / 2), ToB2(center),
+               angle * kDeg2Rad);
+  QueryShape(impl_->b2world, box, layerMask, true, found);
+  return found.empty() ? nullptr : found.front();
 }
 
 }  // namespace engine

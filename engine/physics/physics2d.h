@@ -87,6 +87,10 @@ class Physics2D final : public WorldSystem {
   /// As above, into a caller's list (cleared first), for queries made every step.
   void OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask,
                         std::vector<Collider2D*>& results) const;
+  /// A collider whose shape overlaps the box of `size` around `center`, turned by `angle`
+  /// degrees, or null. The result is valid until the end of the frame.
+  Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle,
+                         uint32_t layerMask = kDefaultRaycastLayers) const;
 
   void OnFixedStep(float dt) override;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -20,6 +21,15 @@ void Slider::SetValue(float value) {
 float Slider::normalizedValue() const {
   if (maxValue == minValue) return 0;
   return math::Clamp01((value_ - minValue) / (maxValue - minValue));
+}
+
+bool Slider::OnSideways(int direction) {
+  if (!interactable) return false;
+  float step = keyStep * (maxValue - minValue);
+  // A step of whole numbers moves by one at least, or rounding would undo it.
+  if (wholeNumbers) step = std::copysign(std::max(std::abs(step), 1.0f), step);
+  SetValue(value_ + static_cast<float>(direction) * step);
+  return true;
 }
 
 void Slider::MoveTo(const PointerEvent& event) {

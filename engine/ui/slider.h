@@ -14,6 +14,8 @@ class Slider final : public Selectable {
   bool wholeNumbers = false;
   EventList onValueChanged;
   Color fillColor = Color::Bytes(70, 140, 230);
+  /// The share of the range one step of Left or Right moves the value.
+  float keyStep = 0.05f;
 
   float value() const { return value_; }
   /// Clamps (and rounds, with wholeNumbers) the value; onValueChanged runs when it changes.
@@ -25,6 +27,7 @@ class Slider final : public Selectable {
   void Draw(UIDrawContext& context) override;
   void OnPointerDown(const PointerEvent& event) override { MoveTo(event); }
   void OnDrag(const PointerEvent& event) override { MoveTo(event); }
+  bool OnSideways(int direction) override;
 
  private:
   float Constrain(float value) const;

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -310,16 +311,17 @@ void UISystem::HandleNavigation(Input& input) {
   Widget* current = focused_.get();
   bool typing = current && current->capturesKeyboard();
   bool back = input.GetKey(Key::kLeftShift) || input.GetKey(Key::kRightShift);
-  int step = 0;
-  if (input.GetKeyDown(Key::kTab)) step = back ? -1 : 1;
-  if (!typing && (input.GetKeyDown(Key::kDown) || input.GetKeyDown(Key::kRight))) step = 1;
-  if (!typing && (input.GetKeyDown(Key::kUp) || input.GetKeyDown(Key::kLeft))) step = -1;
-  if (!typing && step == 0) step = PadStep(input);
+  FocusStep step;
+  if (input.GetKeyDown(Key::kTab)) step = {back ? -1 : 1, false};
+  if (!typing && step.direction == 0) step = KeyStep(input);
+  if (!typing && step.direction == 0) step = PadStep(input);
+  // A focused slider takes Left and Right for its value.
+  if (step.sideways && current && !typing && current->OnSideways(step.direction)) step = {};
   bool padPress = input.GetPadButtonDown(PadButton::kA);
   bool submit = current && !typing && (input.GetKeyDown(Key::kReturn) || padPress);
   // A controller's A with nothing focused picks the first button.
-  if (!current && padPress) step = 1;
-  if (step == 0 && !submit) return;
+  if (!current && padPress) step = {1, false};
+  if (step.direction == 0 && !submit) return;
   std::vector<Widget*> stops = NavigationStops();
   auto at = std::find(stops.begin(), stops.end(), current);
   if (current && !typing && at == stops.end()) {
@@ -334,24 +336,34 @@ void UISystem::HandleNavigation(Input& input) {
   }
   if (stops.empty()) return;
   int count = static_cast<int>(stops.size());
-  int index = at == stops.end() ? (step > 0 ? 0 : count - 1)
-                                : (static_cast<int>(at - stops.begin()) + step + count) % count;
+  int index = at == stops.end() ? (step.direction > 0 ? 0 : count - 1)
+                                : (static_cast<int>(at - stops.begin()) + step.direction + count) % count;
   SetFocus(stops[static_cast<size_t>(index)]);
 }
 
+UISystem::FocusStep UISystem::KeyStep(Input& input) {
+  if (input.GetKeyDown(Key::kDown)) return {1, false};
+  if (input.GetKeyDown(Key::kRight)) return {1, true};
+  if (input.GetKeyDown(Key::kUp)) return {-1, false};
+  if (input.GetKeyDown(Key::kLeft)) return {-1, true};
+  return {};
+}
+
 // The D-pad, and the left stick pushed past half way (once per push), step like the arrows.
-int UISystem::PadStep(Input& input) {
-  if (input.GetPadButtonDown(PadButton::kDpadDown) || input.GetPadButtonDown(PadButton::kDpadRight))
-    return 1;
-  if (input.GetPadButtonDown(PadButton::kDpadUp) || input.GetPadButtonDown(PadButton::kDpadLeft))
-    return -1;
+UISystem::FocusStep UISystem::PadStep(Input& input) {
+  if (input.GetPadButtonDown(PadButton::kDpadDown)) return {1, false};
+  if (input.GetPadButtonDown(PadButton::kDpadRight)) return {1, true};
+  if (input.GetPadButtonDown(PadButton::kDpadUp)) return {-1, false};
+  if (input.GetPadButtonDown(PadButton::kDpadLeft)) return {-1, true};
   constexpr float kPushed = 0.5f;
   Vec2 stick = input.stick(0);
-  int direction = 0;
-  if (stick.y < -kPushed || stick.x > kPushed) direction = 1;
-  if (stick.y > kPushed || stick.x < -kPushed) direction = -1;
-  int step = direction != stickDirection_ ? direction : 0;
-  stickDirection_ = direction;
+  FocusStep push;
+  if (std::max(std::abs(stick.x), std::abs(stick.y)) > kPushed) {
+    bool sideways = std::abs(stick.x) > std::abs(stick.y);
+    push = sideways ? FocusStep{stick.x > 0 ? 1 : -1, true} : FocusStep{stick.y < 0 ? 1 : -1, false};
+  }
+  FocusStep step = push != stickPush_ ? push : FocusStep{};
+  stickPush_ = push;
   return step;
 }
 

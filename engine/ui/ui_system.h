@@ -72,10 +72,18 @@ class UISystem final : public WorldSystem {
   /// Tab / Shift+Tab and the arrows move the focus in reading order, Enter submits; only on
   /// canvases with keyboard navigation and inside an open dialog, so keys the game plays with
   /// (arrows, Enter) stay the game's while neither is shown. A controller's D-pad and left
-  /// stick step the same way and its A presses.
+  /// stick step the same way and its A presses. Left and Right go to a focused widget that
+  /// takes them (a slider) before they move the focus.
   void HandleNavigation(Input& input);
   std::vector<Widget*> NavigationStops() const;
-  int PadStep(Input& input);
+  /// One step of the focus: back (-1) or on (+1), and whether it came from Left or Right.
+  struct FocusStep {
+    int direction = 0;
+    bool sideways = false;
+    bool operator==(const FocusStep&) const = default;
+  };
+  FocusStep KeyStep(Input& input);
+  FocusStep PadStep(Input& input);
   /// The top-most modal panel laid out this frame, or null.
   Panel* OpenDialog() const;
   /// A dialog that has just opened gives its first text field the keyboard.
@@ -92,7 +100,7 @@ class UISystem final : public WorldSystem {
   Ref<Widget> hovered_;
   Ref<Dropdown> openDropdown_;
   Ref<Panel> openDialog_;
-  int stickDirection_ = 0;
+  FocusStep stickPush_;
   Mesh mesh_;
 };
 

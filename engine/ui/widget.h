@@ -77,6 +77,9 @@ class Widget : public Component {
   virtual bool navigable() const { return false; }
   /// Enter while focused.
   virtual void OnSubmit() {}
+  /// Left (-1) or Right (+1), from the keys, a controller's D-pad or its stick, while focused.
+  /// Returns true when the widget took the step (a slider moves), false to let the focus move.
+  virtual bool OnSideways(int /*direction*/) { return false; }
   /// Keeps the keyboard while focused (typed text and arrows are the widget's, not the game's
   /// nor the navigation's).
   virtual bool capturesKeyboard() const { return false; }

@@ -15,10 +15,10 @@ using engine::Binding;
 using engine::Key;
 
 constexpr std::array<std::string_view, kActionCount> kCaptions = {
-    "Walk left", "Walk right", "Sprint", "Jump", "Limp", "Aim", "Use", "Pause", "Camera zoom"};
+    "Walk left", "Walk right", "Sprint", "Jump", "Limp", "Aim", "Use", "Pause", "Camera zoom", "Respawn"};
 // The part of each action's preferences key after "settings.key.".
 constexpr std::array<std::string_view, kActionCount> kKeyNames = {
-    "walkLeft", "walkRight", "sprint", "jump", "limp", "aim", "use", "pause", "cameraZoom"};
+    "walkLeft", "walkRight", "sprint", "jump", "limp", "aim", "use", "pause", "cameraZoom", "respawn"};
 
 // Keys the game answers itself, whatever the bindings.
 struct KeptKey {
@@ -29,6 +29,9 @@ constexpr std::array<KeptKey, 4> kKeptKeys = {{{Key::kF3, "the network overlay"}
                                                {Key::kF11, "fullscreen"},
                                                {Key::kF12, "screenshots"},
                                                {Key::kTab, "moving between buttons"}}};
+
+// One flag for every binding slot.
+using SlotFlags = std::array<std::array<bool, kBindingSlots>, kActionCount>;
 
 struct SettingsStatics {
   std::optional<Settings> settings;
@@ -64,6 +67,24 @@ bool Clashes(const BindingTable& table) {
   return false;
 }
 
+// An action new since the file was written comes with its default keys; one the player has
+// already given to another action stays with that action, and the new one goes without.
+void YieldDefaultsToStored(BindingTable& table, const SlotFlags& stored) {
+  for (size_t action = 0; action < kActionCount; ++action) {
+    for (size_t slot = 0; slot < kBindingSlots; ++slot) {
+      Binding& binding = table[action][slot];
+      if (stored[action][slot] || !binding.bound()) continue;
+      for (size_t other = 0; other < kActionCount * kBindingSlots; ++other) {
+        size_t otherAction = other / kBindingSlots, otherSlot = other % kBindingSlots;
+        if (stored[otherAction][otherSlot] && table[otherAction][otherSlot] == binding) {
+          binding = Binding{};
+          break;
+        }
+      }
+    }
+  }
+}
+
 void WriteNumber(engine::Prefs& prefs, const std::string& key, float value) {
   if (!prefs.HasKey(key) || prefs.GetFloat(key, NAN) != value) prefs.SetFloat(key, value);
 }
@@ -90,6 +111,7 @@ BindingTable DefaultBindings() {
   table[static_cast<size_t>(Action::kUse)] = {key(Key::kE), Binding::OfMouse(1)};
   table[static_cast<size_t>(Action::kPause)] = {key(Key::kEscape), key(Key::kP)};
   table[static_cast<size_t>(Action::kCameraZoom)] = {key(Key::kC), Binding{}};
+  table[static_cast<size_t>(Action::kRespawn)] = {key(Key::kR), Binding{}};
   return table;
 }
 
@@ -149,15 +171,18 @@ Settings ReadSettings(const engine::Prefs& prefs) {
   settings.deadZone =
       ReadNumber(prefs, "settings.deadZone", 0, Settings::kLargestDeadZone, defaults.deadZone);
   settings.showOverlay = ReadSwitch(prefs, "settings.showOverlay", defaults.showOverlay);
+  SlotFlags stored{};
   for (size_t action = 0; action < kActionCount; ++action) {
     for (size_t slot = 0; slot < kBindingSlots; ++slot) {
       std::string key = BindingKey(action, slot);
       if (!prefs.HasKey(key)) continue;
       if (std::optional<Binding> binding = engine::BindingFromName(prefs.GetString(key, "?"))) {
         settings.bindings[action][slot] = *binding;
+        stored[action][slot] = true;
       }
     }
   }
+  YieldDefaultsToStored(settings.bindings, stored);
   // A table in which two actions share a key cannot be played: the defaults stand in for it.
   if (Clashes(settings.bindings)) settings.bindings = defaults.bindings;
   return settings;
@@ -181,22 +206,24 @@ void WriteSettings(engine::Prefs& prefs, const Settings& settings) {
   }
 }
 
+std::string BoundKeys(const Settings& settings, Action action) {
+  std::string text;
+  for (const Binding& binding : settings.bindings[static_cast<size_t>(action)]) {
+    if (!binding.bound()) continue;
+    if (!text.empty()) text += " or ";
+    text += engine::BindingName(binding);
+  }
+  return text.empty() ? std::string("unbound") : text;
+}
+
 std::string ControlsText(const Settings& settings) {
-  auto keys = [&](Action action) {
-    std::string text;
-    for (const Binding& binding : settings.bindings[static_cast<size_t>(action)]) {
-      if (!binding.bound()) continue;
-      if (!text.empty()) text += " or ";
-      text += engine::BindingName(binding);
-    }
-    return text.empty() ? std::string("unbound") : text;
-  };
+  auto keys = [&](Action action) { return BoundKeys(settings, action); };
   return "Walk: " + keys(Action::kWalkLeft) + " / " + keys(Action::kWalkRight) +
          " or left stick (" + keys(Action::kSprint) + " runs)   Jump: " + keys(Action::kJump) +
          " or (A)   Limp: " + keys(Action::kLimp) + ", (B) or (LB)   Aim: hold " +
          keys(Action::kAim) + " or right stick   Use: " + keys(Action::kUse) +
          ", (RT) or (RB)   Zoom out: " + keys(Action::kCameraZoom) + "   Menu: " +
-         keys(Action::kPause) + " or (Start)";
+         keys(Action::kPause) + " or (Start)   Respawn: " + keys(Action::kRespawn) + " or (Y)";
 }
 
 }  // namespace vendle

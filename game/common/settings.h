@@ -16,7 +16,19 @@ class World;
 namespace vendle {
 
 /// Everything a player can bind a key or mouse button to.
-enum class Action { kWalkLeft, kWalkRight, kSprint, kJump, kLimp, kAim, kUse, kPause, kCameraZoom, kCount };
+enum class Action {
+  kWalkLeft,
+  kWalkRight,
+  kSprint,
+  kJump,
+  kLimp,
+  kAim,
+  kUse,
+  kPause,
+  kCameraZoom,
+  kRespawn,
+  kCount
+};
 inline constexpr size_t kActionCount = static_cast<size_t>(Action::kCount);
 /// Each action takes two bindings, either of which works.
 inline constexpr size_t kBindingSlots = 2;
@@ -64,6 +76,8 @@ struct Settings {
 Settings ReadSettings(const engine::Prefs& prefs);
 void WriteSettings(engine::Prefs& prefs, const Settings& settings);
 
+/// The action's bindings as the player reads them ("W or Up"), "unbound" when it has none.
+std::string BoundKeys(const Settings& settings, Action action);
 /// One line per action with its bindings, for the pause menu's key help.
 std::string ControlsText(const Settings& settings);
 

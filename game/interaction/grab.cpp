@@ -9,6 +9,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "game/interaction/grip_point.h"
 #include "game/interaction/hand.h"
 #include "game/interaction/interactable.h"
 #include "game/interaction/loose_prop.h"
@@ -20,9 +21,22 @@ namespace {
 // How far an empty aiming hand reaches for a usable object it does not quite touch.
 constexpr float kGripReach = 0.35f;
 
+// A held body passes through the figure holding it, whose own arm would push it out of the
+// hand; let go, it meets the figure again.
+void PassThroughHolder(Hand& hand, engine::Rigidbody2D& body, bool pass) {
+  engine::Transform* figure = hand.transform().parent();
+  if (!figure) return;
+  auto& physics = hand.world().Get<engine::Physics2D>();
+  const auto held = body.GetComponentsInChildren<engine::Collider2D>(true);
+  for (engine::Collider2D* own : figure->GetComponentsInChildren<engine::Collider2D>(true)) {
+    for (engine::Collider2D* part : held) physics.IgnoreCollision(*own, *part, pass);
+  }
+}
+
 void Release(Hand* hand) {
   // Releasing an empty hand again would touch its joint, which wakes the body it belongs to.
   if (!hand || !hand->relativeJoint2d || !hand->relativeJoint2d->connectedBody()) return;
+  PassThroughHolder(*hand, *hand->relativeJoint2d->connectedBody(), false);
   hand->relativeJoint2d->SetEnabled(false);
   hand->relativeJoint2d->SetConnectedBody(nullptr);
 }
@@ -31,7 +45,25 @@ bool Holds(const Hand& hand) {
   return hand.relativeJoint2d && hand.relativeJoint2d->enabled();
 }
 
+// Holds a body with a grip point at that point, turned as it was caught; any other body where
+// the hand caught it.
+void AimAtGrip(engine::RelativeJoint2D& joint, const engine::Rigidbody2D& body) {
+  const auto* grip = body.GetComponent<GripPoint>();
+  const engine::Rigidbody2D* hand = joint.attachedRigidbody();
+  joint.autoConfigureOffset = !grip || !hand;
+  if (joint.autoConfigureOffset) return;
+  // The joint keeps the hand at an offset in the body's unscaled frame.
+  engine::Vec2 at = body.transform().TransformPoint({grip->point.x, grip->point.y, 0}).xy();
+  joint.SetLinearOffset(engine::Rotate(at - body.position(), -body.rotation()));
+  joint.SetAngularOffset(hand->rotation() - body.rotation());
+}
+
 void Fasten(Hand& hand, engine::Rigidbody2D& body) {
+  if (engine::Rigidbody2D* before = hand.relativeJoint2d->connectedBody()) {
+    PassThroughHolder(hand, *before, false);  // a later contact of the same walk replaces it
+  }
+  PassThroughHolder(hand, body, true);
+  AimAtGrip(*hand.relativeJoint2d, body);
   // Connected first: an enabled joint without a body would pin the hand to the world.
   hand.relativeJoint2d->SetConnectedBody(&body);
   hand.relativeJoint2d->SetEnabled(true);

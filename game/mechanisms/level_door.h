@@ -18,11 +18,17 @@ class LevelDoor final : public LevelSwitchable {
 
   engine::Ref<engine::Transform> start;
   engine::Ref<engine::Transform> end;
+  /// Never closes on a figure: while a living figure stands in the way from where the door
+  /// is to `start`, an inactive door goes back towards `end`, and closes once the way is clear.
+  /// The way is as wide as the door's box collider.
+  bool waitsForFigures = false;
 
   void Awake() override;
   void FixedUpdate() override;
 
  private:
+  bool FigureInTheWay() const;
+
   engine::Ref<engine::Rigidbody2D> body_;
 };
 

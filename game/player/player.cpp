@@ -13,6 +13,7 @@
 #include "engine/net/network_server.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
+#include "engine/physics/joint2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -57,6 +58,13 @@ struct PlayerStatics {
 
 PlayerStatics& Statics(engine::World& world) {
   return engine::PerWorld<PlayerStatics>::Get(world);
+}
+
+// No joint of the parts below `root` breaks by this peer's physics any more.
+void KeepWhole(engine::GameObject& root) {
+  for (auto* joint : root.GetComponentsInChildren<engine::Joint2D>(true)) {
+    joint->breakForce = INFINITY;
+  }
 }
 
 }  // namespace
@@ -165,12 +173,10 @@ void Player::SetRagdoll(Ragdoll* body) {
   IgnoreFiguresAround(*body, passedThrough_);
   // The figure's parts are siblings below the body's root, not children of its main body.
   engine::GameObject& parts = body->gameObject();
-  // A copy's limbs come off only when the owner says so.
-  if (!isLocalPlayer()) {
-    for (auto* hinge : parts.GetComponentsInChildren<engine::HingeJoint2D>(true)) {
-      hinge->breakForce = INFINITY;
-    }
-  }
+  // A copy's limbs come off only when the owner says so, and its hands never (a hand is not
+  // a limb the owner reports): its parts follow two streams, its own and a held prop's, whose
+  // small disagreements must not tear it.
+  if (!isLocalPlayer()) KeepWhole(parts);
   TakeSprites(*body);
 }
 
@@ -201,9 +207,7 @@ void Player::DisableRagdoll() {
 
 void Player::MakeLifeless(Ragdoll& body) {
   // A corpse falls apart no further: a joint it lost now could no longer be reported.
-  for (auto* hinge : body.gameObject().GetComponentsInChildren<engine::HingeJoint2D>(true)) {
-    hinge->breakForce = INFINITY;
-  }
+  KeepWhole(body.gameObject());
   for (StickmanLimb* limb : body.gameObject().GetComponentsInChildren<StickmanLimb>(true)) {
     limb->gameObject().layer = Layers::kDeadStickman;
     world().Destroy(*limb);

@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider2d.h"
 #include "game/player/character_controller2d.h"
+#include "game/player/player.h"
 
 namespace vendle {
 
@@ -20,9 +21,11 @@ Spawnpoint* Spawnpoint::Choose(const std::vector<Spawnpoint*>& candidates, int t
 }
 
 void Spawnpoint::OnTriggerEnter2D(engine::Collider2D& other) {
-  // Only a figure's main body carries the ground mover.
   if (!isServer() || !activateWithTrigger) return;
-  if (other.GetComponent<CharacterController2D>()) active = true;
+  // Only a figure's main body carries the ground mover; a bot's figure has no player above it.
+  if (other.GetComponent<CharacterController2D>() && other.GetComponentInParent<Player>(true)) {
+    active = true;
+  }
 }
 
 }  // namespace vendle

@@ -13,7 +13,7 @@ class Spawnpoint final : public engine::NetworkBehaviour {
   bool active = true;
   int team = 0;
   int priority = 0;
-  /// Turns itself active when a figure walks into its trigger area.
+  /// Turns itself active when a player's figure walks into its trigger area.
   bool activateWithTrigger = false;
 
   /// The spawn point a player of `team` respawns at: the active one of that team with the

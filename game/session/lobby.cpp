@@ -81,7 +81,7 @@ void Lobby::FixedUpdate() {
 }
 
 void Lobby::Update() {
-  if (levelName) levelName->text = LevelDisplayName(world(), levelInfo);
+  if (levelName) levelName->text = engine::EscapeRichText(LevelDisplayName(world(), levelInfo));
   if (status) {
     status->text = LobbyStatus(ServerRunning(world()) ? kHostWaits : kClientWaits, Waiting(world()));
   }
@@ -101,9 +101,7 @@ std::string LevelDisplayName(engine::World& world, const LevelInfo& level) {
     if (levels[i] == level) return "Level " + LevelCaption(static_cast<int>(i));
   }
   LevelManager* manager = LevelManager::Instance(world);
-  if (manager && !manager->customLevelName.empty()) {
-    return engine::EscapeRichText(manager->customLevelName);
-  }
+  if (manager && !manager->customLevelName.empty()) return manager->customLevelName;
   return ArenaCaption(level.name);
 }
 

@@ -46,7 +46,7 @@ std::string FriendsJoinAt(const std::vector<std::string>& addresses, int port);
 
 /// The caption of a level as the lists show it: "#01" for a catalogue level, the saved
 /// level's display name while one is played, the arena's name for an arena, else the scene
-/// name.
+/// name. Plain text, as a player typed it: a rich-text label escapes it.
 std::string LevelDisplayName(engine::World& world, const LevelInfo& level);
 
 /// One player as the status line lists it.

@@ -1,9 +1,10 @@
 #include "game/session/pause_menu.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/input_script.h"
 #include "engine/net/network_manager.h"
 #include "engine/net/network_server.h"
 #include "engine/ui/button.h"
@@ -17,17 +18,11 @@
 
 namespace vendle {
 
-namespace {
-
-// The respawn control, which is not rebound, after the bound controls in the key help.
-std::string RespawnHelp() {
-  return "   Respawn: " + std::string(engine::KeyName(PauseMenu::kRespawnKey)) + " or (Y)";
-}
-
-}  // namespace
-
-std::string PauseMenu::EnterHint() {
-  return "Press " + std::string(engine::KeyName(kRespawnKey)) + " or (Y) to enter";
+std::string PauseMenu::EnterHint(const Settings& settings) {
+  const auto& slots = settings.bindings[static_cast<size_t>(Action::kRespawn)];
+  auto bound = std::find_if(slots.begin(), slots.end(), [](const engine::Binding& b) { return b.bound(); });
+  return bound == slots.end() ? "Press (Y) to enter"
+                              : "Press " + engine::BindingName(*bound) + " or (Y) to enter";
 }
 
 bool PauseMenu::RunsServer() const {
@@ -114,12 +109,15 @@ void PauseMenu::Update() {
   if (!shown) world().time().timeScale = 1;
   if (pauseMenu) pauseMenu->SetActive(shown);
   if (settings && !shown) settings->Close();
-  if (controls && shown) controls->text = ControlsText(Settings::Of(world())) + RespawnHelp();
+  const Settings& chosen = Settings::Of(world());
+  if (controls && shown) controls->text = ControlsText(chosen);
   Player* local = Player::Local(world());
   bool canRespawn = local && local->Health() <= kRespawnHealth;
   if (respawn) respawn->SetActive(canRespawn);
-  if (enterHint) enterHint->SetActive(local && !local->HasBody());
-  bool asked = !input.keyboardCapturedByUI && input.GetKeyDown(kRespawnKey);
+  bool outside = local && !local->HasBody();
+  if (enterHint) enterHint->SetActive(outside);
+  if (enterHintText && outside) enterHintText->text = EnterHint(chosen);
+  bool asked = !input.keyboardCapturedByUI && chosen.Pressed(input, Action::kRespawn);
   if (canRespawn && !shown && (asked || input.GetPadButtonDown(kRespawnPadButton))) Respawn();
 }
 

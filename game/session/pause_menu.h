@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/ref.h"
-#include "engine/input/key.h"
 #include "engine/input/pad_button.h"
 #include "engine/net/network_behaviour.h"
+#include "game/common/settings.h"
 
 namespace engine {
 class Button;
@@ -29,6 +29,8 @@ class PauseMenu final : public engine::NetworkBehaviour {
   engine::Ref<engine::GameObject> respawn;
   /// Says how to get a body; shown while the local player has none.
   engine::Ref<engine::GameObject> enterHint;
+  /// The hint's words, which name the respawn binding.
+  engine::Ref<engine::Text> enterHintText;
   engine::Ref<engine::GameObject> pauseMenu;
   engine::Ref<engine::Button> prev;
   engine::Ref<engine::Button> skip;
@@ -39,14 +41,13 @@ class PauseMenu final : public engine::NetworkBehaviour {
   /// The settings panel opened from the menu; it takes Escape while open.
   engine::Ref<SettingsMenu> settings;
 
-  /// The respawn button shows at or below this health; while it shows, this key and this
-  /// controller button press it.
+  /// The respawn button shows at or below this health; while it shows, the respawn binding
+  /// and this controller button press it.
   static constexpr float kRespawnHealth = 0.5f;
-  static constexpr engine::Key kRespawnKey = engine::Key::kR;
   static constexpr engine::PadButton kRespawnPadButton = engine::PadButton::kY;
 
-  /// "Press R or (Y) to enter": the respawn key and button.
-  static std::string EnterHint();
+  /// "Press R or (Y) to enter": the respawn binding and button.
+  static std::string EnterHint(const Settings& settings);
 
   void PauseGame();
   void UnpauseGame();

@@ -132,6 +132,29 @@ TEST_F(QueryTest, OverlapPointFindsTheShapeUnderThePoint) {
   EXPECT_TRUE(world.Find("Far")->GetComponent<Collider2D>()->OverlapPoint({6.3f, -0.3f}));
 }
 
+TEST_F(QueryTest, OverlapBoxFindsAShapeInsideTheTurnedBox) {
+  struct Case {
+    const char* name;
+    Vec2 center, size;
+    float angle;
+    uint32_t mask;
+    const char* found;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"between two shapes", {3, 0}, {0.8f, 3}, 0, kAll, nullptr},
+      {"reaching into one", {3, 0}, {1.2f, 3}, 0, kDefault, "Near"},
+      {"a layer left out", {4, 3}, {1, 6.4f}, 0, kDefault, nullptr},
+      {"that layer asked for", {4, 3}, {1, 6.4f}, 0, kAll, "Hidden"},
+      {"turned to reach past its corner", {5, 1.2f}, {0.4f, 2.6f}, 45, 1u << 5, "Far"},
+      {"turned the other way", {5, 1.2f}, {0.4f, 2.6f}, -45, 1u << 5, nullptr},
+      {"a trigger", {8, 0}, {0.2f, 0.2f}, 0, kAll, "Trigger"},
+  };
+  for (const Case& c : cases) {
+    Collider2D* found = physics.OverlapBox(c.center, c.size, c.angle, c.mask);
+    EXPECT_EQ(found ? found->name() : std::string("none"), c.found ? c.found : "none") << c.name;
+  }
+}
+
 TEST_F(QueryTest, QueriesFollowABodyThatMoved) {
   Rigidbody2D& near = *world.Find("Near")->GetComponent<Rigidbody2D>();
   near.SetVelocity({0, 10});

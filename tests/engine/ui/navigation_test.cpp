@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/panel.h"
+#include "engine/ui/slider.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace engine {
@@ -211,6 +212,67 @@ TEST(ControllerNavigation, DpadAndStickMoveTheFocusAPressesBGoesBack) {
   EXPECT_TRUE(ui.input.GetBackDown());
   ui.Frame();
   EXPECT_FALSE(ui.input.GetBackDown());
+}
+
+TEST(SliderNavigation, LeftAndRightFromKeysDpadAndStickMoveAFocusedSliderUpAndDownLeaveIt) {
+  PadNavigation ui;
+  int clicks = 0;
+  Button& top = ui.At("Top", {0, 100}, &clicks);
+  Slider& slider = ui::CreateSlider(ui.root(), "Volume", {{0.5f, 0.5f}, {0, 0}, {300, 40}}, 0, 2);
+  slider.SetValue(1);
+  int changes = 0;
+  slider.onValueChanged.Add([&changes] { ++changes; });
+  Button& bottom = ui.At("Bottom", {0, -100}, &clicks);
+  ui.Frame();
+  ui.Press(Key::kTab);
+  ui.Press(Key::kDown);
+  ASSERT_EQ(ui.ui.focused(), &slider);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    float value;
+    Widget* focused;
+  };
+  const std::vector<Step> steps = {
+      {"Right", [&] { ui.Press(Key::kRight); }, 1.1f, &slider},
+      {"Right again", [&] { ui.Press(Key::kRight); }, 1.2f, &slider},
+      {"Left", [&] { ui.Press(Key::kLeft); }, 1.1f, &slider},
+      {"D-pad left", [&] { ui.Pad(PadButton::kDpadLeft); }, 1.0f, &slider},
+      {"D-pad right", [&] { ui.Pad(PadButton::kDpadRight); }, 1.1f, &slider},
+      // Once per push, however long it is held.
+      {"stick right, held", [&] { ui.Stick({0.9f, 0.2f}); ui.Stick({1, 0}); ui.Stick({0, 0}); },
+       1.2f, &slider},
+      {"stick left", [&] { ui.Stick({-0.8f, 0}); ui.Stick({0, 0}); }, 1.1f, &slider},
+      {"Down leaves it", [&] { ui.Press(Key::kDown); }, 1.1f, &bottom},
+      {"Right on a button moves the focus", [&] { ui.Press(Key::kRight); }, 1.1f, &top},
+      {"stick down", [&] { ui.Stick({0.1f, -0.9f}); ui.Stick({0, 0}); }, 1.1f, &slider},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_NEAR(slider.value(), step.value, 1e-5f) << step.what;
+    EXPECT_EQ(ui.ui.focused(), step.focused) << step.what;
+  }
+  EXPECT_EQ(changes, 7);
+  // At its end the slider keeps the focus and the value.
+  for (int i = 0; i < 30; ++i) ui.Press(Key::kRight);
+  EXPECT_FLOAT_EQ(slider.value(), 2);
+  EXPECT_EQ(ui.ui.focused(), &slider);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST(SliderNavigation, AStepOfWholeNumbersMovesByOneAtLeast) {
+  PadNavigation ui;
+  Slider& slider = ui::CreateSlider(ui.root(), "Count", {{0.5f, 0.5f}, {}, {300, 40}}, 0, 4);
+  slider.wholeNumbers = true;
+  slider.SetValue(2);
+  ui.Frame();
+  ui.Press(Key::kTab);
+  ASSERT_EQ(ui.ui.focused(), &slider);
+  ui.Press(Key::kLeft);
+  EXPECT_FLOAT_EQ(slider.value(), 1);
+  ui.Press(Key::kRight);
+  ui.Press(Key::kRight);
+  EXPECT_FLOAT_EQ(slider.value(), 3);
 }
 
 TEST(TouchControls, ShowOnlyWhileTouchIsInUse) {

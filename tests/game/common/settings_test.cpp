@@ -97,6 +97,37 @@ TEST(Settings, ADamagedValueFallsBackToItsDefaultAndLeavesTheOthers) {
   }
 }
 
+// A file written before an action existed: the new action takes its default keys, but not
+// one the player gave to another action, and the player's other keys stay.
+TEST(Settings, AnActionNewerThanTheFileLeavesThePlayersKeysAlone) {
+  struct Case {
+    const char* name;
+    const char* useKey;   // what the file binds Use's first slot to
+    Binding respawn;      // what Respawn's first slot reads as
+  };
+  const std::vector<Case> cases = {
+      {"R free", "F", Binding::OfKey(Key::kR)},
+      {"R given to Use", "R", Binding{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    {
+      engine::World world(In(folder));
+      Settings::Save(world);
+      world.prefs().DeleteKey("settings.key.respawn.1");
+      world.prefs().DeleteKey("settings.key.respawn.2");
+      world.prefs().SetString("settings.key.use.1", c.useKey);
+      world.prefs().SetString("settings.key.jump.1", "Space");
+    }
+    engine::World world(In(folder));
+    const Settings& settings = Settings::Of(world);
+    EXPECT_EQ(settings.bindings[static_cast<size_t>(Action::kRespawn)][0], c.respawn);
+    EXPECT_EQ(engine::BindingName(settings.bindings[static_cast<size_t>(Action::kUse)][0]), c.useKey);
+    EXPECT_EQ(settings.bindings[static_cast<size_t>(Action::kJump)][0], Binding::OfKey(Key::kSpace));
+  }
+}
+
 // One frame of input with only `binding` held.
 bool HeldWith(engine::World& world, Action action, const Binding& binding) {
   engine::Input& input = world.Get<engine::Input>();
@@ -127,6 +158,8 @@ TEST(Settings, ARebindMovesTheActionToTheNewKeyAndRefusesClashes) {
       {Action::kSprint, 0, key(Key::kRightShift), "RightShift is already used by Sprint",
        key(Key::kLeftShift)},
       {Action::kPause, 0, key(Key::kF11), "F11 is kept for fullscreen", key(Key::kEscape)},
+      {Action::kRespawn, 0, key(Key::kK), nullptr, key(Key::kR)},
+      {Action::kJump, 1, key(Key::kR), "R is already used by Respawn", key(Key::kUp)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ActionCaption(c.action)) + " on " + engine::BindingName(c.binding));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/prefabs/bots.h"
 #include "content/prefabs/progress.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -10,6 +11,7 @@
 #include "game/player/spawn_row.h"
 #include "game/player/spawnpoint.h"
 #include "tests/game/mechanisms/mechanism_fixture.h"
+#include "tests/game/weapons/weapons_fixture.h"
 
 namespace {
 
@@ -169,6 +171,29 @@ TEST(Progress, CheckpointDeathRespawnAndFinishOnEveryPeer) {
     }
     return true;
   }));
+}
+
+// A spawn point off to the right that a figure switches on by walking into its area, with a
+// bot standing in that area from the start.
+TEST(TriggeredSpawnpoint, APlayersFigureSwitchesItOnAndABotNever) {
+  constexpr engine::Vec2 kAt{10, 0.5f};
+  MechanismSession session([&](engine::World& world) {
+    vendle::Spawnpoint& point = content::SpawnPoint(world, "Ledge", kAt, 1);
+    point.active = false;
+    point.activateWithTrigger = true;
+    auto& area = point.gameObject().AddComponent<engine::BoxCollider2D>();
+    area.SetSize({6, 3});
+    area.SetIsTrigger(true);
+    content::Place(world, content::kBotPrefab, "Bot", {kAt.x + 1, 0});
+  });
+  Peer& host = session.StartHost();
+  ASSERT_TRUE(session.session().RunUntilEveryoneHasABody());
+  auto* point = host.world->Find("Ledge")->GetComponent<vendle::Spawnpoint>();
+  session.Step(60);
+  EXPECT_FALSE(point->active) << "the bot switched it";
+
+  MoveFigure(session.session(), host, {kAt.x - BodyPosition(*host.local()).x, 0});
+  EXPECT_TRUE(session.StepUntil([&] { return point->active; }, 2));
 }
 
 TEST(Tagged, TheTaggerTravelsAsItsIdAndResolvesOnceSpawned) {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "content/levels/level_catalogue.h"
+#include "content/player/figure_shape.h"
+#include "engine/physics/colliders.h"
+#include "engine/physics/hinge_joint2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/mechanisms/level_button.h"
@@ -104,6 +107,60 @@ TEST_F(WorkshopSession, AClientStandingOnTheButtonHoldsTheDoorOpenOnEveryPeerUnt
   EXPECT_TRUE(
       RunUntil([&] { return !button->value.value() && !Find(host, "Button Door").open(); }, 4))
       << "the button stays down without the figure that pressed it";
+}
+
+// A figure walks right over the button and on through the doorway: on every peer the door
+// stays clear of its head while it passes under it, and comes down once it is through.
+TEST_F(WorkshopSession, TheButtonDoorWaitsForAFigureWalkingThroughAndClosesBehindIt) {
+  Peer& host = session.StartHost();
+  Peer& walker = session.Join("Walker");
+  ASSERT_TRUE(session.RunUntilEveryoneHasABody());
+  std::vector<Peer*> peers = {&host, &walker};
+  const float doorX = Find(host, "Button Door").Get<vendle::LevelDoor>()->transform().position().x;
+
+  // Per peer: the least room between the door's lower edge and the walker's head under it.
+  std::map<Peer*, float> room;
+  auto measure = [&] {
+    for (Peer* peer : peers) {
+      auto* door = Find(*peer, "Button Door").Get<vendle::LevelDoor>();
+      engine::GameObject* head = testing_support::BodyPart(*peer->CopyOf(walker), "Head");
+      engine::Vec2 at = head->transform().position().xy();
+      if (std::fabs(at.x - doorX) > 0.4f) continue;
+      float edge = door->transform().position().y -
+                   door->GetComponent<engine::BoxCollider2D>()->size().y / 2;
+      float left = edge - (at.y + content::figure::kHeadRadius);
+      room[peer] = room.contains(peer) ? std::min(room[peer], left) : left;
+    }
+  };
+  walker.input().SetKey(engine::Key::kRight, true);
+  bool through = RunUntil(
+      [&] {
+        measure();
+        return testing_support::BodyPosition(*walker.local()).x > doorX + 1.5f;
+      },
+      8);
+  walker.input().SetKey(engine::Key::kRight, false);
+  ASSERT_TRUE(through) << "walker at x=" << testing_support::BodyPosition(*walker.local()).x;
+  for (Peer* peer : peers) {
+    SCOPED_TRACE(peer->world->settings().logPrefix);
+    ASSERT_TRUE(room.contains(peer)) << "the head never passed under the door";
+    EXPECT_GT(room[peer], 0) << "the door came down on the head";
+  }
+  EXPECT_NE(testing_support::BodyPart(*walker.local(), "Head")->GetComponent<engine::HingeJoint2D>(),
+            nullptr)
+      << "the walker lost its head";
+  EXPECT_TRUE(RunUntil(
+      [&] {
+        for (Peer* peer : peers) {
+          auto* door = Find(*peer, "Button Door").Get<vendle::LevelDoor>();
+          if (engine::Distance(door->transform().position().xy(), door->start->position().xy()) >
+              0.05f)
+            return false;
+        }
+        return true;
+      },
+      4))
+      << "the door stays open behind the walker";
 }
 
 TEST_F(WorkshopSession, ALateJoinerStartsWithTheOpenDoorAndTheGatesState) {

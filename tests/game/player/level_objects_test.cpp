@@ -85,9 +85,11 @@ TEST(Spawnpoint, ATriggerPointTurnsActiveWhenAFiguresMainBodyEntersOnTheServer) 
   auto ledge = [](Peer& peer) {
     return peer.world->Find("Spawn Ledge")->GetComponent<vendle::Spawnpoint>();
   };
+  // A figure's main body, below the peer's own player, or a crate.
   auto visitor = [](Peer& peer, bool figure) {
     engine::World::Scope scope(*peer.world);
-    engine::GameObject& body = peer.world->CreateObject(figure ? "Torso" : "Crate");
+    engine::GameObject& body = peer.world->CreateObject(
+        figure ? "Torso" : "Crate", figure ? &peer.local()->transform() : nullptr);
     body.transform().SetPosition({12, 8});
     body.AddComponent<engine::Rigidbody2D>();
     body.AddComponent<engine::BoxCollider2D>().SetSize({0.4f, 0.4f});

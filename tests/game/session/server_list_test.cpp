@@ -40,6 +40,13 @@ std::vector<Entry> Entries(GamePeer& peer) {
   return entries;
 }
 
+// A rich-text label's text as a player reads it.
+std::string Shown(const std::string& label) {
+  std::string shown;
+  for (const engine::TextRun& run : engine::ParseRichText(label, {})) shown += run.text;
+  return shown;
+}
+
 bool Lists(GamePeer& peer, const std::string& caption, const std::string* session = nullptr) {
   auto entries = Entries(peer);
   return std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
@@ -54,13 +61,14 @@ struct ServerList : testing::Test {
   uint16_t discoveryPort = 0;
 
   GamePeer& Host(const std::string& nickname,
-                 uint64_t handshake = vendle::NetworkDiscovery::kDefaultHandshake) {
+                 uint64_t handshake = vendle::NetworkDiscovery::kDefaultHandshake,
+                 const std::string& savedLevel = "") {
     GamePeer& host = games.Add("host " + nickname, nickname);
     EXPECT_TRUE(games.RunUntil([&] { return host.scene() == content::kMenuScene; }));
     vendle::NetworkDiscovery& discovery = *host.manager().discovery;
     discovery.secretHandshake = handshake;
     discovery.port = discoveryPort;  // 0 for the first: a free port the others share
-    host.Do([&] { EXPECT_TRUE(host.manager().HostLevel(kArena)); });
+    host.Do([&] { EXPECT_TRUE(host.manager().HostLevel(kArena, savedLevel)); });
     if (discoveryPort == 0) discoveryPort = discovery.boundPort();
     return host;
   }
@@ -97,6 +105,18 @@ TEST_F(ServerList, EveryHostIsListedOnceByItsNicknameAndTheSendersAddress) {
     EXPECT_EQ(entry.session, vendle::LevelDisplayName(*ada.world, kArena) + ", 1 player");
   }
   (void)stranger;
+}
+
+// A saved level's name reads as it was typed in the host's lobby and in the server list.
+TEST_F(ServerList, ASavedLevelsNameWithTagsAndAmpersandsShowsAsTyped) {
+  const std::string typed = "<b>Mine</b> &amp; <color=#ff0000>yours";
+  GamePeer& ada = Host("Ada", vendle::NetworkDiscovery::kDefaultHandshake, typed);
+  Search();
+  ASSERT_TRUE(games.RunUntil([&] { return Entries(searcher).size() == 1; }));
+  EXPECT_EQ(Shown(Entries(searcher).front().session), typed + ", 1 player");
+  ASSERT_TRUE(games.RunUntil([&] { return ada.scene() == content::kLobbyScene; }));
+  games.Tick();
+  EXPECT_EQ(Shown(ada.Find<vendle::Lobby>()->levelName->text), typed);
 }
 
 TEST_F(ServerList, AHostThatFallsSilentLeavesTheList) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
@@ -107,6 +110,59 @@ TEST(SettingsPanel, AVolumeSliderTakesEffectAndIsSavedAtOnce) {
   title.Frame();
   EXPECT_FLOAT_EQ(Settings::Of(title.world).masterVolume, 0);
   EXPECT_FLOAT_EQ(vendle::ReadSettings(title.world.prefs()).masterVolume, 0);
+}
+
+// Left and Right from the keys or a controller move the focused slider; the setting is in
+// effect and in the preferences file the same frame.
+TEST(SettingsPanel, KeysAndAControllerMoveAFocusedSliderAndTheValueIsSavedAtOnce) {
+  TitleSettings title;
+  title.Frame();
+  title.Click(*title.world.Find("Open Settings")->GetComponent<engine::Button>());
+  title.Frame();  // laid out
+  struct Case {
+    const char* name;
+    engine::Ref<engine::Slider> vendle::SettingsMenu::*slider;
+    float Settings::*value;
+    std::function<void()> act;
+    float change;  // of the value, a twentieth of the slider's range a step
+  };
+  auto pad = [&](engine::PadButton button) {
+    title.input.SetPadButton(button, true);
+    title.Frame();
+    title.input.SetPadButton(button, false);
+    title.Frame();
+  };
+  auto stick = [&](float x) {
+    title.input.SetStick(0, {x, 0});
+    title.Frame();
+    title.input.SetStick(0, {});
+    title.Frame();
+  };
+  using vendle::SettingsMenu;
+  const float deadZoneStep = 0.05f * Settings::kLargestDeadZone;
+  const std::vector<Case> cases = {
+      {"master, Right", &SettingsMenu::masterVolume, &Settings::masterVolume,
+       [&] { title.Press(Key::kRight); }, 0.05f},
+      {"effects, Left", &SettingsMenu::effectsVolume, &Settings::effectsVolume,
+       [&] { title.Press(Key::kLeft); }, -0.05f},
+      {"interface, D-pad left twice", &SettingsMenu::interfaceVolume, &Settings::interfaceVolume,
+       [&] { pad(engine::PadButton::kDpadLeft); pad(engine::PadButton::kDpadLeft); }, -0.1f},
+      {"dead zone, D-pad right", &SettingsMenu::deadZone, &Settings::deadZone,
+       [&] { pad(engine::PadButton::kDpadRight); }, deadZoneStep},
+      {"dead zone, stick left", &SettingsMenu::deadZone, &Settings::deadZone, [&] { stick(-1); },
+       -deadZoneStep},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Slider& slider = *(title.menu().*c.slider);
+    title.world.Get<engine::UISystem>().SetFocus(&slider);
+    const float before = Settings::Of(title.world).*c.value;
+    c.act();
+    EXPECT_NEAR(Settings::Of(title.world).*c.value, before + c.change, 1e-5f);
+    EXPECT_NEAR(vendle::ReadSettings(title.world.prefs()).*c.value, before + c.change, 1e-5f);
+    EXPECT_EQ(title.world.Get<engine::UISystem>().focused(), &slider) << "the focus stays";
+  }
+  EXPECT_TRUE(title.menu().gameObject().activeSelf());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/player/joysticks.h"
 #include "game/player/limb_loss.h"
+#include "game/common/settings.h"
 #include "game/player/team_score.h"
 #include "game/session/pause_menu.h"
 #include "tests/game/player/session_fixture.h"
@@ -39,11 +40,11 @@ struct TeamArena {
     return done();
   }
 
-  // Presses and lets go of the respawn key on one peer.
-  void PressRespawn(Peer& peer) {
-    peer.input().SetKey(PauseMenu::kRespawnKey, true);
+  // Presses and lets go of a key on one peer (by default the respawn key).
+  void PressRespawn(Peer& peer, engine::Key key = engine::Key::kR) {
+    peer.input().SetKey(key, true);
     session.Run(0.05f);
-    peer.input().SetKey(PauseMenu::kRespawnKey, false);
+    peer.input().SetKey(key, false);
     session.Run(0.05f);
   }
 
@@ -81,6 +82,31 @@ TEST(TeamArena, APlayerWithoutABodyIsToldTheKeyThatGivesOneAndNoClockShows) {
   arena.PressRespawn(arena.host);
   ASSERT_TRUE(arena.session.RunUntilEveryoneHasABody());
   EXPECT_FALSE(TeamArena::Hint(arena.host)->activeInHierarchy());
+}
+
+// The respawn key is bound like the others: the hint names the new key, which gives the
+// body, and the old key no longer does.
+TEST(TeamArena, AReboundRespawnKeyEntersTheHintNamesItAndTheOldKeyDoesNothing) {
+  TeamArena arena;
+  ASSERT_TRUE(arena.RunUntil([&] { return arena.host.local() && arena.client.local(); }));
+  vendle::Settings& settings = vendle::Settings::Of(*arena.client.world);
+  ASSERT_FALSE(settings.Rebind(vendle::Action::kRespawn, 0, engine::Binding::OfKey(engine::Key::kK)));
+  auto hintText = [&] { return TeamArena::Hint(arena.client)->GetComponentInChildren<engine::Text>()->text; };
+  ASSERT_TRUE(arena.RunUntil([&] { return hintText() == "Press K or (Y) to enter"; })) << hintText();
+  EXPECT_NE(vendle::ControlsText(settings).find("Respawn: K or (Y)"), std::string::npos)
+      << "the key help names it";
+
+  arena.PressRespawn(arena.client, engine::Key::kR);
+  arena.session.Run(1);
+  EXPECT_FALSE(arena.host.CopyOf(arena.client)->HasBody()) << "R is no longer the respawn key";
+  EXPECT_FALSE(arena.client.local()->HasBody());
+
+  arena.PressRespawn(arena.client, engine::Key::kK);
+  ASSERT_TRUE(arena.RunUntil([&] { return arena.host.CopyOf(arena.client)->HasBody(); }));
+  EXPECT_FALSE(TeamArena::Hint(arena.client)->activeInHierarchy());
+  // The host kept its own bindings.
+  EXPECT_EQ(TeamArena::Hint(arena.host)->GetComponentInChildren<engine::Text>()->text,
+            "Press R or (Y) to enter");
 }
 
 // A head lost scores one for every other team, once per body, on every peer.

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "content/levels/level_catalogue.h"
+#include "content/prefabs/blades.h"
 #include "engine/input/input.h"
 #include "engine/net/frame.h"
 #include "engine/net/messages.h"
+#include "engine/physics/fixed_joint2d.h"
 #include "engine/physics/relative_joint2d.h"
 #include "engine/net/network_reader.h"
+#include "game/interaction/grip_point.h"
 #include "game/interaction/loose_prop.h"
 #include "engine/net/remote_call.h"
 #include "game/mechanisms/shared_clock.h"
@@ -49,6 +52,21 @@ bool Holds(Player& player, engine::GameObject& object) {
     if (joint && joint->enabled() && joint->connectedBody() == &BodyOf(object)) return true;
   }
   return false;
+}
+
+// Where the weapon's grip lies in the world.
+Vec2 GripOf(engine::GameObject& weapon) {
+  Vec2 grip = weapon.GetComponent<vendle::GripPoint>()->point;
+  return weapon.transform().TransformPoint({grip.x, grip.y, 0}).xy();
+}
+
+// Whether both hands of this copy of the player are still on its forearms.
+bool HasBothHands(Player& player) {
+  if (!player.rag) return false;
+  for (vendle::Hand* hand : {player.rag->leftHand.get(), player.rag->rightHand.get()}) {
+    if (!hand || !hand->GetComponent<engine::FixedJoint2D>()) return false;
+  }
+  return true;
 }
 
 // A figure's loose remains as a peer has them: (body number, limb) to where the part lies.
@@ -186,6 +204,15 @@ TEST_F(LooseProps, AHeldPistolIsTheHoldersAndRestsWhereItWasThrownOnEveryPeer) {
   ann.input().SetKey(engine::Key::kRight, false);
   EXPECT_GT(BodyOf(pistol).position().x, picked.x + 0.5f) << "the host's copy stayed behind";
   for (Peer* peer : peers) EXPECT_TRUE(Holds(*peer->CopyOf(ann), *CopyOn(*peer, pistol)));
+  // Held a while longer, walking back: the hand that holds it stays on every peer's copy.
+  ann.input().SetKey(engine::Key::kLeft, true);
+  session.Run(2.0f);
+  ann.input().SetKey(engine::Key::kLeft, false);
+  session.Run(1.0f);
+  for (Peer* peer : peers) {
+    SCOPED_TRACE(peer->world->settings().logPrefix);
+    EXPECT_TRUE(HasBothHands(*peer->CopyOf(ann)));
+  }
 
   // Thrown: swung up, let go while it flies.
   ann.input().SetStick(1, {1, 1});
@@ -197,6 +224,42 @@ TEST_F(LooseProps, AHeldPistolIsTheHoldersAndRestsWhereItWasThrownOnEveryPeer) {
   {
     engine::World::Scope scope(*ann.world);
     EXPECT_FALSE(CopyOn<engine::NetworkIdentity>(ann, pistol)->isOwned());
+  }
+}
+
+// A hand that catches a weapon anywhere pulls it in until it holds the weapon's grip, where
+// the holder's peer simulates both.
+TEST_F(LooseProps, ACaughtWeaponSitsInTheHandAtItsGrip) {
+  struct Case {
+    const char* prefab;
+    Vec2 caught;  // the weapon's own point that lies on the hand when it is caught
+  };
+  const Case cases[] = {
+      {content::kPistolPrefab, {0.25f, 0}},      {content::kRiflePrefab, {0.5f, 0.03f}},
+      {content::kRocketLauncherPrefab, {0.4f, 0}}, {content::kSwordPrefab, {0.7f, 0}},
+      {content::kDynamitePrefab, {0, 0.2f}},
+  };
+  ann.input().SetStick(1, {1, 0});
+  session.Run(0.6f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefab);
+    engine::GameObject& weapon = SpawnOnHost(host, c.prefab, RightHand(*ann.local()) - c.caught);
+    ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(weapon) == ann.local()->netId(); }));
+    session.Run(1.0f);
+    {
+      engine::World::Scope scope(*ann.world);
+      engine::GameObject& held = *CopyOn(ann, weapon);
+      ASSERT_TRUE(Holds(*ann.local(), held));
+      EXPECT_LT(engine::Distance(GripOf(held), RightHand(*ann.local())), 0.05f);
+    }
+    ann.input().SetStick(1, {0, 0});
+    ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(weapon) == 0; }));
+    {
+      engine::World::Scope scope(*host.world);
+      host.world->Get<engine::NetworkServer>().Destroy(weapon);
+    }
+    ann.input().SetStick(1, {1, 0});
+    session.Run(0.6f);
   }
 }
 
@@ -273,24 +336,28 @@ TEST_F(LooseProps, ThrownDynamiteLitByAClientExplodesAtOnePlaceOnEveryPeer) {
   }
 }
 
-// The host's own figure and a client's alike: the fuse burns down in the right hand.
-TEST_F(LooseProps, DynamiteGoingOffInItsHoldersHandTakesTheForearmOffOnHostAndClient) {
-  for (Peer* holder : {&host, &ann}) {
-    SCOPED_TRACE(holder->world->settings().logPrefix);
-    engine::GameObject& stick = PutInHand(*holder, content::kDynamitePrefab, {1, 0});
-    holder->input().SetKey(engine::Key::kE, true);
-    session.Run(1.0f / 60);
-    holder->input().SetKey(engine::Key::kE, false);
-    ASSERT_TRUE(RunUntil(
-        session, [&] { return stick.GetComponent<vendle::Dynamite>()->detonated; }, 5));
-    session.Run(1);
-    EXPECT_TRUE(LostLimbs(*holder->local()).contains("RightForearm"))
-        << "the holder came through with its arm";
-    for (Peer* peer : peers) {
-      EXPECT_EQ(LostLimbs(*peer->CopyOf(*holder)), LostLimbs(*holder->local()));
-    }
+// The host's own figure and a client's alike, each in a range of its own: the fuse burns down
+// in the right hand.
+class DynamiteInTheHand : public LooseProps, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DynamiteInTheHand, GoingOffItTakesTheHoldersForearmOff) {
+  Peer& holder = GetParam() ? host : ann;
+  engine::GameObject& stick = PutInHand(holder, content::kDynamitePrefab, {1, 0});
+  holder.input().SetKey(engine::Key::kE, true);
+  session.Run(1.0f / 60);
+  holder.input().SetKey(engine::Key::kE, false);
+  ASSERT_TRUE(
+      RunUntil(session, [&] { return stick.GetComponent<vendle::Dynamite>()->detonated; }, 5));
+  session.Run(1);
+  EXPECT_TRUE(LostLimbs(*holder.local()).contains("RightForearm"))
+      << "the holder came through with its arm";
+  for (Peer* peer : peers) {
+    EXPECT_EQ(LostLimbs(*peer->CopyOf(holder)), LostLimbs(*holder.local()));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostAndClient, DynamiteInTheHand, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Host" : "Client"; });
 
 TEST_F(LooseProps, ALateJoinerSeesEveryPropWhereTheOthersHaveThem) {
   engine::GameObject& pistol = PutInHand(ann, content::kPistolPrefab, {1, 0});
