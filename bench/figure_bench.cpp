@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/raw_figure.h"
+#include "bench/steady.h"
 #include "content/content.h"
 #include "content/player/figure_shape.h"
 #include "content/player/stickman.h"
@@ -24,7 +25,8 @@ namespace {
 using namespace content::figure;
 
 constexpr float kSpacing = 2.5f;
-constexpr float kGroundWidth = 1000;
+// The longest run walks a lone figure 3,200 units on: it never reaches the end.
+constexpr float kGroundWidth = 4000;
 constexpr float kStep = 0.02f;
 
 void EngineStep(benchmark::State& state) {
@@ -64,9 +66,12 @@ void RawStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-}  // namespace
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_FigureStep", {{"Engine", EngineStep}, {"RawBox2D", RawStep}},
+                       {{1, 10000}, {16, 800}, {64, 200}}, benchmark::kNanosecond);
+  return true;
+}();
 
-BENCHMARK(EngineStep)->Name("BM_FigureStep/Engine")->Arg(1)->Arg(16)->Arg(64);
-BENCHMARK(RawStep)->Name("BM_FigureStep/RawBox2D")->Arg(1)->Arg(16)->Arg(64);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -13,6 +13,7 @@
 
 #include "bench/bench_session.h"
 #include "bench/raw_figure.h"
+#include "bench/steady.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/player/player_template.h"
@@ -147,9 +148,12 @@ void RawTurretStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * turrets * kPlayers * content::figure::kLimbCount);
 }
 
-}  // namespace
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_TurretStep", {{"Engine", EngineTurretStep}, {"RawBox2D", RawTurretStep}},
+                       {{1, 20}, {8, 10}}, benchmark::kMillisecond);
+  return true;
+}();
 
-BENCHMARK(EngineTurretStep)->Name("BM_TurretStep/Engine")->Arg(1)->Arg(8);
-BENCHMARK(RawTurretStep)->Name("BM_TurretStep/RawBox2D")->Arg(1)->Arg(8);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_session.h"
+#include "bench/steady.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
@@ -65,7 +66,8 @@ void EngineStep(benchmark::State& state) {
     server.world->Tick(kStep);
     client.transport->ClientPoll(counter);
   };
-  for (int i = 0; i < 200; ++i) step();  // caps, levers and doors come to rest
+  // Caps, levers and doors come to rest.
+  bench::SettleAsleep(step, [&] { return bench::AwakeBodies(*server.world); });
   counter.bytes = 0;
   for (auto _ : state) step();
   state.SetItemsProcessed(state.iterations() * count);
@@ -88,24 +90,18 @@ void PhysicsOnlyStep(benchmark::State& state) {
   for (auto* identity : world.FindObjectsOfType<engine::NetworkIdentity>(true)) {
     world.Destroy(*identity);
   }
-  for (int i = 0; i < 200; ++i) world.Tick(kStep);
+  bench::SettleAsleep([&] { world.Tick(kStep); }, [&] { return bench::AwakeBodies(world); });
   for (auto _ : state) world.Tick(kStep);
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-}  // namespace
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_MechanismStep",
+                       {{"Engine", EngineStep}, {"PhysicsOnly", PhysicsOnlyStep}},
+                       {{10, 50000}, {100, 4000}, {1000, 100}});
+  return true;
+}();
 
-BENCHMARK(EngineStep)
-    ->Name("BM_MechanismStep/Engine")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhysicsOnlyStep)
-    ->Name("BM_MechanismStep/PhysicsOnly")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/steady.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/hinge_joint2d.h"
@@ -184,8 +185,12 @@ void BM_RagdollStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_RagdollStep<EngineScene>)->Name("BM_RagdollStep/Engine")->Arg(1)->Arg(16)->Arg(64);
-BENCHMARK(BM_RagdollStep<RawScene>)->Name("BM_RagdollStep/RawBox2D")->Arg(1)->Arg(16)->Arg(64);
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_RagdollStep", {{"Engine", BM_RagdollStep<EngineScene>},
+                        {"RawBox2D", BM_RagdollStep<RawScene>}},
+                       {{1, 16000}, {16, 1200}, {64, 300}}, benchmark::kNanosecond);
+  return true;
+}();
 
 }  // namespace
 

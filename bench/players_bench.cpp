@@ -11,6 +11,7 @@
 
 #include "bench/bench_session.h"
 #include "bench/raw_figure.h"
+#include "bench/steady.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/player/figure_shape.h"
@@ -166,19 +167,12 @@ void RawStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-}  // namespace
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_SessionStep", {{"Engine", EngineStep}, {"RawBox2D", RawStep}},
+                       {{2, 1200}, {8, 300}, {32, 80}});
+  return true;
+}();
 
-BENCHMARK(EngineStep)
-    ->Name("BM_SessionStep/Engine")
-    ->Arg(2)
-    ->Arg(8)
-    ->Arg(32)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawStep)
-    ->Name("BM_SessionStep/RawBox2D")
-    ->Arg(2)
-    ->Arg(8)
-    ->Arg(32)
-    ->Unit(benchmark::kMicrosecond);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_session.h"
+#include "bench/steady.h"
 #include "content/content.h"
 #include "content/levels/level_catalogue.h"
 #include "content/parts/scene_parts.h"
@@ -82,7 +83,8 @@ void EngineStep(benchmark::State& state) {
     server.world->Tick(kStep);
     client.transport->ClientPoll(counter);
   };
-  for (int i = 0; i < 200; ++i) step();  // the others come to rest
+  // The others come to rest.
+  bench::SettleAsleep(step, [&] { return bench::AwakeBodies(*server.world); });
   counter.bytes = 0;
   for (auto _ : state) step();
   state.SetItemsProcessed(state.iterations() * count);
@@ -110,22 +112,17 @@ void PhysicsOnlyStep(benchmark::State& state) {
     movers.Push();
     world.Tick(kStep);
   };
-  for (int i = 0; i < 200; ++i) step();
+  bench::SettleAsleep(step, [&] { return bench::AwakeBodies(world); });
   for (auto _ : state) step();
   state.SetItemsProcessed(state.iterations() * count);
 }
 
-}  // namespace
+const bool kRegistered = [] {
+  bench::RegisterSides("BM_PropsStep", {{"Engine", EngineStep}, {"PhysicsOnly", PhysicsOnlyStep}},
+                       {{100, 8000}, {1000, 700}});
+  return true;
+}();
 
-BENCHMARK(EngineStep)
-    ->Name("BM_PropsStep/Engine")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhysicsOnlyStep)
-    ->Name("BM_PropsStep/PhysicsOnly")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -24,7 +24,8 @@ def main(paths):
         with open(path) as file:
             document = json.load(file)
         for run in document.get("benchmarks", []):
-            if run.get("run_type") != "iteration":
+            # A repetition that failed (SkipWithError) has no time to compare.
+            if run.get("run_type") != "iteration" or run.get("error_occurred"):
                 continue
             family, side, args = split(run["run_name"])
             times[(family, args)][side].append(run["cpu_time"])

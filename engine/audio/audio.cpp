@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-
 #include "engine/audio/spatial.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -80,6 +79,7 @@ Mix_Chunk* Audio::Load(const SoundBuffer& sound) {
 }
 
 int Audio::Add(SoundBuffer sound) {
+  envelopes_.push_back(PeakEnvelope::Of(sound));
   sounds_.push_back(std::move(sound));
   if (open_) chunks_.push_back(Load(sounds_.back()));
   return static_cast<int>(sounds_.size()) - 1;
@@ -88,12 +88,19 @@ int Audio::Add(SoundBuffer sound) {
 void Audio::Play(int id, float volume, float pan) {
   if (id < 0 || id >= soundCount() || volume <= 0) return;
   ++played_;
-  if (!open_ || !chunks_[static_cast<size_t>(id)]) return;
-  int channel = Mix_PlayChannel(-1, chunks_[static_cast<size_t>(id)], 0);
-  if (channel < 0) return;  // every channel busy
-  Mix_Volume(channel, static_cast<int>(math::Clamp01(volume) * MIX_MAX_VOLUME));
+  const size_t index = static_cast<size_t>(id);
+  volume = math::Clamp01(volume);
   Vec2 gains = PanGains(pan);
+  const bool audible = open_ && chunks_[index];
+  int channel = audible ? Mix_GroupAvailable(-1) : -1;
+  if (audible && channel < 0) return;  // every channel busy: dropped, it takes no room
+  float share = headroom_.Start(envelopes_[index], gains * volume, world_.time().unscaledTime);
+  if (channel < 0) return;
+  // Volume and panning are set before the sound starts, and rounded down so that the
+  // headroom's sum holds.
+  Mix_Volume(channel, static_cast<int>(volume * share * MIX_MAX_VOLUME));
   Mix_SetPanning(channel, static_cast<uint8_t>(gains.x * 255), static_cast<uint8_t>(gains.y * 255));
+  Mix_PlayChannel(channel, chunks_[index], 0);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/headroom.h"
 #include "engine/audio/sound_buffer.h"
 #include "engine/core/world.h"
 
@@ -32,7 +33,8 @@ class Audio final : public WorldSystem {
   const SoundBuffer& sound(int id) const { return sounds_[static_cast<size_t>(id)]; }
   int soundCount() const { return static_cast<int>(sounds_.size()); }
 
-  /// Plays sound `id` once at `volume` (0..1) and `pan` (-1..1).
+  /// Plays sound `id` once at `volume` (0..1) and `pan` (-1..1), turned down as far as the
+  /// sounds already playing need for the mix to stay under full scale (`Headroom`).
   void Play(int id, float volume, float pan = 0);
   /// Sounds played since the World began, open or silent (what a test can see).
   int played() const { return played_; }
@@ -44,7 +46,9 @@ class Audio final : public WorldSystem {
   bool open_ = false;
   bool tried_ = false;
   std::vector<SoundBuffer> sounds_;
+  std::vector<PeakEnvelope> envelopes_;
   std::vector<Mix_Chunk*> chunks_;
+  Headroom headroom_;
   int played_ = 0;
 };
 

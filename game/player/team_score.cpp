@@ -4,20 +4,15 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_instance.h"
 #include "engine/ui/text.h"
 #include "game/common/level_manager.h"
 #include "game/player/player.h"
 
 namespace vendle {
 
-namespace {
-struct TeamScoreStatics {
-  engine::Ref<TeamScore> instance;
-};
-}  // namespace
-
 TeamScore* TeamScore::Instance(engine::World& world) {
-  return engine::PerWorld<TeamScoreStatics>::Get(world).instance.get();
+  return engine::WorldInstance<TeamScore>::Of(world);
 }
 
 void TeamScore::CountHeadLoss(engine::World& world, int team) {
@@ -48,7 +43,7 @@ std::string TeamScore::Line(const std::vector<int>& teams) const {
 }
 
 void TeamScore::Awake() {
-  engine::PerWorld<TeamScoreStatics>::Get(world()).instance.Reset(this);
+  engine::WorldInstance<TeamScore>::Register(*this);
 }
 
 void TeamScore::Update() {

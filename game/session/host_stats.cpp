@@ -3,22 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/core/world_instance.h"
 #include "engine/physics/physics2d.h"
 
 namespace vendle {
 
-namespace {
-struct HostStatsStatics {
-  engine::Ref<HostStats> current;
-};
-}  // namespace
-
 HostStats* HostStats::Of(engine::World& world) {
-  return engine::PerWorld<HostStatsStatics>::Get(world).current.get();
+  return engine::WorldInstance<HostStats>::Of(world);
 }
 
 void HostStats::Awake() {
-  engine::PerWorld<HostStatsStatics>::Get(world()).current.Reset(this);
+  engine::WorldInstance<HostStats>::Register(*this);
 }
 
 // FixedUpdate runs before the step it follows up on: each call adds the step before it.

@@ -2,18 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_instance.h"
 #include "engine/ui/text.h"
 
 namespace vendle {
 
-namespace {
-struct NoticeStatics {
-  engine::Ref<ScreenNotice> notice;
-};
-}  // namespace
-
 void ScreenNotice::Show(engine::World& world, const std::string& message) {
-  ScreenNotice* notice = engine::PerWorld<NoticeStatics>::Get(world).notice.get();
+  ScreenNotice* notice = engine::WorldInstance<ScreenNotice>::Of(world);
   if (!notice) return;
   if (notice->text) notice->text->text = message;
   notice->until_ = world.time().unscaledTime + kSeconds;
@@ -25,7 +20,7 @@ bool ScreenNotice::shown() const {
 }
 
 void ScreenNotice::Awake() {
-  engine::PerWorld<NoticeStatics>::Get(world()).notice.Reset(this);
+  engine::WorldInstance<ScreenNotice>::Register(*this);
 }
 
 void ScreenNotice::Update() {
