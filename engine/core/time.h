@@ -13,6 +13,9 @@ struct Time {
   /// Length of the last frame in scaled seconds; inside FixedUpdate, the fixed step.
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
+  /// Length of the last frame as the caller measured it, before the maximumDeltaTime clamp:
+  /// a stall shows here in full.
+  float unclampedDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
   /// A frame longer than this (a stall, a debugger) advances the game by this much only.

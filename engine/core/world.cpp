@@ -390,6 +390,7 @@ void World::Tick(float frameSeconds) {
 
   float frame = std::clamp(frameSeconds, 0.0f, time_.maximumDeltaTime);
   time_.unscaledDeltaTime = frame;
+  time_.unclampedDeltaTime = std::max(0.0f, frameSeconds);
   time_.unscaledTime += frame;
   time_.deltaTime = frame * std::max(0.0f, time_.timeScale);
   time_.time += time_.deltaTime;

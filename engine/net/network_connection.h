@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/net/frame.h"
 #include "engine/net/malformed_tally.h"
+#include "engine/net/receive_budget.h"
 
 namespace engine {
 
@@ -45,9 +46,8 @@ class NetworkConnection {
   double lastHeardAt_ = 0;  // unscaled game time of the last frame received
   // Malformed messages and refused calls, and which of them were logged lately.
   MalformedTally malformed_;
-  // What arrived in the current tick, against the server's budgets.
-  int tickMessages_ = 0;
-  size_t tickBytes_ = 0;
+  // What it may still send, against the server's receive rate.
+  ReceiveBudget budget_{ReceiveRate{}};
 };
 
 }  // namespace engine

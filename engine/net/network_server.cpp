@@ -314,8 +314,7 @@ void NetworkServer::OnNetworkReceive() {
     if (NetworkConnection* local = localConnection()) SetClientReady(*local);
   }
   for (auto& [id, connection] : connections_) {
-    connection->tickMessages_ = 0;
-    connection->tickBytes_ = 0;
+    connection->budget_.Accrue(world_.time().unclampedDeltaTime, receiveRate);
   }
   if (transport_) transport_->ServerPoll(*this);
   CloseQuietConnections();
@@ -334,6 +333,7 @@ void NetworkServer::OnServerConnected(int connectionId) {
       std::make_unique<NetworkConnection>(connectionId, false, transport_->maxFrameSize);
   connection->openedAt_ = world_.time().unscaledTime;
   connection->lastHeardAt_ = connection->openedAt_;
+  connection->budget_ = ReceiveBudget(receiveRate);
   connections_[connectionId] = std::move(connection);
   MakeRoomForHandshake(connectionId);
 }
@@ -410,14 +410,11 @@ void NetworkServer::OnServerFrame(int connectionId, std::span<const uint8_t> fra
 
 bool NetworkServer::Spend(NetworkConnection& connection, int messages, size_t bytes) {
   if (connection.isLocal()) return true;
-  connection.tickMessages_ += messages;
-  connection.tickBytes_ += bytes;
-  if (connection.tickMessages_ <= messageBudget && connection.tickBytes_ <= byteBudget) {
-    return true;
-  }
-  world_.log().Error("Connection " + std::to_string(connection.connectionId()) +
-                     " sent more than " + std::to_string(messageBudget) + " messages or " +
-                     std::to_string(byteBudget) + " bytes in one tick; disconnecting");
+  if (connection.budget_.Spend(messages, bytes)) return true;
+  world_.log().Error("Connection " + std::to_string(connection.connectionId()) + " sent faster than " +
+                     std::to_string(static_cast<int>(receiveRate.messagesPerSecond)) +
+                     " messages or " + std::to_string(static_cast<int>(receiveRate.bytesPerSecond)) +
+                     " bytes a second; disconnecting");
   Disconnect(connection, "Too much traffic.");
   return false;
 }

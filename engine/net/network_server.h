@@ -82,12 +82,12 @@ class NetworkServer final : public WorldSystem,
   /// Malformed messages a shaken-hands connection may send within a second; past it the
   /// connection is dropped. Each kind is logged at most once a second.
   int malformedBudget = 20;
-  /// Messages and bytes a remote connection may send within one tick. An honest client sends
-  /// one sync a physics step, a hundred bytes, and stays far below even when the host stalls
-  /// for seconds; past either budget the connection is dropped before the rest is handled,
-  /// so a flood costs the other clients nothing.
-  int messageBudget = 256;
-  size_t byteBudget = 32 * 1024;
+  /// The pace a remote connection may send at. An honest client sends one sync a physics
+  /// step, about 50 messages and 5 KiB a second, a tenth of it; its allowance accrues with the
+  /// real time between polls, so what waited through a host's stall is still within it. Past
+  /// the allowance the connection is dropped before the rest is handled, so a flood costs the
+  /// other clients nothing.
+  ReceiveRate receiveRate{.messagesPerSecond = 512, .bytesPerSecond = 64 * 1024, .savedSeconds = 3};
 
   /// Writes the game's description of the current scene after its name in every scene
   /// change, to every client and to each one that joins later; nothing when empty.
@@ -124,8 +124,8 @@ class NetworkServer final : public WorldSystem,
   /// A message that did not decode or was not expected. Before the handshake the connection
   /// is dropped at once; after it, the fault is counted against the budget.
   void Malformed(NetworkConnection& connection, int kind, const std::string& what);
-  /// Counts what a connection sent this tick; false, with the connection dropped, once it is
-  /// over a budget.
+  /// Spends what a connection sent from its allowance; false, with the connection dropped,
+  /// once it is over.
   bool Spend(NetworkConnection& connection, int messages, size_t bytes);
   /// Closes connections without a handshake in time, or silent past silenceTimeout.
   void CloseQuietConnections();

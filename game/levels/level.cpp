@@ -4,6 +4,7 @@
 
 #include "engine/core/json.h"
 #include "game/levels/level_reader.h"
+#include "game/levels/piled_pieces.h"
 
 namespace vendle {
 
@@ -52,7 +53,13 @@ std::optional<Level> ParseLevel(std::string_view text, std::string& error) {
     error = "it is larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
     return std::nullopt;
   }
-  return ReadLevelText(text, error);
+  std::optional<Level> level = ReadLevelText(text, error);
+  if (!level) return std::nullopt;
+  if (std::optional<std::string> piled = PiledPieces(*level)) {
+    error = *piled;
+    return std::nullopt;
+  }
+  return level;
 }
 
 std::optional<Level> ReadLevelDocument(std::span<const uint8_t> bytes, std::string& error) {

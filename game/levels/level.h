@@ -67,8 +67,9 @@ std::string SerializeLevel(const Level& level);
 /// Parses a level file's text. Keys the records do not have are ignored. Text that is not
 /// JSON, a missing or mistyped key, a number beyond the float range, more than
 /// kMaxLevelObjects entries or kMaxLevelLinks links, or a link index that is not a whole
-/// number of at least 0 give nullopt and the reason in `error`. A link may name an index that
-/// no object has; whoever builds the level refuses that link alone.
+/// number of at least 0 give nullopt and the reason in `error`, and so does a level whose
+/// moving pieces are piled on one another (PiledPieces). A link may name an index that no
+/// object has; whoever builds the level refuses that link alone.
 std::optional<Level> ParseLevel(std::string_view text, std::string& error);
 
 /// The largest level document a peer accepts from another (the host's level, sent to every

@@ -6,12 +6,14 @@
 
 namespace vendle {
 
-/// The fastest a figure's main body moves, in units a second: a run is 5, an explosion
-/// throws a figure at about 15, and a fall of some 30 units adds 25 more.
-inline constexpr float kFastestFigureSpeed = 40;
-/// Steps of travel a figure may save up: a burst of syncs after a stall still passes, and a
-/// figure refused once catches up in the steps that follow.
-inline constexpr int kSavedTravelSteps = 10;
+/// The fastest a figure's main body moves, in units a second: as fast as physics moves any
+/// body at the fixed step of 0.02 s (Box2D's limit of 2 units a step). A run is 5, a blast
+/// throws a figure at about 20, three blasts at once at about 45 and five at about 85.
+inline constexpr float kFastestFigureSpeed = 100;
+/// Steps of travel a figure may save up (8 units at the fastest): a burst of syncs after a
+/// stall still passes, and a figure refused once catches up in the steps that follow; a jump
+/// farther than that is refused however long the figure waited.
+inline constexpr int kSavedTravelSteps = 4;
 
 /// The server's account of where a client's figure may be. A sync may move the figure as far
 /// as the fastest figure travels in one physics step, or in each step the server has run

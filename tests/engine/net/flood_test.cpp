@@ -111,13 +111,16 @@ void Flood(Session& s, size_t count, const std::string& text) {
 TEST(FloodTest, TheSenderOfAFloodIsDroppedAndTheHonestClientKeepsItsPace) {
   struct Case {
     const char* what;
-    size_t count;
+    size_t perTick;
     size_t length;
+    int ticks;  // flooding for as many ticks, or until the flooder is gone
   };
   const Case cases[] = {
       // 4.3 MB relayed to every client: more than a client's send queue holds.
-      {"130 shouts of the longest string", 130, 32766},
-      {"20,000 short shouts", 20000, 8},
+      {"130 shouts of the longest string", 130, 32766, 1},
+      {"20,000 short shouts", 20000, 8, 1},
+      // Each tick well within what a tick once allowed, but fifty times an honest pace.
+      {"40 short shouts a tick", 40, 8, 180},
   };
   for (const Case& c : cases) {
     Session s;
@@ -133,20 +136,26 @@ TEST(FloodTest, TheSenderOfAFloodIsDroppedAndTheHonestClientKeepsItsPace) {
       for (const std::string& text : heardFlooder->heard) relayedBytes += text.size();
     };
 
-    Flood(s, c.count, std::string(c.length, 'x'));
+    int flooded = 0;
     ASSERT_TRUE(s.RunUntil([&] {
+      if (flooded < c.ticks && s.flooder.connected()) {
+        Flood(s, c.perTick, std::string(c.length, 'x'));
+        ++flooded;
+      }
       countRelayed();
       return !s.flooder.connected();
-    }, 30)) << c.what;
+    }, c.ticks + 30)) << c.what;
 
     EXPECT_TRUE(s.honest.connected()) << c.what;
     EXPECT_EQ(s.RoundTrip("after"), pace) << c.what;
     EXPECT_EQ(s.ServerConnections(), 1u) << c.what;
-    const engine::NetworkServer& server = s.server.world.Get<engine::NetworkServer>();
+    // No more of the flood reached the others than its allowance and the time it ran.
+    const engine::ReceiveRate& rate = s.server.world.Get<engine::NetworkServer>().receiveRate;
+    const double seconds = rate.savedSeconds + flooded / 60.0;
     countRelayed();
-    EXPECT_LE(relayedShouts, static_cast<size_t>(server.messageBudget)) << c.what;
-    EXPECT_LE(relayedBytes, server.byteBudget) << c.what;
-    EXPECT_TRUE(s.server.world.log().Contains(engine::LogLevel::kError, "in one tick; disconnecting"))
+    EXPECT_LE(relayedShouts, rate.messagesPerSecond * seconds) << c.what;
+    EXPECT_LE(relayedBytes, rate.bytesPerSecond * seconds) << c.what;
+    EXPECT_TRUE(s.server.world.log().Contains(engine::LogLevel::kError, "a second; disconnecting"))
         << c.what;
   }
 }
@@ -162,10 +171,13 @@ TEST(FloodTest, RefusedCommandsAreLoggedOncePerSecond) {
     }
     return count;
   };
+  // As many a tick as the receive rate lets through, several times an honest client's traffic.
+  const int perTick = static_cast<int>(
+      s.server.world.Get<engine::NetworkServer>().receiveRate.messagesPerSecond / 60);
   auto refusedFlood = [&] {
     engine::World::Scope scope(s.flooder.world);
     Avatar& foreign = *s.flooder.avatarWithId(honestId);
-    for (int i = 0; i < 100; ++i) Avatar::cmdShout(foreign, "not mine");
+    for (int i = 0; i < perTick; ++i) Avatar::cmdShout(foreign, "not mine");
   };
   for (int tick = 0; tick < 30; ++tick) {
     refusedFlood();

@@ -536,6 +536,28 @@ TEST(LevelDocument, ALevelWithAMissingTemplateIsRefusedWhole) {
   EXPECT_EQ(f.document.CaptureLevel(), open);
 }
 
+// A file of 20,000 crates at scale 100 in one spot is refused as it is read, in a moment and
+// without the gigabytes physics would take to pair them: the message names the file and why,
+// and the level open stays.
+TEST(LevelDocument, ALevelOfCratesPiledInOneSpotIsRefused) {
+  testing_support::TempFolder folder;
+  DocumentFixture f(folder);
+  f.document.Place(f.Template("Platform"), {0, -3});
+  ASSERT_TRUE(f.document.Commit());
+  const Level open = f.document.CaptureLevel();
+  Level piled;
+  piled.levelObjects.assign(vendle::kMaxLevelObjects, {"Crate", {0, 5}, {100, 100}, 0, true});
+  std::string error;
+  ASSERT_TRUE(vendle::WriteLevelFile(vendle::LevelsFolder(f.world) / "piled.json", piled, error))
+      << error;
+
+  std::optional<std::string> refused = f.document.Load("piled.json");
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("piled.json"), std::string::npos) << *refused;
+  EXPECT_NE(refused->find("piled on one another"), std::string::npos) << *refused;
+  EXPECT_EQ(f.document.CaptureLevel(), open) << "the level open stays";
+}
+
 // A parse error quotes what it read: a broken text of a megabyte is cut in the message.
 TEST(LevelDocument, AParseErrorMessageStaysShort) {
   testing_support::TempFolder folder;

@@ -2,6 +2,7 @@
 // jumps with the jump input held, and explosions at different distances.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -179,6 +180,47 @@ TEST(Explosion, TearsLimbsOnlyNextToTheFigureAndThrowsItWholeFromFurther) {
       EXPECT_LT(highest, -c.highest) << "thrown, not pushed";
     }
     EXPECT_GT(BodyPosition(me).x - at.x, 2) << "not pushed away from the blast";
+  }
+}
+
+// Blasts that fling the figure faster than it ever runs or falls: its client reports each step
+// of the flight, and the host's copy follows every one of them without a refusal.
+TEST(Explosion, AFigureFlungByBlastsIsFollowedByTheHostWithoutARefusal) {
+  struct Case {
+    const char* name;
+    int blasts;      // going off at once, as a pile of dynamite does
+    float distance;  // horizontally, behind the figure
+    float height;    // of the blasts above the ground
+  };
+  for (const Case& c : {Case{"three blasts at its feet", 3, 0.6f, 0.2f},
+                        Case{"five blasts beside it", 5, 1.5f, 0.9f}}) {
+    SCOPED_TRACE(c.name);
+    RunwaySession fresh;
+    Player& me = *fresh.ann.local();
+    const engine::Vec2 at = BodyPosition(me);
+    fresh.host.world->log().Clear();
+    for (Peer* peer : {&fresh.host, &fresh.ann}) {
+      engine::World::Scope scope(*peer->world);
+      for (int blast = 0; blast < c.blasts; ++blast) {
+        peer->world->Instantiate(*peer->world->resources().Load(content::kExplosionPrefab),
+                                 {at.x - c.distance, c.height, 0}, 0);
+      }
+    }
+    // Through the flight the copy stays within two steps' travel of the figure (the host
+    // hears each step a frame later), and the host refuses none of it.
+    const float step = fresh.host.world->time().fixedDeltaTime;
+    float fastest = 0, worstLag = 0;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+      fresh.session.Run(1.0f / 60);
+      ASSERT_TRUE(me.rag && me.rag->mainBody);
+      const float speed = me.rag->mainBody->velocity().Length();
+      fastest = std::max(fastest, speed);
+      const float lag = engine::Distance(BodyPosition(*fresh.host.CopyOf(fresh.ann)), BodyPosition(me));
+      worstLag = std::max(worstLag, lag - 2 * speed * step);
+    }
+    EXPECT_GT(fastest, 40) << "thrown faster than any run or fall";
+    EXPECT_FALSE(fresh.host.world->log().Contains(engine::LogLevel::kWarning, "CmdSync from"));
+    EXPECT_LT(worstLag, 0.3f);
   }
 }
 

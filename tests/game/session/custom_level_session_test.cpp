@@ -251,6 +251,13 @@ TEST_F(SavedLevelSession, AButtonWiredToADoorInTheEditorOpensItOnEveryPeer) {
       << DoorOpen(host) << DoorOpen(first) << DoorOpen(second);
 }
 
+// 2,000 crates in one spot.
+std::string PiledCrates() {
+  Level piled;
+  piled.levelObjects.assign(2000, Piece("Crate", {6, 4}, {1, 1}, true));
+  return vendle::SerializeLevel(piled);
+}
+
 // The host sends a document of its own making in place of its level file.
 TEST(SavedLevelDocument, AClientRefusesADocumentItCannotUseAndPlaysOn) {
   struct Case {
@@ -261,6 +268,7 @@ TEST(SavedLevelDocument, AClientRefusesADocumentItCannotUseAndPlaysOn) {
   const Case cases[] = {
       {"not a level", "{\"levelObjects\": [{\"prefabName\": 3", "could not be used"},
       {"too large", std::string(vendle::kMaxLevelDocumentBytes + 1, ' '), "at most"},
+      {"crates piled in one spot", PiledCrates(), "piled on one another"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,6 +288,7 @@ TEST(SavedLevelDocument, AClientRefusesADocumentItCannotUseAndPlaysOn) {
     host.Do([&] { host.Find<vendle::LobbyStart>()->StartBtn(); });
     ASSERT_TRUE(games.RunUntil([&] { return games.AllIn(content::kCustomLevelScene, 2); }));
     EXPECT_EQ(Copies(client, "Block").size(), 0u);
+    EXPECT_EQ(Copies(host, "Crate").size(), 0u) << "the host refuses it too";
     EXPECT_NE(LoaderMessage(client).find(c.shown), std::string::npos) << LoaderMessage(client);
     EXPECT_TRUE(client.manager().client().isConnected());
   }
