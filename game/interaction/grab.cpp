@@ -1,5 +1,6 @@
 #include "game/interaction/grab.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -33,12 +34,33 @@ void PassThroughHolder(Hand& hand, engine::Rigidbody2D& body, bool pass) {
   }
 }
 
+// A hand that holds something weighs as much as it (at most kMostHoldingWeight times its own
+// weight): the grip's hold on the held body's turn acts on the light hand rather than the body,
+// and a gun would tumble in a hand of 20 g.
+constexpr float kMostHoldingWeight = 40;
+
+void Weigh(Hand& hand, const engine::Rigidbody2D* held) {
+  for (engine::Collider2D* palm : hand.GetComponentsInChildren<engine::Collider2D>(true)) {
+    if (palm->isTrigger()) continue;
+    if (hand.ownDensity == 0) hand.ownDensity = palm->density();
+    float scale = 1;
+    if (held && hand.rigidbody2d) {
+      float own = hand.rigidbody2d->mass() * hand.ownDensity / palm->density();
+      scale = std::clamp(held->mass() / own, 1.0f, kMostHoldingWeight);
+    }
+    palm->SetDensity(hand.ownDensity * scale);
+  }
+}
+
 void Release(Hand* hand) {
   // Releasing an empty hand again would touch its joint, which wakes the body it belongs to.
-  if (!hand || !hand->relativeJoint2d || !hand->relativeJoint2d->connectedBody()) return;
-  PassThroughHolder(*hand, *hand->relativeJoint2d->connectedBody(), false);
+  if (!hand || !hand->relativeJoint2d || !hand->relativeJoint2d->enabled()) return;
+  if (engine::Rigidbody2D* held = hand->relativeJoint2d->connectedBody()) {
+    PassThroughHolder(*hand, *held, false);
+  }
   hand->relativeJoint2d->SetEnabled(false);
   hand->relativeJoint2d->SetConnectedBody(nullptr);
+  Weigh(*hand, nullptr);
 }
 
 bool Holds(const Hand& hand) {
@@ -61,6 +83,8 @@ void AimAtGrip(engine::RelativeJoint2D& joint, const engine::Rigidbody2D& body) 
 void Fasten(Hand& hand, engine::Rigidbody2D& body) {
   if (engine::Rigidbody2D* before = hand.relativeJoint2d->connectedBody()) {
     PassThroughHolder(hand, *before, false);  // a later contact of the same walk replaces it
+  } else {
+    Weigh(hand, &body);
   }
   PassThroughHolder(hand, body, true);
   AimAtGrip(*hand.relativeJoint2d, body);

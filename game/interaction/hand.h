@@ -21,6 +21,8 @@ class Hand final : public engine::Component {
   engine::Ref<engine::RelativeJoint2D> relativeJoint2d;
   /// Colliders in the hand's trigger area, in arrival order (repeats allowed).
   std::vector<engine::Ref<engine::Collider2D>> colliders;
+  /// The density of the hand's own collider while it holds nothing (0 until it first holds).
+  float ownDensity = 0;
 
   /// The body this hand holds, or nullptr.
   engine::Rigidbody2D* held() const;

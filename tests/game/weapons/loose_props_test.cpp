@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <span>
@@ -58,6 +59,11 @@ bool Holds(Player& player, engine::GameObject& object) {
 Vec2 GripOf(engine::GameObject& weapon) {
   Vec2 grip = weapon.GetComponent<vendle::GripPoint>()->point;
   return weapon.transform().TransformPoint({grip.x, grip.y, 0}).xy();
+}
+
+// The turn of the player's right hand, in degrees.
+float RightHandTurn(Player& player) {
+  return player.rag->rightHand->rigidbody2d->rotation();
 }
 
 // Whether both hands of this copy of the player are still on its forearms.
@@ -260,6 +266,34 @@ TEST_F(LooseProps, ACaughtWeaponSitsInTheHandAtItsGrip) {
     }
     ann.input().SetStick(1, {1, 0});
     session.Run(0.6f);
+  }
+}
+
+// A held gun keeps its turn in the hand, however heavy it is beside the hand: it does not
+// tumble in the grip, and fires the way it pointed when caught.
+TEST_F(LooseProps, AHeldGunKeepsItsTurnInTheHand) {
+  for (const char* prefab :
+       {content::kPistolPrefab, content::kRiflePrefab, content::kRocketLauncherPrefab}) {
+    SCOPED_TRACE(prefab);
+    ann.input().SetStick(1, {1, 0});
+    session.Run(0.6f);
+    engine::GameObject& gun = SpawnOnHost(host, prefab, RightHand(*ann.local()));
+    ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(gun) == ann.local()->netId(); }));
+    session.Run(0.5f);
+    float least = INFINITY, most = -INFINITY;
+    for (int i = 0; i < 20; ++i) {
+      session.Run(0.05f);
+      engine::World::Scope scope(*ann.world);
+      float turn = engine::math::DeltaAngle(RightHandTurn(*ann.local()),
+                                            BodyOf(*CopyOn(ann, gun)).rotation());
+      least = std::min(least, turn);
+      most = std::max(most, turn);
+    }
+    EXPECT_LT(most - least, 30) << "it turned in the hand between " << least << " and " << most << " degrees";
+    ann.input().SetStick(1, {0, 0});
+    ASSERT_TRUE(RunUntil(session, [&] { return HeldBy(gun) == 0; }));
+    engine::World::Scope scope(*host.world);
+    host.world->Get<engine::NetworkServer>().Destroy(gun);
   }
 }
 
