@@ -22,7 +22,6 @@ vendle::LevelManager& EnsureLevelManager(engine::World& world) {
                     {kOpenDoorsLevel, false, false},
                     {kObstacleCourseLevel, false, false},
                     {kLeversLevel, false, false},
-                    {kClockworkLevel, false, false},
                     {kTurretsLevel, false, false},
                     {kLasersAndSpikesLevel, false, true},
                     {kZeroGravityLevel, false, true},

@@ -23,7 +23,6 @@ inline constexpr const char* kGapsLevel = "Levels/Gaps";
 inline constexpr const char* kOpenDoorsLevel = "Levels/Open Doors";
 inline constexpr const char* kObstacleCourseLevel = "Levels/Obstacle Course";
 inline constexpr const char* kLeversLevel = "Levels/Levers";
-inline constexpr const char* kClockworkLevel = "Levels/Clockwork";
 inline constexpr const char* kTurretsLevel = "Levels/Turrets";
 inline constexpr const char* kLasersAndSpikesLevel = "Levels/Lasers and Spikes";
 inline constexpr const char* kZeroGravityLevel = "Levels/Zero Gravity";

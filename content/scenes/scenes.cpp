@@ -63,7 +63,6 @@ void RegisterScenes(engine::World& world) {
   RegisterPlayable(world, kOpenDoorsLevel, BuildOpenDoors);
   RegisterPlayable(world, kObstacleCourseLevel, BuildObstacleCourse);
   RegisterPlayable(world, kLeversLevel, BuildLevers);
-  RegisterPlayable(world, kClockworkLevel, BuildClockwork);
   RegisterPlayable(world, kTurretsLevel, BuildTurrets);
   RegisterPlayable(world, kLasersAndSpikesLevel, BuildLasersAndSpikes);
   RegisterPlayable(world, kZeroGravityLevel, BuildZeroGravity);

@@ -51,7 +51,6 @@ void BuildGaps(engine::World& world);
 void BuildOpenDoors(engine::World& world);
 void BuildObstacleCourse(engine::World& world);
 void BuildLevers(engine::World& world);
-void BuildClockwork(engine::World& world);
 void BuildTurrets(engine::World& world);
 void BuildLasersAndSpikes(engine::World& world);
 void BuildZeroGravity(engine::World& world);

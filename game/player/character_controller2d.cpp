@@ -15,7 +15,6 @@ void CharacterController2D::Awake() {
 void CharacterController2D::FixedUpdate() {
   bool wasGrounded = m_Grounded;
   m_Grounded = false;
-  groundSpeed_ = 0;
   if (!m_GroundCheck) return;
   world().Get<engine::Physics2D>().OverlapCircleAll(m_GroundCheck->position().xy(), kGroundedRadius,
                                                     m_WhatIsGround, overlaps_);
@@ -23,10 +22,6 @@ void CharacterController2D::FixedUpdate() {
     if (&collider->gameObject() == &gameObject()) continue;
     m_Grounded = true;
     if (!wasGrounded) OnLandEvent.Invoke();
-    engine::Rigidbody2D* ground = collider->attachedRigidbody();
-    if (ground && ground->bodyType() != engine::RigidbodyType2D::Static && groundSpeed_ == 0) {
-      groundSpeed_ = ground->velocity().x;
-    }
   }
 }
 
@@ -57,7 +52,7 @@ void CharacterController2D::Move(float move, bool crouch, bool /*jump*/) {
   }
 
   engine::Vec2 velocity = body->velocity();
-  engine::Vec3 target{move * 10.0f + groundSpeed_, velocity.y, 0};
+  engine::Vec3 target{move * 10.0f, velocity.y, 0};
   engine::Vec3 smoothed =
       engine::math::SmoothDamp(engine::Vec3{velocity.x, velocity.y, 0}, target, m_Velocity,
                                m_MovementSmoothing, world().time().fixedDeltaTime);

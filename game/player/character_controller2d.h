@@ -55,8 +55,7 @@ class CharacterController2D final : public engine::Component {
   BoolEvent OnCrouchEvent;
   bool m_wasCrouching = false;
 
-  /// Drives the body towards `move` × 10 units per second (crouch and jump are not used),
-  /// counted from the ground it stands on, so that a moving platform carries it.
+  /// Drives the body towards `move` × 10 units per second (crouch and jump are not used).
   void Move(float move, bool crouch, bool jump);
 
   void Awake() override;
@@ -64,8 +63,6 @@ class CharacterController2D final : public engine::Component {
 
  private:
   std::vector<engine::Collider2D*> overlaps_;  // reused by the probes every step
-  /// The horizontal speed of the ground under the figure: a moving body's, 0 on still ground.
-  float groundSpeed_ = 0;
 };
 
 }  // namespace vendle

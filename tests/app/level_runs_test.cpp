@@ -56,7 +56,6 @@ TEST(LevelRuns, EachScriptReachesItsLevelsEndPit) {
                                       {"Levels/Gaps", "gaps.txt"},
                                       {"Levels/Open Doors", "open_doors.txt"},
                                       {"Levels/Levers", "levers.txt"},
-                                      {"Levels/Clockwork", "clockwork.txt"},
                                       {"Levels/Turrets", "turrets.txt"},
                                       {"Levels/Lasers and Spikes", "lasers_and_spikes.txt"},
                                       {"Levels/Zero Gravity", "zero_gravity.txt"},
